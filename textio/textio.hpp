@@ -1,0 +1,141 @@
+//===- textio.hpp - Text fields, file units and the end of a run ---------===//
+//
+// Everything either program writes or reads goes through these calls:
+//
+//   open_unit(3, "KARK00.RES");
+//   write_layout(3, BAR_LINE, I, std::span<const float>(COSINES));
+//   read_free(5, NEQ, NBARS);
+//   stop_run();
+//
+// Failures never return: they show the run-time error message and end the
+// run through end_run, the single exit of both programs.
+//
+//===----------------------------------------------------------------------===//
+#pragma once
+
+#include "cp866.hpp"
+#include "layout.hpp"
+#include "values.hpp"
+
+#include <cstddef>
+#include <cstdint>
+#include <initializer_list>
+#include <span>
+#include <string_view>
+
+namespace textio {
+
+// The console: standard output for records, standard input for reads.
+inline constexpr int CONSOLE = 0;
+// Unit numbers 1..MAX_UNIT can be bound to files.
+inline constexpr int MAX_UNIT = 9;
+
+// Causes of the input and output failures; each has one code and one text.
+enum class Failure : std::uint8_t {
+  end_of_file,   // a read needed more values than the file holds
+  read_fault,    // the file could not be read (a directory, an I/O error)
+  bad_integer,   // an integer item got other characters than sign and digits
+  out_of_range,  // a value beyond the range of its item
+  bad_real,      // a real item got text that is not a number
+  bad_repeat,    // a repeat count r of r*v or r* below 1
+  open_fault,    // the file could not be opened or created
+  write_fault,   // the file could not be written
+};
+
+// Arithmetic faults caught by the floating-point traps.
+enum class MathFault : std::uint8_t { invalid, divide_by_zero, overflow };
+
+// --- the run ---------------------------------------------------------------
+
+// Starts a run: forgets every unit and enables the floating-point traps for
+// invalid operation, division by zero and overflow.
+void begin_run();
+
+// Normal end: ends a pending console line, shows the stop line, flushes and
+// closes every unit, exit status 0.
+[[noreturn]] void stop_run();
+
+// Ends the run with the two-line run-time error message for `failure` met by
+// a statement on `unit`; exit status 1.
+[[noreturn]] void fail_run(Failure failure, int unit);
+
+// The run-time error message of an arithmetic fault; exit status 1.
+[[noreturn]] void fail_math(MathFault fault);
+
+// Refuses input that the programs cannot analyse: the text (ASCII or CP866)
+// goes to standard error as one line; exit status 1. Files keep their records.
+[[noreturn]] void refuse_run(std::string_view text);
+
+// The single exit: flushes and closes every unit, then ends the process with
+// `status`, or hands it to the hook below.
+[[noreturn]] void end_run(int status);
+
+// A test or fuzz harness that runs a program in-process installs a hook that
+// never returns (it jumps back to the harness). nullptr restores the exit.
+using RunEndHook = void (*)(int status);
+void set_run_end_hook(RunEndHook hook);
+
+// --- units -----------------------------------------------------------------
+
+// Binds `unit` to the text file `name` in the current directory. A missing
+// file is created empty; an output file is emptied at its first record.
+void open_unit(int unit, const char* name);
+
+// The same for a file of raw bytes, written with write_bytes.
+void open_binary_unit(int unit, const char* name);
+
+// Appends raw bytes to a binary unit.
+void write_bytes(int unit, const void* data, std::size_t size);
+
+// --- writing ---------------------------------------------------------------
+
+void write_layout_list(int unit, LayoutRef layout, std::span<const OutValues> values);
+
+// write_layout(3, ECHO_LINE, EMOD_RANGE, ...): the values, in order, against
+// the layout; one or more records.
+template <class... V>
+void write_layout(int unit, LayoutRef layout, const V&... values) {
+  const OutValues list[] = {out_values(values)..., OutValues{ValueType::i32, 4, 0, nullptr}};
+  write_layout_list(unit, layout, std::span<const OutValues>(list, sizeof...(V)));
+}
+
+// One item of a free-form write: an integer or a text.
+struct FreeItem {
+  bool is_text;
+  std::int32_t value;
+  std::string_view text;
+  FreeItem(std::int32_t v) : is_text(false), value(v), text() {}
+  template <std::size_t N>
+  FreeItem(const Cp866Text<N>& t) : is_text(true), value(0), text(t.view()) {}
+};
+
+void write_free_list(int unit, std::span<const FreeItem> items);
+
+// write_free(CONSOLE, I, J): one free-form record of integers and texts.
+template <class... V>
+void write_free(int unit, const V&... items) {
+  const FreeItem list[] = {FreeItem(items)...};
+  write_free_list(unit, std::span<const FreeItem>(list, sizeof...(V)));
+}
+
+// --- reading ---------------------------------------------------------------
+
+void read_free_list(int unit, std::span<const InItems> items);
+
+// read_free(5, NEQ, NBARS): one free-form read of the listed items.
+template <class... V>
+void read_free(int unit, V&&... items) {
+  const InItems list[] = {in_items(items)..., InItems{ValueType::i32, 4, 0, nullptr}};
+  read_free_list(unit, std::span<const InItems>(list, sizeof...(V)));
+}
+
+void read_layout_list(int unit, LayoutRef layout, std::span<const InItems> items);
+
+// read_layout(5, TITLE_IN, TITLE): one fixed-column read; A fields only.
+template <class... V>
+void read_layout(int unit, LayoutRef layout, V&&... items) {
+  const InItems list[] = {in_items(items)..., InItems{ValueType::i32, 4, 0, nullptr}};
+  read_layout_list(unit, layout, std::span<const InItems>(list, sizeof...(V)));
+}
+
+}  // namespace textio
