@@ -1,0 +1,20 @@
+//===- units_internal.hpp - What the readers need from the unit table ----===//
+#pragma once
+
+namespace textio::detail {
+
+// File descriptor to read `unit` from (0 for the console). A unit that was
+// never opened ends the run with a read fault.
+int input_fd(int unit);
+
+// Name of the unit's file for messages; "CON" for the console.
+const char* unit_name(int unit);
+
+// Before a keyboard read: ends a pending console line, flushes standard
+// output, and notes that the next console record needs no line break.
+void console_before_read();
+
+// Forgets every buffered input byte (start of a run). Defined by the readers.
+void reset_inputs();
+
+}  // namespace textio::detail
