@@ -1,0 +1,78 @@
+# Runs one end-to-end case: cmake -DPROGRAMS=prog[;prog2] -DCASE=dir -DWORK=scratch -P run_case.cmake
+#
+# A case folder holds the program's input files as the user would have them
+# (COS.DAT, KARKp0.DAT, old output files to be kept or replaced), and:
+#   stdin.txt          what the operator types (none: empty input)
+#   expected/          every file that must exist after the run, byte for byte;
+#                      expected/stdout and expected/stderr are the console
+#   expected-status    the exit status (0 when absent)
+#   README             one line: why the case exists
+# Each program of PROGRAMS runs in turn in the same scratch folder; the
+# console and status compared are those of the last one.
+# With -DUPDATE=ON the outputs are copied into expected/ instead: only for
+# making a new case, whose files are then checked by hand.
+
+file(REMOVE_RECURSE ${WORK})
+file(MAKE_DIRECTORY ${WORK})
+file(GLOB inputs LIST_DIRECTORIES true ${CASE}/*)
+foreach(f ${inputs})
+  get_filename_component(name ${f} NAME)
+  if(NOT name MATCHES "^(expected|expected-status|stdin\\.txt|README)$")
+    file(COPY ${f} DESTINATION ${WORK})
+  endif()
+endforeach()
+
+set(input /dev/null)
+if(EXISTS ${CASE}/stdin.txt)
+  set(input ${CASE}/stdin.txt)
+endif()
+foreach(program ${PROGRAMS})
+  execute_process(COMMAND ${program} WORKING_DIRECTORY ${WORK}
+                  INPUT_FILE ${input}
+                  OUTPUT_FILE ${WORK}/stdout ERROR_FILE ${WORK}/stderr
+                  RESULT_VARIABLE status TIMEOUT 60)
+endforeach()
+
+set(want 0)
+if(EXISTS ${CASE}/expected-status)
+  file(READ ${CASE}/expected-status want)
+  string(STRIP "${want}" want)
+endif()
+
+if(UPDATE)
+  file(MAKE_DIRECTORY ${CASE}/expected)
+  file(GLOB old ${CASE}/expected/*)
+  foreach(f ${old})
+    get_filename_component(name ${f} NAME)
+    if(EXISTS ${WORK}/${name})
+      file(COPY ${WORK}/${name} DESTINATION ${CASE}/expected)
+    endif()
+  endforeach()
+  if(NOT status STREQUAL "0")
+    file(WRITE ${CASE}/expected-status "${status}\n")
+  endif()
+  message(STATUS "updated ${CASE}/expected (status ${status})")
+  return()
+endif()
+
+set(failed "")
+if(NOT status STREQUAL want)
+  string(APPEND failed "exit status ${status}, expected ${want}\n")
+endif()
+file(GLOB expected ${CASE}/expected/*)
+foreach(f ${expected})
+  get_filename_component(name ${f} NAME)
+  if(NOT EXISTS ${WORK}/${name})
+    string(APPEND failed "missing output ${name}\n")
+    continue()
+  endif()
+  execute_process(COMMAND ${CMAKE_COMMAND} -E compare_files ${f} ${WORK}/${name}
+                  RESULT_VARIABLE differs)
+  if(differs)
+    string(APPEND failed "${name} differs: diff ${f} ${WORK}/${name}\n")
+  endif()
+endforeach()
+if(failed)
+  file(READ ${WORK}/stderr err)
+  message(FATAL_ERROR "${failed}stderr of the run:\n${err}")
+endif()
