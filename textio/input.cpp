@@ -36,6 +36,7 @@ void refill(InputCursor& c, int unit) {
   if (got < 0) fail_run(Failure::read_fault, unit);
   if (got == 0) c.at_eof = true;
   c.end = kept + static_cast<int>(got);
+  c.bytes[c.end] = 0;
 }
 
 }  // namespace
@@ -67,6 +68,7 @@ void reset_inputs() {
     c.pos = 0;
     c.end = 0;
     c.at_eof = false;
+    c.bytes[0] = 0;
   }
 }
 

@@ -360,6 +360,24 @@ TEST_F(Reader, CrLfSplitByTheBufferEdge) {
   EXPECT_EQ(2, b);
 }
 
+// Values that the buffer edge cuts are read byte by byte; each cut must
+// give what an uncut value gives.
+TEST_F(Reader, ValuesCutByTheBufferEdge) {
+  const std::string values = "-12.5e1 3*7 ,9\r\n";
+  for (int cut = 1; cut <= static_cast<int>(values.size()); ++cut) {
+    SCOPED_TRACE(cut);
+    load(std::string(65536 - cut, ' ') + values + "4\n");
+    float f = 0;
+    std::array<std::int32_t, 4> n{};
+    std::int32_t last = 0;
+    read_free(UNIT, f, std::span<std::int32_t>(n));
+    read_free(UNIT, last);
+    EXPECT_EQ(-125.0f, f);
+    EXPECT_EQ((std::array<std::int32_t, 4>{7, 7, 7, 9}), n);
+    EXPECT_EQ(4, last);
+  }
+}
+
 TEST_F(Reader, ByteCursor) {
   load("a\r\n\rb\n\nc");
   std::string seen;
