@@ -202,7 +202,7 @@ struct Scanner {
         fail_run(Failure::end_of_file, unit);
       } else {
         after_comma = false;
-        if (scan_fast() || !scan_number(true)) return Token::value;
+        if (!scan_number(true)) return Token::value;
         count = (text.digits > 18) ? INT64_MAX : static_cast<std::int64_t>(text.lead);
         if (count == 0) fail_run(Failure::bad_repeat, unit);
         ++c.pos;  // the *
