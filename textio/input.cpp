@@ -63,13 +63,16 @@ int peek_slow(InputCursor& c, int unit) {
 
 void consume_line_end(InputCursor& c) { c.pos += (c.bytes[c.pos] == '\r') ? 2 : 1; }
 
+void reset_input(int unit) {
+  InputCursor& c = input_cursor(unit);
+  c.pos = 0;
+  c.end = 0;
+  c.at_eof = false;
+  c.bytes[0] = 0;
+}
+
 void reset_inputs() {
-  for (InputCursor& c : CURSORS) {
-    c.pos = 0;
-    c.end = 0;
-    c.at_eof = false;
-    c.bytes[0] = 0;
-  }
+  for (int unit = 0; unit <= MAX_UNIT; ++unit) reset_input(unit);
 }
 
 }  // namespace detail

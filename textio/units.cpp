@@ -89,8 +89,14 @@ void append(int unit, Unit& u, const char* data, std::size_t size) {
 void bind(int unit, const char* name, Kind kind) {
   if (unit < 1 || unit > MAX_UNIT) std::abort();
   Unit& u = units[unit];
-  u = {};
+  if (u.kind != Kind::closed) {
+    if (!flush_unit(u)) fail_run(Failure::write_fault, unit);
+    ::close(u.fd);
+  }
+  u.used = 0;
+  u.emptied = false;
   u.name = name;
+  detail::reset_input(unit);
   int fd = ::open(name, O_RDWR | O_CREAT | O_CLOEXEC, 0666);
   u.writable = fd >= 0;
   if (fd < 0) fd = ::open(name, O_RDONLY | O_CLOEXEC);  // an input may be read-only

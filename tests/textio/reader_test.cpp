@@ -7,6 +7,7 @@
 //
 //===----------------------------------------------------------------------===//
 #include "input.hpp"
+#include "run_capture.hpp"
 #include "textio.hpp"
 #include "units_internal.hpp"
 
@@ -76,10 +77,8 @@ std::string message_of(Failure failure) {
 class Reader : public testing::Test {
  protected:
   void SetUp() override { set_run_end_hook(throw_run_end); }
-  void TearDown() override {
-    set_run_end_hook(nullptr);
-    std::remove(FILE_NAME);
-  }
+  void TearDown() override { set_run_end_hook(nullptr); }
+  test_support::ScratchDir dir;  // tests run side by side
 };
 
 // --- free-form reads --------------------------------------------------------
@@ -317,6 +316,9 @@ TEST_F(Reader, ConversionsRaiseNoTrappedExceptions) {
   feclearexcept(FE_ALL_EXCEPT);
   feenableexcept(FE_INVALID | FE_DIVBYZERO | FE_OVERFLOW);
   std::optional<std::string> overflow = run_end_text([&] { read_free(UNIT, x); });
+  // The end of a run hands over to the harness with the traps off.
+  EXPECT_EQ(0, fegetexcept());
+  feenableexcept(FE_INVALID | FE_DIVBYZERO | FE_OVERFLOW);
   load("3.4028235e38 1e-50 1e-40 2.5 123456789012 0\n");
   std::array<float, 6> values{};
   read_free(UNIT, std::span<float>(values));
