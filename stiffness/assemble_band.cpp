@@ -1,0 +1,48 @@
+//===- assemble_band.cpp - Global stiffness matrix in band storage -------===//
+//
+// The index matrix steers each bar coefficient (I, J) to row NI, column NJ of
+// the global matrix, 0 meaning restrained; only NI <= NJ is stored. The sums
+// at shared positions depend on the order bars, I, J, all increasing.
+//
+//===----------------------------------------------------------------------===//
+#include "stiffness.hpp"
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+
+namespace {
+// Packed position of (I, J), I <= J, in a bar's own 78-element matrix.
+constexpr int bar_position(int I, int J) {
+  const int q = I - 2 > 0 ? I - 2 : 0;
+  return 11 * (I - 1) + J - q * (q + 1) / 2;
+}
+}  // namespace
+
+void assemble_band_matrix(BandMatrix& BAND, const BarTable& BARS, const int& NBARS, const int& NEQ,
+                          const int& JH, const int& MM, const IndexMatrix& INDEX) {
+  // The data are checked before the assembly; anything that would address
+  // outside the array here is a caller bug.
+  if (MM > MAX_BAND || NBARS > MAX_BARS) std::abort();
+  for (int P = 1; P <= MM; ++P) BAND[P - 1] = 0.0f;
+
+  std::array<float, 78> KB;
+  for (int b = 1; b <= NBARS; ++b) {
+    bar_stiffness_matrix(BARS, b, KB);
+    const std::int16_t* column = &INDEX[12 * (b - 1)];
+    for (int I = 1; I <= 12; ++I) {
+      const int NI = column[I - 1];
+      if (NI == 0) continue;
+      for (int J = 1; J <= 12; ++J) {
+        const int NJ = column[J - 1];
+        if (NJ == 0 || NI > NJ) continue;
+        // Wide, so that a bad number cannot overflow before the range check.
+        const std::int64_t m = std::max<std::int64_t>(0, std::int64_t{JH} - NEQ + NI - 1);
+        const std::int64_t P = std::int64_t{NI - 1} * JH - m * (m + 1) / 2 + NJ;
+        if (P < 1 || P > MM) std::abort();
+        const float v = I <= J ? KB[bar_position(I, J) - 1] : KB[bar_position(J, I) - 1];
+        BAND[P - 1] = v + BAND[P - 1];
+      }
+    }
+  }
+}

@@ -1,0 +1,36 @@
+//===- band_times_vector.cpp - Symmetric band matrix times a vector ------===//
+//
+// FBAR = KBAR * UBAR with only the upper band of KBAR stored: each stored
+// off-diagonal element serves its own row (upper part) and, read again from
+// the rows above, its column's row (lower part).
+//
+//===----------------------------------------------------------------------===//
+#include "stiffness.hpp"
+
+#include <algorithm>
+#include <cstdlib>
+
+void band_times_vector(BarWork& WORK, int NORD, int NCOD) {
+  if (NORD < 1) return;
+  if (NORD > 12 || NCOD < 0 || NCOD > NORD - 1 ||
+      NORD * (NCOD + 1) - NCOD * (NCOD + 1) / 2 > 78)
+    std::abort();  // a caller bug: the analysis always passes 12 and 11
+  const auto& K = WORK.KBAR;
+  const auto& u = WORK.UBAR;
+  auto& f = WORK.FBAR;
+  // Elements in row i (from 1) of the band.
+  auto len = [NORD, NCOD](int i) { return std::min(NCOD + 1, NORD - i + 1); };
+
+  for (int i = 1; i <= NORD; ++i) f[i - 1] = 0.0f;
+  int s = 1;  // first element of row i, the diagonal
+  for (int i = 1; i <= NORD; ++i) {
+    for (int c = i; c < i + len(i); ++c) f[i - 1] = f[i - 1] + K[s + (c - i) - 1] * u[c - 1];
+    // K(i-l, i) lies len(i-l) - 1 elements before K(i-l+1, i).
+    int e = s;
+    for (int l = 1; l <= NCOD && i - l >= 1; ++l) {
+      e -= len(i - l) - 1;
+      f[i - 1] = f[i - 1] + K[e - 1] * u[i - l - 1];
+    }
+    s += len(i);
+  }
+}
