@@ -21,8 +21,8 @@ constexpr int bar_position(int I, int J) {
 
 void assemble_band_matrix(BandMatrix& BAND, const BarTable& BARS, const int& NBARS, const int& NEQ,
                           const int& JH, const int& MM, const IndexMatrix& INDEX) {
-  // The data are checked before the assembly; anything that would address
-  // outside the array here is a caller bug.
+  // The data are checked before the assembly; a number outside 1..NEQ or
+  // anything that would address outside the array here is a caller bug.
   if (MM > MAX_BAND || NBARS > MAX_BARS) std::abort();
   for (int P = 1; P <= MM; ++P) BAND[P - 1] = 0.0f;
 
@@ -33,6 +33,7 @@ void assemble_band_matrix(BandMatrix& BAND, const BarTable& BARS, const int& NBA
     for (int I = 1; I <= 12; ++I) {
       const int NI = column[I - 1];
       if (NI == 0) continue;
+      if (NI < 0 || NI > NEQ) std::abort();  // could alias another entry of the band
       for (int J = 1; J <= 12; ++J) {
         const int NJ = column[J - 1];
         if (NJ == 0 || NI > NJ) continue;
