@@ -12,11 +12,18 @@
 #include <cstdlib>
 
 namespace {
-// Packed position of (I, J), I <= J, in a bar's own 78-element matrix.
-constexpr int bar_position(int I, int J) {
-  const int q = I - 2 > 0 ? I - 2 : 0;
-  return 11 * (I - 1) + J - q * (q + 1) / 2;
-}
+// Element of a bar's 78-coefficient matrix holding (I, J), either order.
+constexpr auto BAR_ELEMENT = [] {
+  std::array<std::array<unsigned char, 12>, 12> at{};
+  int p = 0;
+  for (int I = 0; I < 12; ++I)
+    for (int J = I; J < 12; ++J) {
+      at[I][J] = static_cast<unsigned char>(p);
+      at[J][I] = static_cast<unsigned char>(p);
+      ++p;
+    }
+  return at;
+}();
 }  // namespace
 
 void assemble_band_matrix(BandMatrix& BAND, const BarTable& BARS, const int& NBARS, const int& NEQ,
@@ -34,15 +41,16 @@ void assemble_band_matrix(BandMatrix& BAND, const BarTable& BARS, const int& NBA
       const int NI = column[I - 1];
       if (NI == 0) continue;
       if (NI < 0 || NI > NEQ) std::abort();  // could alias another entry of the band
+      // P = (NI-1)*JH - m*(m+1)/2 + NJ; wide, so that no bad value overflows
+      // before the range check.
+      const std::int64_t m = std::max<std::int64_t>(0, std::int64_t{JH} - NEQ + NI - 1);
+      const std::int64_t row = std::int64_t{NI - 1} * JH - m * (m + 1) / 2;
       for (int J = 1; J <= 12; ++J) {
         const int NJ = column[J - 1];
         if (NJ == 0 || NI > NJ) continue;
-        // Wide, so that a bad number cannot overflow before the range check.
-        const std::int64_t m = std::max<std::int64_t>(0, std::int64_t{JH} - NEQ + NI - 1);
-        const std::int64_t P = std::int64_t{NI - 1} * JH - m * (m + 1) / 2 + NJ;
+        const std::int64_t P = row + NJ;
         if (P < 1 || P > MM) std::abort();
-        const float v = I <= J ? KB[bar_position(I, J) - 1] : KB[bar_position(J, I) - 1];
-        BAND[P - 1] = v + BAND[P - 1];
+        BAND[P - 1] = KB[BAR_ELEMENT[I - 1][J - 1]] + BAND[P - 1];
       }
     }
   }

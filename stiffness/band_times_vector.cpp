@@ -24,13 +24,16 @@ void band_times_vector(BarWork& WORK, int NORD, int NCOD) {
   for (int i = 1; i <= NORD; ++i) f[i - 1] = 0.0f;
   int s = 1;  // first element of row i, the diagonal
   for (int i = 1; i <= NORD; ++i) {
-    for (int c = i; c < i + len(i); ++c) f[i - 1] = f[i - 1] + K[s + (c - i) - 1] * u[c - 1];
+    const int n = len(i);
+    float fi = f[i - 1];  // every addition still rounds to float
+    for (int k = 0; k < n; ++k) fi = fi + K[s + k - 1] * u[i + k - 1];
     // K(i-l, i) lies len(i-l) - 1 elements before K(i-l+1, i).
     int e = s;
     for (int l = 1; l <= NCOD && i - l >= 1; ++l) {
       e -= len(i - l) - 1;
-      f[i - 1] = f[i - 1] + K[e - 1] * u[i - l - 1];
+      fi = fi + K[e - 1] * u[i - l - 1];
     }
-    s += len(i);
+    f[i - 1] = fi;
+    s += n;
   }
 }

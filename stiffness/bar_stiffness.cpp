@@ -91,25 +91,44 @@ constexpr BlockOf BLOCKS[4][4] = {
     {{Block::TRt, false}, {Block::RS, false}, {Block::TRt, true}, {Block::RR, false}},
 };
 
-// Row and column (from 1, I <= J) of each packed position p, element p-1.
-struct Pair {
-  signed char I, J;
+// The 36 block values of a bar, TT, TR, RR, RS, each row by row.
+constexpr int AT_TT = 0, AT_TR = 9, AT_RR = 18, AT_RS = 27;
+
+// Where each packed position p (element p-1, pairs I <= J row by row) takes
+// its value from among the block values, and whether negated.
+struct Source {
+  unsigned char at;
+  bool negated;
 };
-constexpr std::array<Pair, 78> PAIR_OF = [] {
-  std::array<Pair, 78> t{};
+constexpr std::array<Source, 78> SOURCE_OF = [] {
+  std::array<Source, 78> table{};
   int p = 0;
-  for (int I = 1; I <= 12; ++I)
-    for (int J = I; J <= 12; ++J) t[p++] = {static_cast<signed char>(I), static_cast<signed char>(J)};
-  return t;
+  for (int I = 0; I < 12; ++I)
+    for (int J = I; J < 12; ++J) {
+      const BlockOf b = BLOCKS[I / 3][J / 3];
+      const int r = I % 3, s = J % 3;
+      int at = 0;
+      switch (b.block) {
+        case Block::TT: at = AT_TT + 3 * r + s; break;
+        case Block::TR: at = AT_TR + 3 * r + s; break;
+        case Block::TRt: at = AT_TR + 3 * s + r; break;
+        case Block::RR: at = AT_RR + 3 * r + s; break;
+        case Block::RS: at = AT_RS + 3 * r + s; break;
+      }
+      table[p++] = {static_cast<unsigned char>(at), b.negated};
+    }
+  return table;
 }();
 
-// Entry p of the packed matrix, the blocks given by value(block, r, s).
-template <class BlockValue>
-float entry_at(int p, const BlockValue& value) {
-  const int I = PAIR_OF[p - 1].I - 1, J = PAIR_OF[p - 1].J - 1;
-  const BlockOf b = BLOCKS[I / 3][J / 3];
-  const float v = value(b.block, I % 3, J % 3);
-  return b.negated ? -v : v;
+// Block value number `at` of the bar.
+float block_value(const BarConstants& c, int at) {
+  const int r = (at % 9) / 3, s = at % 3;
+  switch (at / 9) {
+    case 0: return TT(c, r, s);
+    case 1: return TR(c, r, s);
+    case 2: return RR(c, r, s);
+    default: return RS(c, r, s);
+  }
 }
 
 }  // namespace
@@ -120,40 +139,22 @@ float bar_stiffness_coefficient(const BarTable& BARS, int I, int J, int bar) {
   if (i < 1 || j > 12) std::abort();  // a caller bug, never data
   const int q = i - 2 > 0 ? i - 2 : 0;
   const int p = 11 * (i - 1) + j - q * (q + 1) / 2;
-  const BarConstants c = bar_constants(BARS, bar);
-  return entry_at(p, [&c](Block block, int r, int s) {
-    switch (block) {
-      case Block::TT: return TT(c, r, s);
-      case Block::TR: return TR(c, r, s);
-      case Block::TRt: return TR(c, s, r);
-      case Block::RR: return RR(c, r, s);
-      case Block::RS: return RS(c, r, s);
-    }
-    return 0.0f;
-  });
+  const Source src = SOURCE_OF[p - 1];
+  const float v = block_value(bar_constants(BARS, bar), src.at);
+  return src.negated ? -v : v;
 }
 
-// Each block element is formed once, by the same functions as above, so the
-// 78 values are those of single calls bit for bit at a third of the work.
+// Each block value is formed once, by the same functions as a single
+// coefficient, so the 78 values are those of single calls bit for bit.
 void bar_stiffness_matrix(const BarTable& BARS, int bar, std::array<float, 78>& K) {
   const BarConstants c = bar_constants(BARS, bar);
-  float tt[3][3], tr[3][3], rr[3][3], rs[3][3];
+  float value[36];
   for (int r = 0; r < 3; ++r)
     for (int s = 0; s < 3; ++s) {
-      tt[r][s] = TT(c, r, s);
-      tr[r][s] = TR(c, r, s);
-      rr[r][s] = r <= s ? RR(c, r, s) : 0.0f;  // only the upper triangle is asked for
-      rs[r][s] = RS(c, r, s);
+      value[AT_TT + 3 * r + s] = TT(c, r, s);
+      value[AT_TR + 3 * r + s] = TR(c, r, s);
+      value[AT_RR + 3 * r + s] = r <= s ? RR(c, r, s) : 0.0f;  // only r <= s is asked for
+      value[AT_RS + 3 * r + s] = RS(c, r, s);
     }
-  for (int p = 1; p <= 78; ++p)
-    K[p - 1] = entry_at(p, [&](Block block, int r, int s) {
-      switch (block) {
-        case Block::TT: return tt[r][s];
-        case Block::TR: return tr[r][s];
-        case Block::TRt: return tr[s][r];
-        case Block::RR: return rr[r][s];
-        case Block::RS: return rs[r][s];
-      }
-      return 0.0f;
-    });
+  for (int p = 0; p < 78; ++p) K[p] = SOURCE_OF[p].negated ? -value[SOURCE_OF[p].at] : value[SOURCE_OF[p].at];
 }
