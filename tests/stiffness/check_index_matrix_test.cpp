@@ -1,6 +1,6 @@
 //===- check_index_matrix_test.cpp - Half-band width and its warning -----===//
-#include "console_capture.hpp"
 #include "fixtures.hpp"
+#include "run_capture.hpp"
 
 #include <gtest/gtest.h>
 
@@ -8,9 +8,10 @@
 
 namespace {
 
-// One blank column, the warning in code page 866, then an empty record.
-const std::string WARNING_RECORDS =
-    " \x8F\x50\x4F\x42\x45\x50\x9C\x20\x4D\x41\x54\x50\x88\x96\x93\x20\x88\x48\x84\x45\x4B\x43\x4F\x42"
+// The warning in code page 866 (its carriage-control blank is not shown),
+// then the empty record.
+const std::string WARNING_LINES =
+    "\x8F\x50\x4F\x42\x45\x50\x9C\x20\x4D\x41\x54\x50\x88\x96\x93\x20\x88\x48\x84\x45\x4B\x43\x4F\x42"
     "\r\n\r\n";
 
 struct JhCase {
@@ -43,13 +44,13 @@ TEST(CheckIndexMatrix, HalfBandWidthLastNumberAndWarnings) {
     const IndexMatrix INDEX = index_of(c.bars);
     const int NBARS = static_cast<int>(c.bars.size());
     int JH = -5, LAST_BAR_MAX = -77;
-    console_capture::written().clear();
-    check_index_matrix(JH, LAST_BAR_MAX, INDEX, NBARS);
+    test_support::ScratchDir dir;
+    auto run = test_support::run_in_process([&] { check_index_matrix(JH, LAST_BAR_MAX, INDEX, NBARS); });
     EXPECT_EQ(c.JH, JH);
     EXPECT_EQ(c.LAST_BAR_MAX, LAST_BAR_MAX);
     std::string expected;
-    for (int k = 0; k < c.warnings; ++k) expected += WARNING_RECORDS;
-    EXPECT_EQ(expected, console_capture::written());
+    for (int k = 0; k < c.warnings; ++k) expected += WARNING_LINES;
+    EXPECT_EQ(expected + "Stop - Program terminated.\r\n", run.out);
   }
 }
 
