@@ -50,6 +50,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 
 #if defined(__SSE2__) && !defined(SOLVE_BAND_PLAIN)
 #include <emmintrin.h>
@@ -66,10 +67,10 @@ inline Pair pair_splat(const float* p) { return _mm_set1_pd(static_cast<double>(
 inline Pair pair_load(const float* p) {
   return _mm_cvtps_pd(_mm_castsi128_ps(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(p))));
 }
-inline Pair pair_fma(Pair acc, Pair u, const float* p) {
+inline Pair pair_add_product(Pair acc, Pair u, const float* p) {
   return _mm_add_pd(acc, _mm_mul_pd(u, pair_load(p)));
 }
-inline Pair pair_fma_low(Pair acc, Pair u, const float* p) {
+inline Pair pair_add_product_low(Pair acc, Pair u, const float* p) {
   return _mm_add_sd(acc, _mm_mul_sd(_mm_set_sd(static_cast<double>(*p)), u));
 }
 inline void pair_store(double* out, Pair acc) { _mm_storeu_pd(out, acc); }
@@ -79,10 +80,10 @@ struct Pair {
 };
 inline Pair pair_zero() { return {0.0, 0.0}; }
 inline Pair pair_splat(const float* p) { return {*p, *p}; }
-inline Pair pair_fma(Pair acc, Pair u, const float* p) {
+inline Pair pair_add_product(Pair acc, Pair u, const float* p) {
   return {acc.lo + u.lo * static_cast<double>(p[0]), acc.hi + u.hi * static_cast<double>(p[1])};
 }
-inline Pair pair_fma_low(Pair acc, Pair u, const float* p) {
+inline Pair pair_add_product_low(Pair acc, Pair u, const float* p) {
   return {acc.lo + u.lo * static_cast<double>(p[0]), acc.hi};
 }
 inline void pair_store(double* out, Pair acc) {
@@ -91,51 +92,62 @@ inline void pair_store(double* out, Pair acc) {
 }
 #endif
 
-// One step up a column of the band: from row i+1 to row i is len(i)-1
-// elements back, growing by one per row until it reaches JH.
-inline void step_up(const float*& q, int& step, int JH) {
-  q -= step;
-  step += step < JH ? 1 : 0;
-}
+// A walk up column k of the band, nearest row first. From row i+1 to row i is
+// len(i)-1 elements back: the first step from row k is min(JH, NEQ-k+1), and
+// each later one is one longer until it reaches JH.
+struct ColumnWalk {
+  const float* q;       // element of u(i,k) for the row i reached
+  std::ptrdiff_t step;  // back to the row above
+  std::ptrdiff_t JH;
 
-// Sums of the 2*NP columns j0 .. j0+2*NP-1 (offsets from the diagonal) of a
-// row whose diagonal element is `diag`. All columns share the first `n`
-// rows of the walk; after them the column j0+2*NP-m still has the m-th of the
-// `tail` further rows, and the columns before it as well.
-template <int NP>
-void column_sums(const float* diag, int step, int JH, int j0, int n, int tail, double* out) {
-  Pair acc[NP];
-  for (int p = 0; p < NP; ++p) acc[p] = pair_zero();
-  const float* q = diag;
-  for (int t = 0; t < n; ++t) {
-    step_up(q, step, JH);
-    const Pair u = pair_splat(q);
-    const float* row = q + j0;
-    for (int p = 0; p < NP; ++p) acc[p] = pair_fma(acc[p], u, row + 2 * p);
-  }
-  for (int m = 1; m <= tail; ++m) {
-    step_up(q, step, JH);
-    const Pair u = pair_splat(q);
-    const float* row = q + j0;
-    const int live = 2 * NP - m;  // lanes 0 .. live-1 still have this row
-    for (int p = 0; p < NP; ++p) {
-      if (2 * p + 2 <= live)
-        acc[p] = pair_fma(acc[p], u, row + 2 * p);
-      else if (2 * p + 1 == live)
-        acc[p] = pair_fma_low(acc[p], u, row + 2 * p);
+  // Moves up `count` rows, calling visit(q) at each.
+  template <class Visit>
+  void rows(int count, Visit visit) {
+    int t = 0;
+    for (const std::ptrdiff_t grow = std::min<std::ptrdiff_t>(count, JH - step); t < grow; ++t) {
+      q -= step;
+      ++step;
+      visit(q);
+    }
+    for (; t < count; ++t) {
+      q -= JH;
+      visit(q);
     }
   }
+};
+
+// Sums of the 2*NP columns j0 .. j0+2*NP-1 (offsets from the diagonal) of a
+// row. All columns share the first `n` rows of the walk; after them the
+// column j0+2*NP-m still has the m-th of the `tail` further rows, and so do
+// the columns before it.
+template <int NP>
+void column_sums(ColumnWalk walk, int j0, int n, int tail, double* out) {
+  Pair acc[NP];
+  for (int p = 0; p < NP; ++p) acc[p] = pair_zero();
+  walk.rows(n, [&](const float* q) {
+    const Pair u = pair_splat(q);
+    const float* row = q + j0;
+    for (int p = 0; p < NP; ++p) acc[p] = pair_add_product(acc[p], u, row + 2 * p);
+  });
+  int live = 2 * NP;  // lanes 0 .. live-1 still have the row
+  walk.rows(tail, [&](const float* q) {
+    --live;
+    const Pair u = pair_splat(q);
+    const float* row = q + j0;
+    for (int p = 0; p < NP; ++p) {
+      if (2 * p + 2 <= live)
+        acc[p] = pair_add_product(acc[p], u, row + 2 * p);
+      else if (2 * p + 1 == live)
+        acc[p] = pair_add_product_low(acc[p], u, row + 2 * p);
+    }
+  });
   for (int p = 0; p < NP; ++p) pair_store(out + 2 * p, acc[p]);
 }
 
-// The sum of column j of the row at `diag` over its `n` rows above.
-double column_sum(const float* diag, int step, int JH, int j, int n) {
+// The sum of column j of a row over its `n` rows above.
+double column_sum(ColumnWalk walk, int j, int n) {
   double sigma = 0.0;
-  const float* q = diag;
-  for (int t = 0; t < n; ++t) {
-    step_up(q, step, JH);
-    sigma += static_cast<double>(q[0]) * static_cast<double>(q[j]);
-  }
+  walk.rows(n, [&](const float* q) { sigma += static_cast<double>(q[0]) * static_cast<double>(q[j]); });
   return sigma;
 }
 
@@ -158,12 +170,13 @@ bool factor(float* B, int NEQ, int JH, int& ERRPAR) {
       const int width = left >= WIDE ? WIDE : (left >= 2 ? (left & ~1) : 1);
       const int n = std::min(above, JH - (j0 + width - 1));
       const int tail = std::min(above, JH - j0) - n;
+      const ColumnWalk walk{diag, first_step, JH};
       switch (width) {
-        case 8: column_sums<4>(diag, first_step, JH, j0, n, tail, sigma); break;
-        case 6: column_sums<3>(diag, first_step, JH, j0, n, tail, sigma); break;
-        case 4: column_sums<2>(diag, first_step, JH, j0, n, tail, sigma); break;
-        case 2: column_sums<1>(diag, first_step, JH, j0, n, tail, sigma); break;
-        default: sigma[0] = column_sum(diag, first_step, JH, j0, n); break;
+        case 8: column_sums<4>(walk, j0, n, tail, sigma); break;
+        case 6: column_sums<3>(walk, j0, n, tail, sigma); break;
+        case 4: column_sums<2>(walk, j0, n, tail, sigma); break;
+        case 2: column_sums<1>(walk, j0, n, tail, sigma); break;
+        default: sigma[0] = column_sum(walk, j0, n); break;
       }
       for (int l = 0; l < width; ++l) {
         const int j = j0 + l;
@@ -196,15 +209,13 @@ bool forward(float* R, const float* B, int NEQ, int NRHS, int JH) {
     const double r = 1.0 / static_cast<double>(diag[0]);
     const int n = std::min(k - 1, JH);
     const int first_step = std::min(JH, NEQ - k + 1);
-    float* y = R + (k - 1);
-    for (int col = 0; col < NRHS; ++col, y += NEQ) {
+    for (int col = 0, at = k - 1; col < NRHS; ++col, at += NEQ) {
+      float* y = R + at;
       double sigma = 0.0;
-      const float* q = diag;
-      int step = first_step;
-      for (int t = 1; t <= n; ++t) {
-        step_up(q, step, JH);
-        sigma += static_cast<double>(q[0]) * static_cast<double>(y[-t]);
-      }
+      const float* yi = y;
+      ColumnWalk{diag, first_step, JH}.rows(n, [&](const float* q) {
+        sigma += static_cast<double>(q[0]) * static_cast<double>(*--yi);
+      });
       y[0] = static_cast<float>((static_cast<double>(y[0]) - sigma) * r);
     }
     diag += std::min(JH, NEQ - k) + 1;
@@ -220,8 +231,8 @@ bool back(float* R, const float* B, int NEQ, int NRHS, int JH) {
     const float* diag = next_row - 1 - w;
     if (zero_pivot(diag[0])) return false;
     const double r = 1.0 / static_cast<double>(diag[0]);
-    float* x = R + (k - 1);
-    for (int col = 0; col < NRHS; ++col, x += NEQ) {
+    for (int col = 0, at = k - 1; col < NRHS; ++col, at += NEQ) {
+      float* x = R + at;
       double sigma = 0.0;
       for (int c = 1; c <= w; ++c) sigma += static_cast<double>(diag[c]) * static_cast<double>(x[c]);
       x[0] = static_cast<float>((static_cast<double>(x[0]) - sigma) * r);

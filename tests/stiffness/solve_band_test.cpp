@@ -356,6 +356,10 @@ TEST_F(SolveBand, NoRightHandSideStillFactors) {
     EXPECT_EQ(bits(U), bits(band));
     EXPECT_EQ((Floats{1.5f, 2.5f}), rhs);
   }
+  Floats band = a, none;
+  EXPECT_EQ(0, solve(none, band, NEQ, 0, JH, 1));
+  EXPECT_EQ(0, solve(none, band, NEQ, 0, JH, -1));
+  EXPECT_EQ(bits(U), bits(band));
 }
 
 TEST_F(SolveBand, ColumnsAreIndependent) {
