@@ -107,9 +107,12 @@ def field_i(v, w):
     return s.rjust(w) if len(s) <= w else '*' * w
 
 
-# ---- free-form reading (enough for the cases: blanks, commas, lines) ----
+# ---- free-form reading (only what the cases use) ----------------------
 
 class Reader:
+    """Blanks, tabs, commas and line ends; a comma first in a read or right
+    after another comma is an empty value (None: the item keeps its value)."""
+
     def __init__(self, text):
         self.lines = text.replace('\r\n', '\n').split('\n')
         if self.lines and self.lines[-1] == '':
@@ -118,14 +121,28 @@ class Reader:
 
     def read(self, n):
         values = []
+        expect_value = True
         while len(values) < n:
             if self.at >= len(self.lines):
                 raise EOFError
-            line = self.lines[self.at]
+            line = self.lines[self.at].replace('\t', ' ')
             self.at += 1
-            for tok in line.replace(',', ' ').split():
-                if len(values) < n:
-                    values.append(tok)
+            k = 0
+            while k < len(line) and len(values) < n:
+                if line[k] == ' ':
+                    k += 1
+                elif line[k] == ',':
+                    if expect_value:
+                        values.append(None)
+                    expect_value = True
+                    k += 1
+                else:
+                    j = k
+                    while j < len(line) and line[j] not in ' ,':
+                        j += 1
+                    values.append(line[k:j])
+                    expect_value = False
+                    k = j
         return values
 
 
@@ -136,9 +153,10 @@ def records(cos_dat):
     rd = Reader(cos_dat)
     nbars = int(rd.read(1)[0])
     lengths = []
+    c = [0.0] * 9  # an empty value keeps the coordinate of the bar before
     for i in range(1, nbars + 1):
         try:
-            c = [f32_from_text(t) for t in rd.read(9)]
+            c = [old if t is None else f32_from_text(t) for t, old in zip(rd.read(9), c)]
         except EOFError:  # too few bars: the run fails at this read
             return out, True
         X1, X2, X3, Y1, Y2, Y3, Z1, Z2, Z3 = c
