@@ -51,10 +51,25 @@ constexpr auto PAIRS = [] {
   return t;
 }();
 
+// "E-99" .. "E+99", the exponents that keep their letter.
+constexpr auto EXPONENTS = [] {
+  std::array<char, 4 * 199> t{};
+  for (int e = -99; e <= 99; ++e) {
+    const int mag = e < 0 ? -e : e;
+    char* q = &t[static_cast<std::size_t>(4 * (e + 99))];
+    q[0] = 'E';
+    q[1] = e < 0 ? '-' : '+';
+    q[2] = static_cast<char>('0' + mag / 10);
+    q[3] = static_cast<char>('0' + mag % 10);
+  }
+  return t;
+}();
+
 // The `count` decimal digits of v < 10^count, leading zeros included, ending
 // just before p; returns the first digit written. Fields rarely hold more
 // than 9 digits: those take the 32-bit steps.
 char* put_digits_back(char* p, std::uint64_t v, int count) {
+  char* const first = p - count;
   for (; count > 9; count -= 2) {
     const std::uint64_t q = v / 100;
     p -= 2;
@@ -68,8 +83,8 @@ char* put_digits_back(char* p, std::uint64_t v, int count) {
     std::memcpy(p, &PAIRS[2 * (low - 100 * q)], 2);
     low = q;
   }
-  if (count != 0) *--p = static_cast<char>('0' + low);
-  return p;
+  if (count != 0) *first = static_cast<char>('0' + low);
+  return first;
 }
 
 // Characters of digit positions from .. from + n - 1 (counted from 1) of a
@@ -167,14 +182,13 @@ void write_e(char* out, int w, int d, double value, int max_digits) {
 
   char* p = out + w - 4;
   const int e = r.exponent;
-  const int mag = e < 0 ? -e : e;
-  std::memcpy(p + 2, &PAIRS[2 * (mag % 100)], 2);
-  if (mag <= 99) {
-    p[0] = 'E';
-    p[1] = e < 0 ? '-' : '+';
+  if (e >= -99 && e <= 99) {
+    std::memcpy(p, &EXPONENTS[4 * (e + 99)], 4);
   } else {
+    const int mag = e < 0 ? -e : e;
     p[0] = e < 0 ? '-' : '+';
     p[1] = static_cast<char>('0' + mag / 100);
+    std::memcpy(p + 2, &PAIRS[2 * (mag % 100)], 2);
   }
   if (d <= 19) {
     const std::uint64_t all = r.digits * POW10[d - r.count];
