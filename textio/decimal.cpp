@@ -1,60 +1,16 @@
-//===- decimal.cpp - First 16 decimal digits of a double -----------------===//
+//===- decimal.cpp - Exact digits of the extreme doubles -----------------===//
 //
-// A finite double is M x 2^E. Its first 17 digits are T = floor(M 2^E 10^k)
-// for the k that puts T in [10^16, 10^17). For the values the programs print
-// M 5^k (or M 2^E / 10^-k) fits in 128 bits and T costs a multiply and a
-// shift; the rest of the range (tiny and huge doubles, tiny floats) goes
-// through a small fixed-size big integer on the stack.
+// floor(M 2^E 10^k) when the product needs more than 128 bits on the way:
+// an unsigned integer of up to 1280 bits in 32-bit limbs, on the stack.
 //
 //===----------------------------------------------------------------------===//
 #include "decimal.hpp"
 
 #include <array>
-#include <bit>
 #include <cstdint>
 
-namespace textio {
+namespace textio::decimal_detail {
 namespace {
-
-__extension__ typedef unsigned __int128 u128;
-
-constexpr std::uint64_t TEN_16 = 10'000'000'000'000'000ull;
-constexpr std::uint64_t TEN_17 = 100'000'000'000'000'000ull;
-
-// The largest k with 5^k below 2^128.
-constexpr int MAX_POW5 = 55;
-
-constexpr auto POW5 = [] {
-  std::array<u128, MAX_POW5 + 1> t{};
-  t[0] = 1;
-  for (int i = 1; i <= MAX_POW5; ++i) t[i] = t[i - 1] * 5;
-  return t;
-}();
-
-constexpr int bit_width128(u128 x) {
-  int n = 0;
-  while (x != 0) {
-    x >>= 1;
-    ++n;
-  }
-  return n;
-}
-
-constexpr auto POW5_BITS = [] {
-  std::array<std::uint8_t, MAX_POW5 + 1> t{};
-  for (int i = 0; i <= MAX_POW5; ++i) t[i] = static_cast<std::uint8_t>(bit_width128(POW5[i]));
-  return t;
-}();
-
-// 10^0 .. 10^38, the powers that fit in 128 bits.
-constexpr auto POW10 = [] {
-  std::array<u128, 39> t{};
-  t[0] = 1;
-  for (int i = 1; i < 39; ++i) t[i] = t[i - 1] * 10;
-  return t;
-}();
-
-// --- the slow path: an unsigned integer of up to 1280 bits ------------------
 
 // M 2^E of the largest double needs 1024 bits, M 5^k of the smallest 843.
 constexpr int LIMBS = 40;
@@ -112,7 +68,8 @@ constexpr std::array<std::uint32_t, 14> POW5_32 = {
     1, 5, 25, 125, 625, 3125, 15625, 78125, 390625, 1953125, 9765625,
     48828125, 244140625, 1220703125};
 
-// floor(M 2^E 10^k) through the big integer.
+}  // namespace
+
 std::uint64_t scaled_big(std::uint64_t M, int E, int k) {
   Big b;
   b.limb[0] = static_cast<std::uint32_t>(M);
@@ -135,61 +92,4 @@ std::uint64_t scaled_big(std::uint64_t M, int E, int k) {
   return bits_from(b, -twos);
 }
 
-}  // namespace
-
-Decimal16 decimal16(double value) {
-  const std::uint64_t bits = std::bit_cast<std::uint64_t>(value);
-  const std::uint64_t fraction = bits & ((std::uint64_t{1} << 52) - 1);
-  const int biased = static_cast<int>((bits >> 52) & 0x7FF);
-  std::uint64_t M;
-  int E;
-  if (biased == 0) {
-    if (fraction == 0) return {0, 0};
-    M = fraction;
-    E = -1074;
-  } else {
-    M = fraction | (std::uint64_t{1} << 52);
-    E = biased - 1075;
-  }
-  // Fewer bits in M keep more values on the fast path (every float does
-  // down to about 1e-27).
-  const int zeros = std::countr_zero(M);
-  M >>= zeros;
-  E += zeros;
-
-  // 2^(b-1) <= value < 2^b gives the decimal exponent exactly or one low.
-  const int mbits = std::bit_width(M);
-  const int b = mbits + E;
-  int X = ((b - 1) * 315653 >> 20) + 1;
-  const int k = 17 - X;
-
-  std::uint64_t T;
-  if (E >= 0) {
-    if (k >= 0)
-      T = (M << E) * static_cast<std::uint64_t>(POW10[k]);  // value below 10^18
-    else if (b <= 128)
-      T = static_cast<std::uint64_t>((u128{M} << E) / POW10[-k]);
-    else
-      T = scaled_big(M, E, k);
-  } else if (k <= MAX_POW5 && mbits + POW5_BITS[k] <= 128) {
-    // k >= 1 here: a value with E < 0 is below 2^53
-    const u128 p = u128{M} * POW5[k];
-    const int s = -E - k;
-    T = static_cast<std::uint64_t>(s >= 0 ? p >> s : p << -s);
-  } else {
-    T = scaled_big(M, E, k);
-  }
-
-  if (T >= TEN_17) {
-    T /= 10;
-    ++X;
-  }
-  std::uint64_t D = (T + 5) / 10;
-  if (D == TEN_16) {
-    D /= 10;
-    ++X;
-  }
-  return {D, X};
-}
-
-}  // namespace textio
+}  // namespace textio::decimal_detail

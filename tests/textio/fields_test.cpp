@@ -6,6 +6,7 @@
 
 #include <bit>
 #include <cmath>
+#include <cfenv>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -96,6 +97,8 @@ const Row ROWS[] = {
     {"F11.3", f32_bits(0x4640e6b6), "  12345.680;"},  // 12345.678f = 12345.677734375
     {"F12.10", f32_bits(0x3dcccccd), " .1000000000;"},  // 0.1f
     {"F20.18", f64(0.1), " .100000000000000000;"},
+    {"F24.22", f64(-0.1), "-.1000000000000000000000;"},
+    {"F24.22", f64(1.5e-7), " .0000001500000000000000;"},
     {"F15.2", f32_bits(0x50df8476), " 30000000000.00;"},  // 3e10f = 30000001024
     {"F12.1", f32_bits(0x4ceb79a3), " 123456800.0;"},     // 123456792
     {"F8.1", f32_bits(0x47c34fff), "100000.0;"},          // 99999.9921875
@@ -152,8 +155,11 @@ const Row ROWS[] = {
 };
 
 TEST(Fields, Table) {
+  // The programs print with these traps on: the writers must never fire one.
+  feenableexcept(FE_INVALID | FE_DIVBYZERO | FE_OVERFLOW);
   for (const Row& row : ROWS)
     EXPECT_EQ(row.expected, field(row.descriptor, row.value)) << row.descriptor;
+  fedisableexcept(FE_INVALID | FE_DIVBYZERO | FE_OVERFLOW);
 }
 
 // --- the 16 digits against the C library's exact expansion -----------------
