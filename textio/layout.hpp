@@ -65,22 +65,24 @@ struct Layout {
 
 namespace detail {
 
-consteval bool is_space(char c) { return c == ' ' || c == '\t'; }
-consteval bool is_digit(char c) { return c >= '0' && c <= '9'; }
-consteval char upper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
+// constexpr, not consteval: clang 14 rejects consteval calls made from inside
+// the consteval layout(); they still only ever run while compiling.
+constexpr bool is_space(char c) { return c == ' ' || c == '\t'; }
+constexpr bool is_digit(char c) { return c >= '0' && c <= '9'; }
+constexpr char upper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
 
 struct Parser {
   std::string_view s;
   std::size_t i = 0;
 
-  consteval void skip_blanks() {
+  constexpr void skip_blanks() {
     while (i < s.size() && is_space(s[i])) ++i;
   }
-  consteval bool at_end() {
+  constexpr bool at_end() {
     skip_blanks();
     return i >= s.size();
   }
-  consteval int number() {  // -1 when no digits
+  constexpr int number() {  // -1 when no digits
     skip_blanks();
     if (i >= s.size() || !is_digit(s[i])) return -1;
     int v = 0;
