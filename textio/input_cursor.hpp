@@ -12,7 +12,11 @@
 namespace textio::detail {
 
 // One read(2) fills at most this much; a line may be longer than the buffer.
-inline constexpr int INPUT_BUFFER_SIZE = 64 * 1024;
+// The fuzz build makes it tiny, so that values keep crossing its edge.
+#ifndef TEXTIO_INPUT_BUFFER_SIZE
+#define TEXTIO_INPUT_BUFFER_SIZE (64 * 1024)
+#endif
+inline constexpr int INPUT_BUFFER_SIZE = TEXTIO_INPUT_BUFFER_SIZE;
 
 struct InputCursor {
   int pos = 0;          // next byte to hand out

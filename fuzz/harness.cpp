@@ -1,0 +1,278 @@
+//===- harness.cpp - One program run per fuzz input, in-process ----------===//
+#include "harness.hpp"
+
+#include "textio.hpp"
+
+#include <cerrno>
+#include <csetjmp>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <sanitizer/common_interface_defs.h>
+#include <filesystem>
+#include <string>
+#include <sys/stat.h>
+#include <vector>
+#include <unistd.h>
+
+namespace fuzz {
+namespace {
+
+sigjmp_buf run_over;
+volatile int run_status = -1;
+int real_stderr = -1;
+int out_fd = -1;  // captures of the run's console
+int err_fd = -1;
+
+// Never returns: back to run(), also from inside the trap handler.
+void on_run_end(int status) {
+  run_status = status;
+  siglongjmp(run_over, 1);
+}
+
+std::string take_capture(int fd) {
+  std::string bytes;
+  char chunk[4096];
+  off_t at = 0;
+  for (;;) {
+    ssize_t n = ::pread(fd, chunk, sizeof chunk, at);
+    if (n <= 0) break;
+    bytes.append(chunk, static_cast<std::size_t>(n));
+    at += n;
+  }
+  // fd 1 and 2 of the next run share this offset.
+  if (::ftruncate(fd, 0) != 0 || ::lseek(fd, 0, SEEK_SET) != 0) std::abort();
+  return bytes;
+}
+
+int open_capture(const char* name) {
+  int fd = ::open(name, O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  if (fd < 0) std::abort();
+  return fd;
+}
+
+void say(std::string_view text) {
+  if (::write(real_stderr, text.data(), text.size()) < 0) return;
+}
+
+// Printable form of console bytes for a finding.
+std::string shown(std::string_view bytes) {
+  std::string s;
+  for (unsigned char c : bytes.substr(0, 600)) {
+    if (c == '\r') s += "\\r";
+    else if (c == '\n') s += "\\n";
+    else if (c < 32 || c > 126) {
+      char hex[8];
+      std::snprintf(hex, sizeof hex, "\\x%02x", c);
+      s += hex;
+    } else s += static_cast<char>(c);
+  }
+  return s;
+}
+
+bool digits(std::string_view s) {
+  if (s.empty()) return false;
+  for (char c : s)
+    if (c < '0' || c > '9') return false;
+  return true;
+}
+
+bool one_line(std::string_view s) {
+  return !s.empty() && s.find('\r') == std::string_view::npos &&
+         s.find('\n') == std::string_view::npos;
+}
+
+// "\r\nrun-time error " code ": " statement ... "\r\n- " cause "\r\n".
+bool is_failure_message(std::string_view m, std::initializer_list<std::string_view> names) {
+  constexpr std::string_view HEAD = "\r\nrun-time error ";
+  if (m.substr(0, HEAD.size()) != HEAD) return false;
+  m.remove_prefix(HEAD.size());
+  const std::size_t split = m.find("\r\n- ");
+  if (split == std::string_view::npos || m.size() < split + 6 || m.substr(m.size() - 2) != "\r\n")
+    return false;
+  std::string_view first = m.substr(0, split);
+  std::string_view cause = m.substr(split + 4, m.size() - split - 6);
+  if (!one_line(cause) || first.size() < 7 || !digits(first.substr(1, 4)) || first.substr(5, 2) != ": ")
+    return false;
+  std::string_view code = first.substr(0, 5);
+  std::string_view statement = first.substr(7);
+  if (code[0] == 'M') {
+    return statement == "MATH" &&
+           ((code == "M6101" && cause == "floating-point error: invalid") ||
+            (code == "M6103" && cause == "floating-point error: divide by 0") ||
+            (code == "M6104" && cause == "floating-point error: overflow"));
+  }
+  if (code[0] != 'F') return false;
+  std::string_view kind = code.substr(0, 3) == "F64"   ? "OPEN("
+                          : code.substr(0, 3) == "F65" ? "READ("
+                          : code.substr(0, 3) == "F66" ? "WRITE("
+                                                       : "?";
+  if (statement.substr(0, kind.size()) != kind || statement.back() != ')') return false;
+  std::string_view name = statement.substr(kind.size(), statement.size() - kind.size() - 1);
+  for (std::string_view allowed : names)
+    if (name == allowed) return true;
+  return false;
+}
+
+constexpr std::string_view STOP = "Stop - Program terminated.\r\n";
+constexpr std::size_t OLD_SIZE = 4096;
+
+std::string old_content() {
+  std::string s;
+  while (s.size() < OLD_SIZE) s += "OLD!";  // no record end: a leftover tail shows
+  return s;
+}
+
+}  // namespace
+
+// The runs happen in the scratch folder, so relative paths given to the
+// fuzzer (corpus folders, inputs, artifact prefix) are made absolute first.
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
+  static std::vector<std::string> kept;
+  static std::vector<char*> args;
+  const std::string here = std::filesystem::current_path().string() + "/";
+  kept.reserve(static_cast<std::size_t>(*argc));
+  for (int k = 0; k < *argc; ++k) {
+    std::string a = (*argv)[k];
+    for (std::string_view flag : {"-artifact_prefix=", "-exact_artifact_path=", "-dict="}) {
+      if (a.rfind(flag, 0) == 0 && a.size() > flag.size() && a[flag.size()] != '/')
+        a.insert(flag.size(), here);
+    }
+    if (k > 0 && !a.empty() && a[0] != '-' && a[0] != '/') a.insert(0, here);
+    kept.push_back(a);
+  }
+  for (std::string& a : kept) args.push_back(a.data());
+  args.push_back(nullptr);
+  *argv = args.data();
+  return 0;
+}
+
+void set_up() {
+  static bool done = false;
+  if (done) return;
+  done = true;
+  // Named after the process, so that fuzz/run.sh can remove it after a finding.
+  static std::string folder;
+  for (const char* base : {"/dev/shm", "/tmp"}) {
+    folder = std::string(base) + "/frame-fuzz-" + std::to_string(::getpid());
+    if (::mkdir(folder.c_str(), 0755) == 0 || errno == EEXIST) break;
+    folder.clear();
+  }
+  if (folder.empty() || ::chdir(folder.c_str()) != 0) std::abort();
+  std::atexit([] {
+    std::error_code ec;
+    std::filesystem::remove_all(folder, ec);
+  });
+  real_stderr = ::fcntl(2, F_DUPFD_CLOEXEC, 10);
+  __sanitizer_set_report_fd(reinterpret_cast<void*>(static_cast<std::intptr_t>(real_stderr)));
+  out_fd = open_capture(".stdout");
+  err_fd = open_capture(".stderr");
+  put_stdin("");
+}
+
+RunEnd run(void (*body)()) {
+  RunEnd end;
+  const int saved_out = ::dup(1);
+  const int saved_err = ::dup(2);
+  ::dup2(out_fd, 1);
+  ::dup2(err_fd, 2);
+  textio::set_run_end_hook(on_run_end);
+  run_status = -1;
+  if (sigsetjmp(run_over, 1) == 0) {
+    textio::begin_run();
+    body();
+    std::abort();  // a run never returns
+  }
+  textio::set_run_end_hook(nullptr);
+  ::dup2(saved_out, 1);
+  ::dup2(saved_err, 2);
+  ::close(saved_out);
+  ::close(saved_err);
+  end.status = run_status;
+  end.out = take_capture(out_fd);
+  end.err = take_capture(err_fd);
+  return end;
+}
+
+void put_file(const char* name, std::string_view bytes) {
+  int fd = ::open(name, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  if (fd < 0 || ::write(fd, bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size()))
+    std::abort();
+  ::close(fd);
+}
+
+std::string get_file(const char* name) {
+  std::string bytes;
+  int fd = ::open(name, O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return bytes;
+  char chunk[4096];
+  ssize_t n;
+  while ((n = ::read(fd, chunk, sizeof chunk)) > 0) bytes.append(chunk, static_cast<std::size_t>(n));
+  ::close(fd);
+  return bytes;
+}
+
+bool file_exists(const char* name) {
+  struct stat st;
+  return ::stat(name, &st) == 0;
+}
+
+void remove_file(const char* name) { ::unlink(name); }
+
+void put_stdin(std::string_view bytes) {
+  put_file(".stdin", bytes);
+  int fd = ::open(".stdin", O_RDONLY | O_CLOEXEC);
+  if (fd < 0) std::abort();
+  ::dup2(fd, 0);
+  ::close(fd);
+}
+
+void finding(const char* what, const RunEnd& end) {
+  std::string text = "\n*** finding: ";
+  text += what;
+  text += "\n    exit status " + std::to_string(end.status);
+  text += "\n    stdout: " + shown(end.out);
+  text += "\n    stderr: " + shown(end.err) + "\n";
+  say(text);
+  std::abort();
+}
+
+void check_end(const RunEnd& end, std::initializer_list<std::string_view> names,
+               std::string_view refusal) {
+  const bool stopped = end.out.size() >= STOP.size() &&
+                       end.out.compare(end.out.size() - STOP.size(), STOP.size(), STOP) == 0;
+  if (end.status == 0) {
+    if (!end.err.empty()) finding("a normal end with text on standard error", end);
+    if (!stopped) finding("a normal end without the stop line", end);
+    return;
+  }
+  if (end.status != 1) finding("an exit status other than 0 and 1", end);
+  if (stopped) finding("a failed run that shows the stop line", end);
+  if (is_failure_message(end.err, names)) return;
+  const std::string_view e = end.err;
+  if (!refusal.empty() && e.size() > 2 && e.substr(0, refusal.size()) == refusal &&
+      e.substr(e.size() - 2) == "\r\n" && one_line(e.substr(0, e.size() - 2)))
+    return;
+  finding("a failure that is neither a run-time error message nor a refusal", end);
+}
+
+void plant_old_output(const char* name) { put_file(name, old_content()); }
+
+bool check_output(const char* name, bool text, bool planted, const RunEnd& end) {
+  static const std::string OLD = old_content();
+  const std::string now = get_file(name);
+  if (planted && now == OLD) return false;
+  if (now.empty()) {
+    if (planted) finding("an output emptied with nothing written into it", end);
+    return false;
+  }
+  // A file not emptied before its first record would keep the old tail.
+  if (text && now.compare(now.size() < 2 ? 0 : now.size() - 2, 2, "\r\n") != 0)
+    finding("a text output that does not end with a whole record", end);
+  if (!text && now.compare(0, 2, std::string_view("\x01\x00", 2)) != 0)
+    finding("a binary output that does not start with its lead word", end);
+  return true;
+}
+
+}  // namespace fuzz

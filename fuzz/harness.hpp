@@ -1,0 +1,61 @@
+//===- harness.hpp - One program run per fuzz input, in-process ----------===//
+//
+// Each input becomes files in a scratch folder on tmpfs and one run of a
+// program, which ends through textio's run-end hook (a jump back here, also
+// out of the floating-point trap handler). The run's console goes to files
+// that are checked afterwards: the run must have ended in one of the ways a
+// run may end, and have left its files as the opening rules say. Anything
+// else is a finding: the harness aborts and the fuzzer keeps the input.
+//
+//===----------------------------------------------------------------------===//
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <initializer_list>
+#include <string>
+#include <string_view>
+
+namespace fuzz {
+
+// Once per process: scratch folder as the current directory; sanitizer
+// reports keep going to the real standard error.
+void set_up();
+
+// How a run ended, with the console it left.
+struct RunEnd {
+  int status = -1;
+  std::string out;  // standard output
+  std::string err;  // standard error
+};
+
+// Runs `body` (which never returns) as one program run: begin_run, then the
+// body, until the run ends. Standard input is what put_stdin gave last.
+RunEnd run(void (*body)());
+
+void put_file(const char* name, std::string_view bytes);
+std::string get_file(const char* name);
+bool file_exists(const char* name);
+void remove_file(const char* name);
+void put_stdin(std::string_view bytes);
+
+// Reports a finding with `what` on the real standard error and aborts.
+[[noreturn]] void finding(const char* what, const RunEnd& end);
+
+// The ways a run may end. A normal run shows the stop line and nothing on
+// standard error; a failure shows one run-time error message (its READ,
+// WRITE or OPEN naming one of `names`) or one refusal line starting with
+// `refusal`, with exit status 1.
+void check_end(const RunEnd& end, std::initializer_list<std::string_view> names,
+               std::string_view refusal);
+
+// An output file from an earlier run, to see whether a run treats it as the
+// opening rules say: untouched, or emptied and holding whole records only.
+void plant_old_output(const char* name);
+
+// True if the run wrote the file (`planted`: it held the old output before);
+// a finding if the run left it damaged: emptied with nothing in it, or not
+// ending with a whole record (`text`), or not starting with the lead word.
+bool check_output(const char* name, bool text, bool planted, const RunEnd& end);
+
+}  // namespace fuzz

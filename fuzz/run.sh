@@ -1,0 +1,49 @@
+#!/usr/bin/env bash
+# Builds the fuzz targets (preset "fuzz": clang++, libFuzzer, ASan, UBSan) and
+# runs each of them, side by side, for a bounded time.
+#
+#   fuzz/run.sh [seconds per target, default 60] [target...]
+#
+# Each target starts from its seeds in fuzz/corpus/<target>/ and grows a
+# working corpus in build/fuzz/work/<target>/ (kept between runs). A finding
+# is saved as build/fuzz/findings/<target>/crash-*, timeout-* or leak-*, and
+# the script then exits with status 1. Reproduce one with
+#   build/fuzz/fuzz/fuzz_<target> build/fuzz/findings/<target>/crash-...
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+seconds=${1:-60}
+shift || true
+targets=("$@")
+[ ${#targets[@]} -gt 0 ] || targets=(read_free dircos framecalc)
+
+cmake --preset fuzz >/dev/null
+cmake --build --preset fuzz >/dev/null
+
+out=build/fuzz
+pids=()
+for t in "${targets[@]}"; do
+  mkdir -p "$out/work/$t" "$out/findings/$t"
+  # -max_len: room for a 1000-bar model; -timeout: a run takes well under 1 ms.
+  "$out/fuzz/fuzz_$t" "$out/work/$t" "fuzz/corpus/$t" \
+    -max_total_time="$seconds" -timeout=10 -max_len=16384 -rss_limit_mb=2048 \
+    -print_final_stats=1 -artifact_prefix="$out/findings/$t/" \
+    >"$out/$t.log" 2>&1 &
+  pids+=($!)
+done
+
+failed=0
+for i in "${!targets[@]}"; do
+  t=${targets[$i]}
+  if wait "${pids[$i]}"; then status=0; else status=$?; fi
+  rm -rf "/dev/shm/frame-fuzz-${pids[$i]}" "/tmp/frame-fuzz-${pids[$i]}"
+  execs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$out/$t.log" | tail -1)
+  if [ "$status" -eq 0 ]; then
+    echo "fuzz_$t: no finding in ${seconds} s, ${execs:-?} runs"
+  else
+    failed=1
+    echo "fuzz_$t: FINDING (status $status), see $out/$t.log and $out/findings/$t/"
+    grep -E '^\*\*\* finding|^==[0-9]+==ERROR|runtime error|^SUMMARY' "$out/$t.log" | head -5 || true
+  fi
+done
+exit $failed
