@@ -125,6 +125,10 @@ void end_run(int status) {
 }
 
 void stop_run() {
+  // Records that cannot be stored make a write failure, not a normal end:
+  // the files go out before the stop line is shown.
+  const int failed = detail::flush_units();
+  if (failed >= 0) fail_run(Failure::write_fault, failed);
   detail::end_console_line();
   static constexpr std::string_view STOP = " Stop - Program terminated.";  // blank: carriage control
   detail::emit_record(CONSOLE, STOP.data(), static_cast<int>(STOP.size()));
