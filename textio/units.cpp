@@ -92,6 +92,7 @@ void bind(int unit, const char* name, Kind kind) {
   if (u.kind != Kind::closed) {
     if (!flush_unit(u)) fail_run(Failure::write_fault, unit);
     ::close(u.fd);
+    u.kind = Kind::closed;  // a failed open below must not close the fd again
   }
   u.used = 0;
   u.emptied = false;
