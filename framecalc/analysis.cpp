@@ -16,6 +16,7 @@
 namespace {
 
 // The first index number outside 0..NEQ, in bar order, then degree of freedom.
+// A 0 (restrained) addresses nothing and is never outside, whatever NEQ is.
 struct BadNumber {
   int bar = 0;  // 0: none
   int dof = 0;
@@ -26,7 +27,7 @@ BadNumber find_bad_number(const Model& model) {
   for (int bar = 1; bar <= model.NBARS; ++bar)
     for (int k = 1; k <= 12; ++k) {
       const int n = model.INDEX[12 * (bar - 1) + k - 1];
-      if (n < 0 || n > model.NEQ) return {bar, k, n};
+      if (n < 0 || (n != 0 && n > model.NEQ)) return {bar, k, n};
     }
   return {};
 }
