@@ -111,10 +111,11 @@ void draw_legend(const View& view, const Deformation& DEF, int NBARS, int NNODES
   put("<g id=\"legend\" font-size=\"13\">");
   put("<line x1=\"%.2f\" y1=\"%.2f\" x2=\"%.2f\" y2=\"%.2f\" stroke=\"#9e9e9e\" stroke-width=\"2\"/>",
       lx, ly - 4, lx + 30, ly - 4);
-  put("<text x=\"%.2f\" y=\"%.2f\">undeformed: %d bars, %d nodes</text>", lx + 40, ly, NBARS, NNODES);
+  put("<text x=\"%.2f\" y=\"%.2f\">undeformed: %d %s, %d nodes</text>", lx + 40, ly, NBARS,
+      NBARS == 1 ? "bar" : "bars", NNODES);
   put("<line x1=\"%.2f\" y1=\"%.2f\" x2=\"%.2f\" y2=\"%.2f\" stroke=\"#d1401f\" stroke-width=\"2\"/>",
       lx, ly + 16, lx + 30, ly + 16);
-  put("<text id=\"scale\" x=\"%.2f\" y=\"%.2f\">deformed: translations drawn %.6g times</text>",
+  put("<text id=\"scale\" x=\"%.2f\" y=\"%.2f\">deformed: translations x %.6g</text>",
       lx + 40, ly + 20, DEF.SCALE);
   if (DEF.NODE > 0)
     put("<text x=\"%.2f\" y=\"%.2f\">largest translation %.4g cm, at node %d</text>", lx + 40,
