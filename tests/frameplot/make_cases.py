@@ -26,21 +26,8 @@ def write_case(d, lengths, angles, index, trans):
     open(os.path.join(d, "st_DB.DAT"), "wb").write(b)
 Z6 = [0]*6
 r = lambda a, b: list(range(a, b + 1))
-# portal: columns 300 high at X = 0 and 400, beam on top
-write_case("portal", [300, 400, 300],
-           [(90, 90, 0), (0, 90, 90), (90, 90, 0)],
-           [Z6 + r(1, 6), r(1, 12), Z6 + r(7, 12)],
-           [(0, 0, 0), (0.52, 0, -0.012), (0.51, 0, 0.012), (0, 0, 0)])
-# table: legs 80 high at the corners of 120 x 60, a loop of four beams on top
-write_case("table", [80, 80, 80, 80, 120, 60, 120, 60],
-           [(90, 90, 0)] * 4 + [(0, 90, 90), (90, 0, 90), (180, 90, 90), (90, 180, 90)],
-           [Z6 + r(1, 6), Z6 + r(7, 12), Z6 + r(13, 18), Z6 + r(19, 24),
-            r(1, 12), r(7, 18), r(13, 24), r(19, 24) + r(1, 6)],
-           [(0, 0, 0), (0.01, 0.25, -0.004), (0, 0, 0), (0.01, 0.26, -0.006),
-            (0, 0, 0), (-0.01, 0.27, -0.005), (0, 0, 0), (-0.01, 0.24, -0.003)])
-# cantilever of the model file example: free end first, fixed end second
-write_case("cantilever", [100], [(0, 90, 90)], [r(1, 6) + Z6],
-           [(0, 0, -7.936508), (0, 0, 0)])
+# The portal, table and cantilever cases hold the side files that framecalc
+# wrote for the models in tests/frameplot/chain/; they are not made here.
 # two parts: a portal and, not joined to it, a sloping strut
 write_case("two_parts", [300, 400, 300, 250],
            [(90, 90, 0), (0, 90, 90), (90, 90, 0), (53.130, 90, 36.870)],

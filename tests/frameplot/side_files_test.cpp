@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cfenv>
 #include <filesystem>
 #include <fstream>
@@ -58,18 +59,29 @@ TEST_F(SideFiles, CantileverTipMovesByScaleTimesItsTranslation) {
   NodePoints DEFPOS{};
   deform_nodes(POS, TRANS, NNODES, DEF.SCALE, DEFPOS);
 
+  // The translations as st_DB.DAT holds them: X of nodes 1 and 2, Y, Z.
+  std::array<float, 6> T{};
+  std::ifstream db("st_DB.DAT", std::ios::binary);
+  db.seekg(2);
+  for (float& t : T) {
+    std::array<unsigned char, 4> b{};
+    db.read(reinterpret_cast<char*>(b.data()), 4);
+    t = std::bit_cast<float>(std::uint32_t(b[0]) | std::uint32_t(b[1]) << 8 |
+                             std::uint32_t(b[2]) << 16 | std::uint32_t(b[3]) << 24);
+  }
+  EXPECT_EQ(TRANS[0], (Point{T[0], T[2], T[4]}));
+  EXPECT_EQ(TRANS[1], (Point{T[1], T[3], T[5]}));
+  EXPECT_EQ(T[4], std::bit_cast<float>(0xC0FDF7DFu));  // -7.9365077 cm, PL^3 / 3EI
+
   // Node 1 is the free end, at the origin; node 2 the fixed end, 100 cm along X.
-  const double tip_z = -7.936508f;  // as st_DB.DAT holds it
-  EXPECT_EQ(TRANS[0], (Point{0, 0, tip_z}));
-  EXPECT_EQ(TRANS[1], (Point{0, 0, 0}));
   EXPECT_EQ(DEF.NODE, 1);
   EXPECT_EQ(DEF.SCALE, 1.0);
+  EXPECT_EQ(POS[0], (Point{0, 0, 0}));
+  EXPECT_NEAR(POS[1][0], 100.0, 1e-12);
   for (int K = 0; K < 3; ++K) {
     EXPECT_EQ(DEFPOS[0][K], POS[0][K] + DEF.SCALE * TRANS[0][K]);
-    EXPECT_EQ(DEFPOS[1][K], POS[1][K]);
+    EXPECT_EQ(DEFPOS[1][K], POS[1][K] + DEF.SCALE * TRANS[1][K]);
   }
-  EXPECT_NEAR(POS[1][0], 100.0, 1e-12);
-  EXPECT_NEAR(DEFPOS[0][2], tip_z, 1e-12);
 }
 
 TEST_F(SideFiles, TwelveBarsSpreadTheirLengthsOverTwoLines) {
