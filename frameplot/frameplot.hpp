@@ -34,7 +34,6 @@ struct SideBars {
 };
 
 // END_NODE(L, I), the node of end L (1 or 2) of bar I, is element 2*(I-1) + L.
-using EndNodes = std::array<int, 2 * MAX_BARS>;
 
 // A point or a translation in global axes (X, Y, Z), in cm.
 using Point = std::array<double, 3>;
@@ -66,11 +65,6 @@ void read_bar_file(SideBars& BARS);
 // bytes or a value that is not finite is refused.
 void read_translations(const int& NNODES, NodePoints& TRANS);
 
-// The node of every bar end, by the rule of the analysis' node numbering:
-// bar 1 gives nodes 1 and 2; a later end is the node of the first earlier
-// end that carries the same nonzero number at the same component, testing
-// only its first nonzero component; otherwise it is a new node.
-void number_bar_ends(const int& NBARS, const IndexMatrix& INDEX, int& NNODES, EndNodes& END_NODE);
 
 // Positions of nodes 1..NNODES rebuilt from the bars: the first end of bar 1
 // at the origin, every other end at +- length times the bar's direction from

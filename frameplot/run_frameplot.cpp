@@ -28,15 +28,13 @@ void run_frameplot() {
   SideBars BARS;
   read_bar_file(BARS);
 
-  // The node count the analysis used when it wrote st_DB.DAT.
+  // The nodes, and their count, as the analysis numbered them when it wrote
+  // st_DB.DAT.
   int NNODES = 0;
-  NodeNumbers NODE_NUM_X{}, NODE_NUM_Y{}, NODE_NUM_Z{};
-  number_nodes(BARS.NBARS, BARS.INDEX, NNODES, NODE_NUM_X, NODE_NUM_Y, NODE_NUM_Z);
-  int END_COUNT = 0;
   EndNodes END_NODE{};
-  number_bar_ends(BARS.NBARS, BARS.INDEX, END_COUNT, END_NODE);
-  if (END_COUNT != NNODES)
-    textio::refuse_run("frameplot: the bar ends and the node numbering disagree on the node count");
+  number_bar_ends(BARS.NBARS, BARS.INDEX, NNODES, END_NODE);
+  NodeNumbers NODE_NUM_X{}, NODE_NUM_Y{}, NODE_NUM_Z{};  // supports: all three restrained
+  number_nodes(BARS.NBARS, BARS.INDEX, NNODES, NODE_NUM_X, NODE_NUM_Y, NODE_NUM_Z);
 
   NodePoints TRANS{};
   read_translations(NNODES, TRANS);

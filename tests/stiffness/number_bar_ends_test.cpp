@@ -1,5 +1,5 @@
-//===- number_bar_ends_test.cpp - Bar ends against the node numbering ----===//
-#include "frameplot.hpp"
+//===- number_bar_ends_test.cpp - The node of every bar end --------------===//
+#include "stiffness.hpp"
 
 #include <gtest/gtest.h>
 
