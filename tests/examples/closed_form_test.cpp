@@ -1,0 +1,315 @@
+//===- closed_form_test.cpp - Shipped examples against hand formulas -----===//
+//
+// The expected reports of examples/ are byte-compared with fresh runs by the
+// example tests; here the same reports are read back and held against what a
+// structural engineer would check by hand: textbook deflections, stiffness
+// coefficients, end forces, support reactions by statics, and equilibrium of
+// the bar end forces at every unknown displacement. Values are printed with
+// 4 (displacements) and 5 (end forces) significant digits, so the formulas are
+// asked to hold to 1E-4.
+//
+//===----------------------------------------------------------------------===//
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdlib>
+#include <fstream>
+#include <numbers>
+#include <sstream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "cp866.hpp"
+
+namespace {
+
+constexpr auto INPUT_HEADING = textio::cp866("ИCXOДHЫE ДAHHЫE");
+constexpr auto INDEX_HEADING = textio::cp866("MATPИЦA ИHДEKCOB");
+constexpr auto LOAD_HEADING = textio::cp866("BEKTOP HAГPУЗKИ");
+constexpr auto QUERY_TEXT = textio::cp866("КОЭФФИЦИЕНТ ЖECTKOCTИ I=");
+constexpr auto ERROR_TEXT = textio::cp866("ПAPAMETP OШИБKИ=");
+constexpr auto BAR_HEADING = textio::cp866("ЛOKAЛЬHЫE УЗЛOBЫE УCИЛИЯ B");
+
+// The parts of "KARK00.RES" that the checks need.
+struct Report {
+  int NEQ = 0, NBARS = 0, JH = 0, MM = 0, I = 0, J = 0, ERRPAR = 0;
+  double coefficient = 0;
+  std::vector<std::array<double, 9>> angle;   // degrees, as echoed
+  std::vector<std::array<int, 12>> index;
+  std::vector<double> load, disp;
+  std::vector<std::array<double, 12>> force;  // local end forces
+
+  double u(int n) const { return disp.at(n - 1); }
+  double local(int bar, int K) const { return force.at(bar - 1).at(K - 1); }
+  double global(int bar, int K) const;
+};
+
+// Component K (1..12) of a bar's end forces in global axes. The report gives
+// them in local axes, rotated by the cosines of the bar's angles; these are
+// undone with the inverse of that matrix, since angles rounded to 0.01 degree
+// leave it a little short of orthogonal.
+double Report::global(int bar, int K) const {
+  const auto& a = angle.at(bar - 1);
+  double l[3][3];
+  for (int r = 0; r < 3; ++r)
+    for (int c = 0; c < 3; ++c) l[r][c] = std::cos(a[3 * r + c] * std::numbers::pi / 180.0);
+  double inv[3][3];
+  for (int r = 0; r < 3; ++r)
+    for (int c = 0; c < 3; ++c) {
+      int r1 = (c + 1) % 3, r2 = (c + 2) % 3, c1 = (r + 1) % 3, c2 = (r + 2) % 3;
+      inv[r][c] = l[r1][c1] * l[r2][c2] - l[r1][c2] * l[r2][c1];
+    }
+  double det = l[0][0] * inv[0][0] + l[0][1] * inv[1][0] + l[0][2] * inv[2][0];
+  int first = (K - 1) / 3 * 3, row = (K - 1) % 3;
+  double sum = 0;
+  for (int j = 0; j < 3; ++j) sum += inv[row][j] / det * local(bar, first + j + 1);
+  return sum;
+}
+
+// A field of `width` columns starting at column `col` (from 1).
+std::string field(const std::string& line, int col, int width) {
+  if (static_cast<int>(line.size()) < col - 1 + width) return {};
+  return line.substr(col - 1, width);
+}
+double real_at(const std::string& line, int col, int width) {
+  std::string f = field(line, col, width);
+  EXPECT_NE(f.find_first_not_of(' '), std::string::npos) << "no value at column " << col << " of [" << line << "]";
+  return std::strtod(f.c_str(), nullptr);
+}
+int int_at(const std::string& line, int col, int width) {
+  return static_cast<int>(std::strtol(field(line, col, width).c_str(), nullptr, 10));
+}
+
+std::string example_file(const std::string& example, const std::string& name) {
+  return std::string(EXAMPLES_DIR) + "/" + example + "/" + name;
+}
+
+Report read_report(const std::string& example) {
+  std::ifstream in(example_file(example, "expected/KARK00.RES"), std::ios::binary);
+  EXPECT_TRUE(in) << "no expected report for " << example;
+  std::stringstream text;
+  text << in.rdbuf();
+  std::vector<std::string> lines;
+  std::string all = text.str();
+  for (std::size_t at = 0, end; (end = all.find("\r\n", at)) != std::string::npos; at = end + 2)
+    lines.push_back(all.substr(at, end - at));
+
+  auto find = [&](std::string_view text, std::size_t from) {
+    for (std::size_t k = from; k < lines.size(); ++k)
+      if (lines[k].find(text) != std::string::npos) return k;
+    ADD_FAILURE() << "report of " << example << " lacks a line";
+    return lines.size();
+  };
+  auto line = [&](std::size_t k) -> const std::string& {
+    static const std::string none;
+    return k < lines.size() ? lines[k] : none;
+  };
+  auto reals = [&](std::size_t first, int count, std::vector<double>& out) {
+    for (int v = 0; v < count; ++v) out.push_back(real_at(line(first + v / 10), 2 + 12 * (v % 10), 12));
+  };
+
+  Report r;
+  std::size_t k = find(INPUT_HEADING.view(), 0) + 3;
+  r.NEQ = int_at(line(k), 2, 3);
+  r.NBARS = int_at(line(k), 5, 3);
+  k += 1 + 4 * ((r.NBARS + 9) / 10);  // moduli, areas, lengths
+  for (int b = 0; b < r.NBARS; ++b) {
+    auto& a = r.angle.emplace_back();
+    for (int c = 0; c < 9; ++c) a[c] = real_at(line(k + b), 2 + 8 * c, 8);
+  }
+  k = find(INDEX_HEADING.view(), k) + 1;
+  for (int b = 0; b < r.NBARS; ++b) {
+    auto& row = r.index.emplace_back();
+    for (int c = 0; c < 12; ++c) row[c] = int_at(line(k + b), 2 + 3 * c, 3);
+  }
+  k = find(LOAD_HEADING.view(), k) + 2;
+  reals(k, r.NEQ, r.load);
+  k = find("     JH=", k);
+  r.JH = int_at(line(k), 9, 3);
+  r.MM = int_at(line(k), 15, 4);
+  k = find(QUERY_TEXT.view(), k);
+  r.I = int_at(line(k), 30, 3);
+  r.J = int_at(line(k), 36, 3);
+  r.coefficient = real_at(line(k), 44, 12);
+  k = find(ERROR_TEXT.view(), k);
+  r.ERRPAR = int_at(line(k), 22, 2);
+  reals(k + 1, r.NEQ, r.disp);
+  for (int b = 0; b < r.NBARS; ++b) {
+    k = find(BAR_HEADING.view(), k) + 1;
+    auto& f = r.force.emplace_back();
+    for (int K = 0; K < 12; ++K) {
+      const std::string& l = line(k + K / 6);
+      int pair = K % 6;
+      EXPECT_EQ(K + 1, int_at(l, 6 + 20 * pair, 2));
+      f[K] = real_at(l, 9 + 20 * pair, 12);
+    }
+  }
+  return r;
+}
+
+// got within rel * |want| of want.
+#define EXPECT_CLOSE(want, got, rel) EXPECT_NEAR(want, got, (rel) * std::abs(want))
+
+constexpr double E = 2.1E6, G = 8.1E5;  // steel, kgf/cm2
+constexpr double PRINTED = 1E-4;        // what 4 significant digits can hold
+
+struct Section { double A, Jt, Iy, Iz; };
+constexpr Section RHS200x100 = {35.8, 1522., 1829., 613.};
+constexpr Section IPE300 = {53.8, 20.1, 8356., 604.};
+constexpr Section IPE240 = {39.1, 12.9, 3892., 284.};
+constexpr Section HEB200 = {78.1, 59.3, 5696., 2003.};
+constexpr Section HEB160 = {54.3, 31.2, 2492., 889.};
+
+// Sway of a fixed-base portal (columns h, EIc, EAc; beam L, EIb) under a
+// horizontal load H at beam level, with the columns' shortening, which the
+// textbook formula H h^3/(12 E Ic) (2 + 3k)/(1 + 6k), k = (Ib/L)/(Ic/h),
+// neglects. Antisymmetric half: equal sway and equal joint rotations, the
+// column tops moving up and down by v; three equations in sway, rotation, v.
+double portal_sway(double H, double h, double L, const Section& column, const Section& beam) {
+  double kc = E * column.Iy / h, kb = E * beam.Iy / L;
+  double a11 = 24 * kc / (h * h), a12 = 12 * kc / h;
+  double a22 = 8 * kc + 12 * kb, a23 = 24 * kb / L;
+  double a33 = 2 * E * column.A / h + 48 * kb / (L * L);
+  double rotation_per_sway = -a12 / (a22 - a23 * a23 / a33);
+  return H / (a11 + a12 * rotation_per_sway);
+}
+double textbook_portal_sway(double H, double h, double L, const Section& column, const Section& beam) {
+  double k = (beam.Iy / L) / (column.Iy / h);
+  return H * h * h * h / (12 * E * column.Iy) * (2 + 3 * k) / (1 + 6 * k);
+}
+
+TEST(Examples, CantileverTipLoadBendsAndTwists) {
+  Report r = read_report("cantilever");
+  const double P = 800, T = -4000, L = 250;  // load down, 5 cm off the axis
+  const Section s = RHS200x100;
+  EXPECT_CLOSE(-P * L * L * L / (3 * E * s.Iy), r.u(3), PRINTED);
+  EXPECT_CLOSE(T * L / (G * s.Jt), r.u(4), PRINTED);
+  EXPECT_CLOSE(P * L * L / (2 * E * s.Iy), r.u(5), PRINTED);
+  EXPECT_EQ(3, r.I);
+  EXPECT_EQ(5, r.J);
+  EXPECT_CLOSE(6 * E * s.Iy / (L * L), r.coefficient, PRINTED);
+  // The wall holds the load, its torque and the moment P L.
+  EXPECT_CLOSE(P, r.local(1, 3), PRINTED);
+  EXPECT_CLOSE(-T, r.local(1, 4), PRINTED);
+  EXPECT_CLOSE(-P * L, r.local(1, 5), PRINTED);
+  EXPECT_CLOSE(-P, r.local(1, 9), PRINTED);
+  EXPECT_CLOSE(T, r.local(1, 10), PRINTED);
+}
+
+TEST(Examples, SimpleBeamMidSpanLoad) {
+  Report r = read_report("simple-beam");
+  const double P = 2000, L = 600;
+  const double EI = E * IPE300.Iy;
+  EXPECT_CLOSE(P * L * L / (16 * EI), r.u(1), PRINTED);    // rotation at the pin
+  EXPECT_CLOSE(-P * L * L * L / (48 * EI), r.u(3), PRINTED);
+  EXPECT_CLOSE(-P * L * L / (16 * EI), r.u(6), PRINTED);   // rotation at the roller
+  EXPECT_CLOSE(24 * EI / ((L / 2) * (L / 2) * (L / 2)), r.coefficient, PRINTED);
+  EXPECT_CLOSE(P / 2, r.local(1, 3), PRINTED);             // reactions
+  EXPECT_CLOSE(P / 2, r.local(2, 9), PRINTED);
+  EXPECT_CLOSE(-P * L / 4, r.local(1, 11), PRINTED);        // moment under the load
+  EXPECT_CLOSE(P * L / 4, r.local(2, 5), PRINTED);
+}
+
+TEST(Examples, PortalFrameSway) {
+  Report r = read_report("portal-frame");
+  const double H = 1000, h = 400, L = 600;
+  double sway = (r.u(1) + r.u(4)) / 2;
+  EXPECT_CLOSE(portal_sway(H, h, L, HEB200, IPE300), sway, PRINTED);
+  EXPECT_CLOSE(textbook_portal_sway(H, h, L, HEB200, IPE300), sway, 2E-3);
+  EXPECT_EQ(3, r.I);
+  EXPECT_EQ(6, r.J);
+  EXPECT_CLOSE(2 * E * IPE300.Iy / L, r.coefficient, PRINTED);
+  EXPECT_CLOSE(-H, r.global(1, 1) + r.global(3, 1), PRINTED);  // base shear
+}
+
+TEST(Examples, TableFrameShortensAndSways) {
+  Report r = read_report("table-frame");
+  const double P = 3000, H = 500, h = 350, Lx = 400, Ly = 300;
+  // Each side along X is a portal carrying H; the cross beams carry nothing.
+  for (int corner : {1, 4}) {
+    int n = 6 * (corner - 1), m = corner == 1 ? 6 : 12;
+    EXPECT_CLOSE(portal_sway(H, h, Lx, HEB160, IPE240), (r.u(n + 1) + r.u(m + 1)) / 2, PRINTED);
+    EXPECT_CLOSE(-P * h / (E * HEB160.A), (r.u(n + 3) + r.u(m + 3)) / 2, PRINTED);
+  }
+  double largest = 0;
+  for (int K = 1; K <= 12; ++K) largest = std::max(largest, std::abs(r.local(5, K)));
+  for (int bar : {6, 8})
+    for (int K = 1; K <= 12; ++K) EXPECT_NEAR(0, r.local(bar, K), PRINTED * largest) << bar << " " << K;
+  EXPECT_CLOSE(E * HEB160.A / h + 12 * E * IPE240.Iy / (Lx * Lx * Lx) + 12 * E * IPE240.Iy / (Ly * Ly * Ly),
+               r.coefficient, PRINTED);
+}
+
+TEST(Examples, BuildingFrameBaseReactions) {
+  Report r = read_report("building-frame");
+  EXPECT_EQ(30, r.NBARS);
+  EXPECT_LE(r.NEQ, 105);
+  EXPECT_LE(r.JH, 50);
+  const double H = 1000, W = 4000, storey = 350, X = 600, Y = 500;
+  const int base[] = {1, 2, 3, 4, 9, 10};  // ground-floor columns and braces
+  double Fx = 0, Fy = 0, Fz = 0, My = 0;
+  for (int bar : base) {
+    Fx += r.global(bar, 1);
+    Fy += r.global(bar, 2);
+    Fz += r.global(bar, 3);
+    My += r.global(bar, 5);
+  }
+  My -= X * (r.global(2, 3) + r.global(3, 3));  // columns 2 and 3 stand at x = 600
+  EXPECT_CLOSE(-6 * H, Fx, PRINTED);
+  EXPECT_NEAR(0, Fy, PRINTED * 6 * H);
+  EXPECT_CLOSE(12 * W, Fz, PRINTED);
+  // Moment about the Y axis through the origin: wind at 2 nodes of each
+  // floor, weight at every node, 6 of them at x = 600.
+  EXPECT_CLOSE(-(2 * H * storey * (1 + 2 + 3) + 6 * W * X), My, PRINTED);
+  EXPECT_EQ(69, r.I);
+  EXPECT_CLOSE(E * HEB200.A / storey + 12 * E * IPE300.Iy / (X * X * X) + 12 * E * IPE300.Iy / (Y * Y * Y),
+               r.coefficient, PRINTED);
+}
+
+TEST(Examples, VierendeelGirderReactions) {
+  Report r = read_report("vierendeel-girder");
+  EXPECT_GT(r.NEQ, 105);
+  const double P = 2000, Q = 3000, span = 1800, panel = 200;
+  // Statics: 8 deck loads at the bottom nodes, Q on the top chord at x = 400.
+  double right = (P * panel * (1 + 2 + 3 + 4 + 5 + 6 + 7 + 8) + Q * 2 * panel) / span;
+  double left = 8 * P + Q - right;
+  EXPECT_CLOSE(left, r.global(1, 3) + r.global(2, 3), PRINTED);
+  EXPECT_CLOSE(right, r.global(26, 9) + r.global(28, 3), PRINTED);
+  EXPECT_NEAR(0, r.global(1, 1) + r.global(2, 1), PRINTED * left);
+  EXPECT_CLOSE(2 * 12 * E * HEB200.Iy / (panel * panel * panel) + E * HEB160.A / 150, r.coefficient, PRINTED);
+}
+
+class Equilibrium : public testing::TestWithParam<const char*> {};
+
+// K u = load, row by row: the end forces that meet at an unknown, turned back
+// into global axes, add up to the load along it.
+TEST_P(Equilibrium, EndForcesBalanceTheLoadAtEveryUnknown) {
+  Report r = read_report(GetParam());
+  ASSERT_EQ(r.NBARS, static_cast<int>(r.force.size()));
+  EXPECT_EQ(0, r.ERRPAR);
+  EXPECT_EQ((r.JH + 1) * r.NEQ - r.JH * (r.JH + 1) / 2, r.MM);
+  for (int n = 1; n <= r.NEQ; ++n) {
+    double sum = 0, scale = std::abs(r.load[n - 1]);
+    for (int bar = 1; bar <= r.NBARS; ++bar)
+      for (int K = 1; K <= 12; ++K)
+        if (r.index[bar - 1][K - 1] == n) {
+          double f = r.global(bar, K);
+          sum += f;
+          scale = std::max(scale, std::abs(f));
+        }
+    EXPECT_NEAR(r.load[n - 1], sum, PRINTED * scale) << "unknown " << n;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Examples, Equilibrium,
+                         testing::Values("cantilever", "simple-beam", "portal-frame", "table-frame",
+                                         "building-frame", "vierendeel-girder"),
+                         [](const auto& info) {
+                           std::string name = info.param;
+                           std::replace(name.begin(), name.end(), '-', '_');
+                           return name;
+                         });
+
+}  // namespace
