@@ -4,9 +4,10 @@
 // example tests; here the same reports are read back and held against what a
 // structural engineer would check by hand: textbook deflections, stiffness
 // coefficients, end forces, support reactions by statics, and equilibrium of
-// the bar end forces at every unknown displacement. Values are printed with
-// 4 (displacements) and 5 (end forces) significant digits, so the formulas are
-// asked to hold to 1E-4.
+// the bar end forces at every unknown displacement. Displacements are printed
+// with 4 significant digits and end forces with 5: every value read carries
+// the half unit of its last digit as its error, and a formula must hold
+// within that error plus 1E-5 for the single-precision arithmetic.
 //
 //===----------------------------------------------------------------------===//
 #include <gtest/gtest.h>
@@ -33,6 +34,21 @@ constexpr auto QUERY_TEXT = textio::cp866("КОЭФФИЦИЕНТ ЖECTKOCTИ I=
 constexpr auto ERROR_TEXT = textio::cp866("ПAPAMETP OШИБKИ=");
 constexpr auto BAR_HEADING = textio::cp866("ЛOKAЛЬHЫE УЗЛOBЫE УCИЛИЯ B");
 
+// A value read from the report, with what printing may have cut off it.
+struct Printed {
+  double v = 0, err = 0;
+  Printed operator+(Printed o) const { return {v + o.v, err + o.err}; }
+  Printed operator-(Printed o) const { return {v - o.v, err + o.err}; }
+  friend Printed operator*(double k, Printed p) { return {k * p.v, std::abs(k) * p.err}; }
+};
+
+// Half a unit in the last of `digits` significant digits of v.
+double half_unit(double v, int digits) {
+  if (v == 0) return 0;
+  return 0.5 * std::pow(10.0, std::floor(std::log10(std::abs(v))) + 1 - digits);
+}
+Printed printed(double v, int digits) { return {v, half_unit(v, digits)}; }
+
 // The parts of "KARK00.RES" that the checks need.
 struct Report {
   int NEQ = 0, NBARS = 0, JH = 0, MM = 0, I = 0, J = 0, ERRPAR = 0;
@@ -42,16 +58,17 @@ struct Report {
   std::vector<double> load, disp;
   std::vector<std::array<double, 12>> force;  // local end forces
 
-  double u(int n) const { return disp.at(n - 1); }
-  double local(int bar, int K) const { return force.at(bar - 1).at(K - 1); }
-  double global(int bar, int K) const;
+  Printed u(int n) const { return printed(disp.at(n - 1), 4); }
+  Printed K() const { return printed(coefficient, 4); }
+  Printed local(int bar, int K) const { return printed(force.at(bar - 1).at(K - 1), 5); }
+  Printed global(int bar, int K) const;
 };
 
 // Component K (1..12) of a bar's end forces in global axes. The report gives
 // them in local axes, rotated by the cosines of the bar's angles; these are
 // undone with the inverse of that matrix, since angles rounded to 0.01 degree
 // leave it a little short of orthogonal.
-double Report::global(int bar, int K) const {
+Printed Report::global(int bar, int K) const {
   const auto& a = angle.at(bar - 1);
   double l[3][3];
   for (int r = 0; r < 3; ++r)
@@ -64,8 +81,8 @@ double Report::global(int bar, int K) const {
     }
   double det = l[0][0] * inv[0][0] + l[0][1] * inv[1][0] + l[0][2] * inv[2][0];
   int first = (K - 1) / 3 * 3, row = (K - 1) % 3;
-  double sum = 0;
-  for (int j = 0; j < 3; ++j) sum += inv[row][j] / det * local(bar, first + j + 1);
+  Printed sum;
+  for (int j = 0; j < 3; ++j) sum = sum + inv[row][j] / det * local(bar, first + j + 1);
   return sum;
 }
 
@@ -150,11 +167,16 @@ Report read_report(const std::string& example) {
   return r;
 }
 
-// got within rel * |want| of want.
-#define EXPECT_CLOSE(want, got, rel) EXPECT_NEAR(want, got, (rel) * std::abs(want))
-
 constexpr double E = 2.1E6, G = 8.1E5;  // steel, kgf/cm2
-constexpr double PRINTED = 1E-4;        // what 4 significant digits can hold
+constexpr double SINGLE = 1E-5;         // what single-precision solving may lose
+
+// The formula's value within the printing error of the report's value, plus
+// the single-precision allowance.
+#define EXPECT_PRINTED(want, got)                                                   \
+  do {                                                                              \
+    Printed p_ = (got);                                                             \
+    EXPECT_NEAR(want, p_.v, p_.err + SINGLE * std::abs(want)) << #got;              \
+  } while (0)
 
 struct Section { double A, Jt, Iy, Iz; };
 constexpr Section RHS200x100 = {35.8, 1522., 1829., 613.};
@@ -185,61 +207,71 @@ TEST(Examples, CantileverTipLoadBendsAndTwists) {
   Report r = read_report("cantilever");
   const double P = 800, T = -4000, L = 250;  // load down, 5 cm off the axis
   const Section s = RHS200x100;
-  EXPECT_CLOSE(-P * L * L * L / (3 * E * s.Iy), r.u(3), PRINTED);
-  EXPECT_CLOSE(T * L / (G * s.Jt), r.u(4), PRINTED);
-  EXPECT_CLOSE(P * L * L / (2 * E * s.Iy), r.u(5), PRINTED);
+  EXPECT_PRINTED(-P * L * L * L / (3 * E * s.Iy), r.u(3));
+  EXPECT_PRINTED(T * L / (G * s.Jt), r.u(4));
+  EXPECT_PRINTED(P * L * L / (2 * E * s.Iy), r.u(5));
   EXPECT_EQ(3, r.I);
   EXPECT_EQ(5, r.J);
-  EXPECT_CLOSE(6 * E * s.Iy / (L * L), r.coefficient, PRINTED);
+  EXPECT_PRINTED(6 * E * s.Iy / (L * L), r.K());
   // The wall holds the load, its torque and the moment P L.
-  EXPECT_CLOSE(P, r.local(1, 3), PRINTED);
-  EXPECT_CLOSE(-T, r.local(1, 4), PRINTED);
-  EXPECT_CLOSE(-P * L, r.local(1, 5), PRINTED);
-  EXPECT_CLOSE(-P, r.local(1, 9), PRINTED);
-  EXPECT_CLOSE(T, r.local(1, 10), PRINTED);
+  EXPECT_PRINTED(P, r.local(1, 3));
+  EXPECT_PRINTED(-T, r.local(1, 4));
+  EXPECT_PRINTED(-P * L, r.local(1, 5));
+  EXPECT_PRINTED(-P, r.local(1, 9));
+  EXPECT_PRINTED(T, r.local(1, 10));
 }
 
 TEST(Examples, SimpleBeamMidSpanLoad) {
   Report r = read_report("simple-beam");
   const double P = 2000, L = 600;
   const double EI = E * IPE300.Iy;
-  EXPECT_CLOSE(P * L * L / (16 * EI), r.u(1), PRINTED);    // rotation at the pin
-  EXPECT_CLOSE(-P * L * L * L / (48 * EI), r.u(3), PRINTED);
-  EXPECT_CLOSE(-P * L * L / (16 * EI), r.u(6), PRINTED);   // rotation at the roller
-  EXPECT_CLOSE(24 * EI / ((L / 2) * (L / 2) * (L / 2)), r.coefficient, PRINTED);
-  EXPECT_CLOSE(P / 2, r.local(1, 3), PRINTED);             // reactions
-  EXPECT_CLOSE(P / 2, r.local(2, 9), PRINTED);
-  EXPECT_CLOSE(-P * L / 4, r.local(1, 11), PRINTED);        // moment under the load
-  EXPECT_CLOSE(P * L / 4, r.local(2, 5), PRINTED);
+  EXPECT_PRINTED(P * L * L / (16 * EI), r.u(1));   // rotation at the pin
+  EXPECT_PRINTED(-P * L * L * L / (48 * EI), r.u(3));
+  EXPECT_PRINTED(-P * L * L / (16 * EI), r.u(6));  // rotation at the roller
+  EXPECT_PRINTED(24 * EI / ((L / 2) * (L / 2) * (L / 2)), r.K());
+  EXPECT_PRINTED(P / 2, r.local(1, 3));            // reactions
+  EXPECT_PRINTED(P / 2, r.local(2, 9));
+  EXPECT_PRINTED(-P * L / 4, r.local(1, 11));      // moment under the load
+  EXPECT_PRINTED(P * L / 4, r.local(2, 5));
 }
 
 TEST(Examples, PortalFrameSway) {
   Report r = read_report("portal-frame");
   const double H = 1000, h = 400, L = 600;
-  double sway = (r.u(1) + r.u(4)) / 2;
-  EXPECT_CLOSE(portal_sway(H, h, L, HEB200, IPE300), sway, PRINTED);
-  EXPECT_CLOSE(textbook_portal_sway(H, h, L, HEB200, IPE300), sway, 2E-3);
+  Printed sway = 0.5 * (r.u(1) + r.u(4));
+  EXPECT_PRINTED(portal_sway(H, h, L, HEB200, IPE300), sway);
+  EXPECT_NEAR(textbook_portal_sway(H, h, L, HEB200, IPE300), sway.v, 2E-3 * sway.v);
   EXPECT_EQ(3, r.I);
   EXPECT_EQ(6, r.J);
-  EXPECT_CLOSE(2 * E * IPE300.Iy / L, r.coefficient, PRINTED);
-  EXPECT_CLOSE(-H, r.global(1, 1) + r.global(3, 1), PRINTED);  // base shear
+  EXPECT_PRINTED(2 * E * IPE300.Iy / L, r.K());
+  EXPECT_PRINTED(-H, r.global(1, 1) + r.global(3, 1));  // base shear
+}
+
+// Largest end force (first = 1) or end moment (first = 4) of a bar.
+double largest(const Report& r, int bar, int first) {
+  double m = 0;
+  for (int K : {first, first + 1, first + 2, first + 6, first + 7, first + 8})
+    m = std::max(m, std::abs(r.local(bar, K).v));
+  return m;
 }
 
 TEST(Examples, TableFrameShortensAndSways) {
   Report r = read_report("table-frame");
   const double P = 3000, H = 500, h = 350, Lx = 400, Ly = 300;
-  // Each side along X is a portal carrying H; the cross beams carry nothing.
-  for (int corner : {1, 4}) {
-    int n = 6 * (corner - 1), m = corner == 1 ? 6 : 12;
-    EXPECT_CLOSE(portal_sway(H, h, Lx, HEB160, IPE240), (r.u(n + 1) + r.u(m + 1)) / 2, PRINTED);
-    EXPECT_CLOSE(-P * h / (E * HEB160.A), (r.u(n + 3) + r.u(m + 3)) / 2, PRINTED);
+  // Each side along X is a portal carrying H (corners 1-2 and 4-3); the
+  // cross beams carry nothing.
+  for (auto [a, b] : {std::pair{1, 2}, std::pair{4, 3}}) {
+    int n = 6 * (a - 1), m = 6 * (b - 1);
+    EXPECT_PRINTED(portal_sway(H, h, Lx, HEB160, IPE240), 0.5 * (r.u(n + 1) + r.u(m + 1)));
+    EXPECT_PRINTED(-P * h / (E * HEB160.A), 0.5 * (r.u(n + 3) + r.u(m + 3)));
   }
-  double largest = 0;
-  for (int K = 1; K <= 12; ++K) largest = std::max(largest, std::abs(r.local(5, K)));
   for (int bar : {6, 8})
-    for (int K = 1; K <= 12; ++K) EXPECT_NEAR(0, r.local(bar, K), PRINTED * largest) << bar << " " << K;
-  EXPECT_CLOSE(E * HEB160.A / h + 12 * E * IPE240.Iy / (Lx * Lx * Lx) + 12 * E * IPE240.Iy / (Ly * Ly * Ly),
-               r.coefficient, PRINTED);
+    for (int K = 1; K <= 12; ++K) {
+      int kind = (K - 1) % 6 < 3 ? 1 : 4;
+      EXPECT_NEAR(0, r.local(bar, K).v, SINGLE * largest(r, 5, kind)) << "bar " << bar << " K " << K;
+    }
+  EXPECT_PRINTED(E * HEB160.A / h + 12 * E * IPE240.Iy / (Lx * Lx * Lx) + 12 * E * IPE240.Iy / (Ly * Ly * Ly),
+                 r.K());
 }
 
 TEST(Examples, BuildingFrameBaseReactions) {
@@ -249,23 +281,33 @@ TEST(Examples, BuildingFrameBaseReactions) {
   EXPECT_LE(r.JH, 50);
   const double H = 1000, W = 4000, storey = 350, X = 600, Y = 500;
   const int base[] = {1, 2, 3, 4, 9, 10};  // ground-floor columns and braces
-  double Fx = 0, Fy = 0, Fz = 0, My = 0;
+  Printed Fx, Fy, Fz, My;
   for (int bar : base) {
-    Fx += r.global(bar, 1);
-    Fy += r.global(bar, 2);
-    Fz += r.global(bar, 3);
-    My += r.global(bar, 5);
+    Fx = Fx + r.global(bar, 1);
+    Fy = Fy + r.global(bar, 2);
+    Fz = Fz + r.global(bar, 3);
+    My = My + r.global(bar, 5);
   }
-  My -= X * (r.global(2, 3) + r.global(3, 3));  // columns 2 and 3 stand at x = 600
-  EXPECT_CLOSE(-6 * H, Fx, PRINTED);
-  EXPECT_NEAR(0, Fy, PRINTED * 6 * H);
-  EXPECT_CLOSE(12 * W, Fz, PRINTED);
+  My = My - X * (r.global(2, 3) + r.global(3, 3));  // columns 2 and 3 stand at x = 600
+  EXPECT_PRINTED(-6 * H, Fx);
+  EXPECT_NEAR(0, Fy.v, Fy.err + SINGLE * 6 * H);
+  EXPECT_PRINTED(12 * W, Fz);
   // Moment about the Y axis through the origin: wind at 2 nodes of each
-  // floor, weight at every node, 6 of them at x = 600.
-  EXPECT_CLOSE(-(2 * H * storey * (1 + 2 + 3) + 6 * W * X), My, PRINTED);
+  // floor, weight at every node, 6 of them at x = 600. The braces' angles
+  // were copied to 0.01 degree, so each brace points up to about 0.005 degree
+  // off the line of its nodes, which shifts its forces' moment by up to
+  // 2 x 0.005 degree x its length x its force.
+  double off_line = 0;
+  for (int bar = 9; bar <= 30; bar += 10)
+    for (int brace : {bar, bar + 1}) {
+      double f = std::hypot(r.local(brace, 7).v, r.local(brace, 8).v, r.local(brace, 9).v);
+      off_line += 2 * 0.005 * std::numbers::pi / 180 * std::hypot(X, storey) * f;
+    }
+  double moment = -(2 * H * storey * (1 + 2 + 3) + 6 * W * X);
+  EXPECT_NEAR(moment, My.v, My.err + off_line + SINGLE * std::abs(moment));
   EXPECT_EQ(69, r.I);
-  EXPECT_CLOSE(E * HEB200.A / storey + 12 * E * IPE300.Iy / (X * X * X) + 12 * E * IPE300.Iy / (Y * Y * Y),
-               r.coefficient, PRINTED);
+  EXPECT_PRINTED(E * HEB200.A / storey + 12 * E * IPE300.Iy / (X * X * X) + 12 * E * IPE300.Iy / (Y * Y * Y),
+                 r.K());
 }
 
 TEST(Examples, VierendeelGirderReactions) {
@@ -275,31 +317,37 @@ TEST(Examples, VierendeelGirderReactions) {
   // Statics: 8 deck loads at the bottom nodes, Q on the top chord at x = 400.
   double right = (P * panel * (1 + 2 + 3 + 4 + 5 + 6 + 7 + 8) + Q * 2 * panel) / span;
   double left = 8 * P + Q - right;
-  EXPECT_CLOSE(left, r.global(1, 3) + r.global(2, 3), PRINTED);
-  EXPECT_CLOSE(right, r.global(26, 9) + r.global(28, 3), PRINTED);
-  EXPECT_NEAR(0, r.global(1, 1) + r.global(2, 1), PRINTED * left);
-  EXPECT_CLOSE(2 * 12 * E * HEB200.Iy / (panel * panel * panel) + E * HEB160.A / 150, r.coefficient, PRINTED);
+  EXPECT_PRINTED(left, r.global(1, 3) + r.global(2, 3));     // post 0 and chord 1 at the pin
+  EXPECT_PRINTED(right, r.global(26, 9) + r.global(28, 3));  // chord 9 and post 9 at the roller
+  Printed Fx = r.global(1, 1) + r.global(2, 1);
+  EXPECT_NEAR(0, Fx.v, Fx.err + SINGLE * left);
+  EXPECT_PRINTED(2 * 12 * E * HEB200.Iy / (panel * panel * panel) + E * HEB160.A / 150, r.K());
 }
 
 class Equilibrium : public testing::TestWithParam<const char*> {};
 
 // K u = load, row by row: the end forces that meet at an unknown, turned back
-// into global axes, add up to the load along it.
+// into global axes, add up to the load along it. Besides the printing error,
+// a sum may carry the single-precision noise of the largest end force (or
+// moment) of the frame.
 TEST_P(Equilibrium, EndForcesBalanceTheLoadAtEveryUnknown) {
   Report r = read_report(GetParam());
   ASSERT_EQ(r.NBARS, static_cast<int>(r.force.size()));
   EXPECT_EQ(0, r.ERRPAR);
   EXPECT_EQ((r.JH + 1) * r.NEQ - r.JH * (r.JH + 1) / 2, r.MM);
+  double frame_largest[2] = {0, 0};
+  for (int bar = 1; bar <= r.NBARS; ++bar)
+    for (int kind : {0, 1}) frame_largest[kind] = std::max(frame_largest[kind], largest(r, bar, 1 + 3 * kind));
   for (int n = 1; n <= r.NEQ; ++n) {
-    double sum = 0, scale = std::abs(r.load[n - 1]);
+    Printed sum;
+    int kind = 0;
     for (int bar = 1; bar <= r.NBARS; ++bar)
       for (int K = 1; K <= 12; ++K)
         if (r.index[bar - 1][K - 1] == n) {
-          double f = r.global(bar, K);
-          sum += f;
-          scale = std::max(scale, std::abs(f));
+          sum = sum + r.global(bar, K);
+          kind = (K - 1) % 6 < 3 ? 0 : 1;
         }
-    EXPECT_NEAR(r.load[n - 1], sum, PRINTED * scale) << "unknown " << n;
+    EXPECT_NEAR(r.load[n - 1], sum.v, sum.err + SINGLE * frame_largest[kind]) << "unknown " << n;
   }
 }
 
