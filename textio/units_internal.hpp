@@ -14,7 +14,9 @@ const char* unit_name(int unit);
 // output, and notes that the next console record needs no line break.
 void console_before_read();
 
-// Forgets every buffered input byte (start of a run). Defined by the readers.
+// Forgets every buffered input byte (start of a run), or those of one unit
+// (when it is bound anew). Defined by the readers.
 void reset_inputs();
+void reset_input(int unit);
 
 }  // namespace textio::detail

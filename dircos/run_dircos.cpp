@@ -1,0 +1,90 @@
+//===- run_dircos.cpp - The run of the direction-cosine pre-processor -----===//
+//
+// Reads the bar count and, bar by bar, the coordinates of P1, P2 and P3 from
+// COS.DAT; writes eight records per bar and then the table of all lengths to
+// COS.RES. Every value is local to the run, so a harness can run it again.
+//
+//===----------------------------------------------------------------------===//
+#include "run_dircos.hpp"
+
+#include "direction_cosines.hpp"
+#include "textio.hpp"
+
+#include <array>
+#include <charconv>
+#include <cstdint>
+#include <span>
+#include <string_view>
+
+namespace {
+
+// The length table is the only per-bar store, and so the bar limit.
+constexpr int MAX_BARS = 500;
+
+constexpr auto BAR_LINE = textio::layout("1X, I2, 2X, 9E12.4");
+constexpr auto LENGTH_LINE = textio::layout("1X, 'ДЛИНА=', E13.6");
+constexpr auto CHECK_HEADING = textio::layout("1X, 'ПРОВЕРКА:'");
+constexpr auto CHECK_LINE = textio::layout("1X, 6F5.1");
+constexpr auto ANGLE_HEADING = textio::layout("1X, 'УГЛЫ:'");
+constexpr auto ANGLE_LINE = textio::layout("1X, I2, 2X, 9F8.2");
+constexpr auto EMPTY_RECORD = textio::layout("1X");
+constexpr auto LENGTH_TABLE = textio::layout("1X, 10E13.6");
+
+// Refuses a count the length table cannot hold, before any record is
+// written, so an old COS.RES stays as it was.
+[[noreturn]] void refuse_bar_count(std::int32_t NBARS) {
+  constexpr std::string_view HEAD = "dircos: COS.DAT gives ";
+  constexpr std::string_view TAIL = " bars; at most 500 can be treated";
+  std::array<char, HEAD.size() + 11 + TAIL.size()> text{};
+  char* at = HEAD.copy(text.data(), HEAD.size()) + text.data();
+  at = std::to_chars(at, text.data() + text.size(), NBARS).ptr;
+  at += TAIL.copy(at, TAIL.size());
+  textio::refuse_run(std::string_view(text.data(), static_cast<std::size_t>(at - text.data())));
+}
+
+// Steps of one bar: the coordinates, its length and records 1 and 2 first,
+// so that a bar whose geometry fails leaves them in the file.
+void treat_bar(std::int32_t I,
+               std::array<float, 9>& COORD,  // kept from the bar before
+               std::array<double, MAX_BARS>& BAR_LENGTH) {
+  auto& [X1, X2, X3, Y1, Y2, Y3, Z1, Z2, Z3] = COORD;
+  textio::read_free(5, X1, X2, X3, Y1, Y2, Y3, Z1, Z2, Z3);
+
+  const double L = bar_length(COORD);
+  BAR_LENGTH[I - 1] = L;
+  textio::write_layout(3, BAR_LINE, I, std::span<const float>(COORD));
+  textio::write_layout(3, LENGTH_LINE, L);
+
+  std::array<double, 9> COSINES{};
+  direction_cosines(COORD, L, COSINES);
+  textio::write_layout(3, BAR_LINE, I, std::span<const double>(COSINES));
+
+  std::array<double, 6> CHECK{};
+  check_values(COSINES, CHECK);
+  textio::write_layout(3, CHECK_HEADING);
+  textio::write_layout(3, CHECK_LINE, std::span<const double>(CHECK));
+  textio::write_layout(3, ANGLE_HEADING);
+
+  cosines_to_angles(COSINES);
+  textio::write_layout(3, ANGLE_LINE, I, std::span<const double>(COSINES));
+  textio::write_layout(3, EMPTY_RECORD);
+}
+
+}  // namespace
+
+void run_dircos() {
+  textio::open_unit(5, "COS.DAT");
+  textio::open_unit(3, "COS.RES");
+
+  std::int32_t NBARS = 0;
+  textio::read_free(5, NBARS);
+  if (NBARS > MAX_BARS) refuse_bar_count(NBARS);
+
+  // An empty value in a coordinate read keeps the value of the bar before.
+  std::array<float, 9> COORD{};
+  std::array<double, MAX_BARS> BAR_LENGTH{};
+  for (std::int32_t I = 1; I <= NBARS; ++I) treat_bar(I, COORD, BAR_LENGTH);
+
+  textio::write_layout(3, LENGTH_TABLE, textio::elements(BAR_LENGTH, 1, NBARS));
+  textio::stop_run();
+}

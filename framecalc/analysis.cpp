@@ -1,0 +1,108 @@
+//===- analysis.cpp - Band size, assembly, solution and end forces -------===//
+//
+// The second half of the run: measure the numbering, refuse numbers that
+// would address outside the arrays, assemble, answer the operator, solve,
+// and report the displacements and every bar's end forces in local axes.
+//
+//===----------------------------------------------------------------------===//
+#include "framecalc.hpp"
+
+#include "textio.hpp"
+
+#include <cstdint>
+#include <cstdlib>
+#include <limits>
+
+namespace {
+
+// The first index number outside 0..NEQ, in bar order, then degree of freedom.
+struct BadNumber {
+  int bar = 0;  // 0: none
+  int dof = 0;
+  int number = 0;
+};
+
+BadNumber find_bad_number(const Model& model) {
+  for (int bar = 1; bar <= model.NBARS; ++bar)
+    for (int k = 1; k <= 12; ++k) {
+      const int n = model.INDEX[12 * (bar - 1) + k - 1];
+      if (n < 0 || n > model.NEQ) return {bar, k, n};
+    }
+  return {};
+}
+
+// MM = (JH + 1)*NEQ - JH*(JH + 1)/2. Exact for every model that gets to the
+// assembly; out-of-range numbers can make it huge, and then it is printed as
+// the nearest 32-bit value (asterisks in its field) before the run ends.
+std::int32_t band_entries(std::int32_t JH, std::int32_t NEQ) {
+  const std::int64_t jh = JH;
+  const std::int64_t mm = (jh + 1) * NEQ - (jh * (jh + 1)) / 2;
+  if (mm > std::numeric_limits<std::int32_t>::max()) return std::numeric_limits<std::int32_t>::max();
+  if (mm < std::numeric_limits<std::int32_t>::min()) return std::numeric_limits<std::int32_t>::min();
+  return static_cast<std::int32_t>(mm);
+}
+
+}  // namespace
+
+void compute_bar_end_forces(Model& model, int bar) {
+  BarWork& work = model.WORK;
+  work.KBAR.fill(0.0f);
+  std::array<float, 78> coefficients;
+  bar_stiffness_matrix(model.BARS, bar, coefficients);
+  for (int p = 0; p < 78; ++p) work.KBAR[p] = coefficients[p] + work.KBAR[p];
+
+  for (int k = 1; k <= 12; ++k) {
+    const int n = model.INDEX[12 * (bar - 1) + k - 1];
+    work.UBAR[k - 1] = n != 0 ? model.LOAD[n - 1] : 0.0f;
+  }
+  band_times_vector(work, 12, 11);
+
+  // Each triple (forces, moments, at either end) into local axes; the rows of
+  // the rotation are the cosines of local x, y and z.
+  const float* c = &model.BARCOS[9 * (bar - 1)];
+  for (int k = 0; k < 12; k += 3) {
+    const float f1 = work.FBAR[k];
+    const float f2 = work.FBAR[k + 1];
+    const float f3 = work.FBAR[k + 2];
+    work.UBAR[k] = (f2 * c[1] + f3 * c[2]) + f1 * c[0];
+    work.UBAR[k + 1] = (f2 * c[4] + f3 * c[5]) + f1 * c[3];
+    work.UBAR[k + 2] = (f2 * c[7] + f3 * c[8]) + f1 * c[6];
+  }
+}
+
+void run_analysis(Model& model) {
+  write_result_heading();
+
+  check_index_matrix(model.JH, model.LAST_BAR_MAX, model.INDEX, model.NBARS);
+  // The last bar's largest number is the classic check; every other number
+  // is looked at too, since one outside 0..NEQ would address outside LOAD
+  // and BAND. The message line is written once either way.
+  const BadNumber bad = find_bad_number(model);
+  if (model.LAST_BAR_MAX > model.NEQ || bad.bar != 0) write_index_error();
+
+  model.MM = band_entries(model.JH, model.NEQ);
+  write_band_size(model.JH, model.MM);
+  if (model.JH > 50) write_band_warning();
+  if (bad.bar != 0) refuse_index_number(bad.bar, bad.dof, bad.number, model.NEQ);
+
+  // From here every number lies in 0..NEQ with NEQ <= MAX_NEQ, so JH <= NEQ - 1
+  // (or 1) and MM <= MAX_NEQ*(MAX_NEQ + 1)/2 = MAX_BAND.
+  if (model.MM > MAX_BAND) std::abort();
+
+  number_nodes(model.NBARS, model.INDEX, model.NNODES, model.NODE_NUM_X, model.NODE_NUM_Y,
+               model.NODE_NUM_Z);
+  assemble_band_matrix(model.BAND, model.BARS, model.NBARS, model.NEQ, model.JH, model.MM,
+                       model.INDEX);
+
+  operator_query(model);
+
+  solve_band(textio::elements(model.LOAD, 1, model.NEQ), textio::elements(model.BAND, 1, model.MM),
+             model.NEQ, 1, model.JH, 1, model.ERRPAR);
+  write_displacements(model);
+  write_node_translations(model);
+
+  for (int bar = 1; bar <= model.NBARS; ++bar) {
+    compute_bar_end_forces(model, bar);
+    write_bar_forces(bar, model.WORK);
+  }
+}

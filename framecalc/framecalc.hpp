@@ -1,0 +1,61 @@
+//===- framecalc.hpp - The pieces of one framecalc run -------------------===//
+#pragma once
+
+#include "model.hpp"
+
+#include <span>
+
+// Unit numbers of the four files.
+inline constexpr int SIDE_UNIT = 1;    // st_S.DAT
+inline constexpr int REPORT_UNIT = 3;  // KARK00.RES
+inline constexpr int MODEL_UNIT = 5;   // KARKp0.DAT
+inline constexpr int NODES_UNIT = 6;   // st_DB.DAT, binary
+
+// The whole run, from opening the files to the stop line. Expects a zeroed
+// model and an unbound unit table (textio::begin_run).
+[[noreturn]] void run_framecalc(Model& model);
+
+// --- input phase (read_model.cpp) -----------------------------------------
+void read_title(Model& model);
+void read_counts(Model& model);
+void read_bar_groups(Model& model);
+void write_index_heading();
+void read_index_record(Model& model, int bar);
+void write_bar_count_message();
+void read_load_vector(Model& model);
+
+// Degrees to radians in place for one bar, with the cosines of the kept bars.
+void convert_angles(Model& model, int bar);
+
+// The nine angles and the twelve index numbers of bar `bar` (from 1), in the
+// bar table or in the echo-only area.
+std::span<float> bar_angles(Model& model, int bar);
+std::span<std::int16_t> bar_index(Model& model, int bar);
+
+// --- side files (side_files.cpp) ------------------------------------------
+void write_side_bar_count(const Model& model);
+void write_side_lengths(const Model& model);
+void write_side_angles(Model& model);
+void write_side_index(const Model& model);
+void write_node_translations(Model& model);
+
+// --- analysis (analysis.cpp, operator_query.cpp) --------------------------
+void run_analysis(Model& model);
+void compute_bar_end_forces(Model& model, int bar);
+void operator_query(Model& model);
+
+// --- report lines after the echo (report.cpp) -----------------------------
+void write_result_heading();
+void write_index_error();
+void write_band_size(int JH, int MM);
+void write_band_warning();
+void write_query_answer(int I, int J, float value);
+void write_query_unaddressed(int I, int J);
+void write_displacements(const Model& model);
+void write_bar_forces(int bar, const BarWork& work);
+
+// --- runs that are refused (refusals.cpp) ---------------------------------
+[[noreturn]] void refuse_unreadable_bar_count(int NBARS);
+[[noreturn]] void refuse_bar_count(int NBARS);
+[[noreturn]] void refuse_unknown_count(int NEQ);
+[[noreturn]] void refuse_index_number(int bar, int dof, int number, int NEQ);

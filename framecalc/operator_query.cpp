@@ -1,0 +1,42 @@
+//===- operator_query.cpp - One coefficient of the assembled matrix ------===//
+//
+// The operator names a row and a column on the console; the report gets
+// that coefficient of the assembled matrix, before the solver factors it.
+//
+//===----------------------------------------------------------------------===//
+#include "framecalc.hpp"
+
+#include "textio.hpp"
+
+#include <algorithm>
+#include <utility>
+
+namespace {
+
+inline constexpr auto PROMPT = textio::cp866("VVEDITE i and j fo [K]-?");
+
+}  // namespace
+
+void operator_query(Model& model) {
+  textio::write_free(textio::CONSOLE, PROMPT);
+  textio::read_free(textio::CONSOLE, model.I, model.J);
+  textio::write_free(textio::CONSOLE, model.I, model.J);
+  if (model.I > model.J) std::swap(model.I, model.J);
+
+  const int I = model.I;
+  const int J = model.J;
+  const int NEQ = model.NEQ;
+  const int JH = model.JH;
+  if (I < 1 || J > NEQ) {
+    // Not a coefficient of the matrix: nothing to look up.
+    write_query_unaddressed(I, J);
+    return;
+  }
+  float value = 0.0f;  // outside the band the matrix holds zero
+  if (J - I <= JH) {
+    const int m = std::max(0, I + JH - NEQ - 1);
+    const int P = JH * (I - 1) - m * (m + 1) / 2 + J;
+    value = model.BAND[P - 1];
+  }
+  write_query_answer(I, J, value);
+}

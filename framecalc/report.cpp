@@ -1,0 +1,62 @@
+//===- report.cpp - Result lines of the report after the model echo ------===//
+#include "framecalc.hpp"
+
+#include "textio.hpp"
+
+namespace {
+
+using textio::layout;
+
+inline constexpr auto RESULT_HEADING = layout("50X, 'PEЗУЛЬTAT'");
+inline constexpr auto INDEX_ERROR = layout("5X, 'OШИБKA B MATPИЦE ИHДEKCOB'");
+// No blank between the JH field and MM=.
+inline constexpr auto BAND_SIZE = layout("5X, 'JH=', I3, 'MM=', I4");
+inline constexpr auto BAND_WARNING = layout("5X, 'HE PAЦИOHAЛЬHAЯ HУMEPAЦИЯ ПEPEMEЩEHИЙ,JH БOЛЬШE 50'");
+inline constexpr auto QUERY_ANSWER =
+    layout("5X, 'КОЭФФИЦИЕНТ ЖECTKOCTИ I=', I3, ' J=', I3, ' [K]=', E12.4, /");
+// A pair that does not address the matrix: the coefficient field is filled
+// as for a value too wide for it.
+inline constexpr auto QUERY_UNADDRESSED =
+    layout("5X, 'КОЭФФИЦИЕНТ ЖECTKOCTИ I=', I3, ' J=', I3, ' [K]=', '************', /");
+inline constexpr auto DISP_HEADING = layout("40X, 'ИCKOMЫE ПEPEMEЩEHИЯ B ГЛOБ. CИCT. [CM,RAD]', /");
+inline constexpr auto ERROR_PARAMETER = layout("5X, 'ПAPAMETP OШИБKИ=', I2");
+inline constexpr auto DISPLACEMENTS = layout("1X, 10E12.4");
+inline constexpr auto BAR_HEADING = layout("25X, 'ЛOKAЛЬHЫE УЗЛOBЫE УCИЛИЯ B', I2, ' KOHEЧHOM ЭЛ-TE,       [Kg,Kg*CM]'");
+// Six (K, force) pairs to a line: 24 values give two lines.
+inline constexpr auto BAR_FORCES = layout("6(5X, I2, 1X, E12.5)");
+
+inline constexpr std::array<std::int32_t, 12> DOF_NUMBERS = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12};
+
+}  // namespace
+
+void write_result_heading() { textio::write_layout(REPORT_UNIT, RESULT_HEADING); }
+
+void write_index_error() { textio::write_layout(REPORT_UNIT, INDEX_ERROR); }
+
+void write_band_size(int JH, int MM) { textio::write_layout(REPORT_UNIT, BAND_SIZE, JH, MM); }
+
+void write_band_warning() { textio::write_layout(REPORT_UNIT, BAND_WARNING); }
+
+void write_query_answer(int I, int J, float value) {
+  textio::write_layout(REPORT_UNIT, QUERY_ANSWER, I, J, value);
+}
+
+void write_query_unaddressed(int I, int J) {
+  textio::write_layout(REPORT_UNIT, QUERY_UNADDRESSED, I, J);
+}
+
+void write_displacements(const Model& model) {
+  textio::write_layout(REPORT_UNIT, DISP_HEADING);
+  textio::write_layout(REPORT_UNIT, ERROR_PARAMETER, model.ERRPAR);
+  textio::write_layout(REPORT_UNIT, DISPLACEMENTS, textio::elements(model.LOAD, 1, model.NEQ));
+}
+
+void write_bar_forces(int bar, const BarWork& work) {
+  textio::write_layout(REPORT_UNIT, BAR_HEADING, bar);
+  std::array<textio::OutValues, 24> pairs;
+  for (int k = 0; k < 12; ++k) {
+    pairs[2 * k] = textio::out_values(DOF_NUMBERS[k]);
+    pairs[2 * k + 1] = textio::out_values(work.UBAR[k]);
+  }
+  textio::write_layout_list(REPORT_UNIT, BAR_FORCES, pairs);
+}

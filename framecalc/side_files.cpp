@@ -1,0 +1,85 @@
+//===- side_files.cpp - Geometry text file and node translation file -----===//
+//
+// st_S.DAT gets the bar count, the lengths, the direction of every bar and
+// the index matrix while the model is read; st_DB.DAT gets the translations
+// of all nodes once the displacements are known. Nothing reads them back.
+//
+//===----------------------------------------------------------------------===//
+#include "framecalc.hpp"
+
+#include "textio.hpp"
+
+#include <bit>
+#include <cstdint>
+
+namespace {
+
+using textio::elements;
+using textio::layout;
+
+inline constexpr auto SIDE_COUNT = layout("1X, I3");
+inline constexpr auto SIDE_LENGTHS = layout("1X, 10F11.3");
+inline constexpr auto SIDE_DIRECTION = layout("1X, 3F11.3");
+inline constexpr auto SIDE_INDEX = layout("1X, 12I5");
+
+void put_le16(unsigned char* out, std::uint16_t v) {
+  out[0] = static_cast<unsigned char>(v & 0xFFu);
+  out[1] = static_cast<unsigned char>(v >> 8);
+}
+
+void put_le32(unsigned char* out, std::uint32_t v) {
+  for (int b = 0; b < 4; ++b) out[b] = static_cast<unsigned char>((v >> (8 * b)) & 0xFFu);
+}
+
+}  // namespace
+
+void write_side_bar_count(const Model& model) {
+  textio::write_layout(SIDE_UNIT, SIDE_COUNT, model.NBARS);
+}
+
+void write_side_lengths(const Model& model) {
+  textio::write_layout(SIDE_UNIT, SIDE_LENGTHS, elements(model.BARS.BLEN, 1, kept_bars(model)),
+                       elements(model.EXTRA.BLEN, 1, extra_bars(model)));
+}
+
+// The first three angles (local x against X, Y, Z) of every bar, in degrees:
+// one write of three values per bar, so no bars give one empty record.
+void write_side_angles(Model& model) {
+  static std::array<textio::OutValues, MAX_ECHO_BARS> items;
+  const int n = kept_bars(model) + extra_bars(model);
+  for (int bar = 1; bar <= n; ++bar)
+    items[bar - 1] = textio::out_values(bar_angles(model, bar).first(3));
+  textio::write_layout_list(SIDE_UNIT, SIDE_DIRECTION,
+                            std::span<const textio::OutValues>(items.data(), n));
+}
+
+void write_side_index(const Model& model) {
+  textio::write_layout(SIDE_UNIT, SIDE_INDEX, elements(model.INDEX, 1, 12 * kept_bars(model)),
+                       elements(model.EXTRA.INDEX, 1, 12 * extra_bars(model)));
+}
+
+void write_node_translations(Model& model) {
+  model.DB_LEAD_WORD = 1;
+  unsigned char lead[2];
+  put_le16(lead, static_cast<std::uint16_t>(model.DB_LEAD_WORD));
+  textio::write_bytes(NODES_UNIT, lead, sizeof lead);
+
+  const int nodes = model.NNODES;
+  model.NTRANS = 3 * nodes;
+  for (float& v : elements(model.NODE_XYZ, 1, model.NTRANS)) v = 0.0f;
+  for (int k = 1; k <= nodes; ++k) {
+    const std::int32_t numbers[3] = {model.NODE_NUM_X[k - 1], model.NODE_NUM_Y[k - 1],
+                                     model.NODE_NUM_Z[k - 1]};
+    for (int axis = 0; axis < 3; ++axis)
+      if (numbers[axis] != 0) model.NODE_XYZ[3 * (k - 1) + axis] = model.LOAD[numbers[axis] - 1];
+  }
+  for (int axis = 0; axis < 3; ++axis)
+    for (int k = 1; k <= nodes; ++k)
+      model.AXIS_DISP[axis * nodes + k - 1] = model.NODE_XYZ[3 * (k - 1) + axis];
+
+  if (model.NTRANS <= 0) return;
+  static std::array<unsigned char, 4 * 3 * MAX_NODES> bytes;
+  for (int t = 0; t < model.NTRANS; ++t)
+    put_le32(&bytes[4 * t], std::bit_cast<std::uint32_t>(model.AXIS_DISP[t]));
+  textio::write_bytes(NODES_UNIT, bytes.data(), 4 * static_cast<std::size_t>(model.NTRANS));
+}

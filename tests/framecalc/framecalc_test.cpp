@@ -1,0 +1,97 @@
+//===- framecalc_test.cpp - Angle conversion and end forces of a bar -----===//
+#include "framecalc.hpp"
+
+#include <gtest/gtest.h>
+
+#include <bit>
+#include <cstdint>
+
+namespace {
+
+Model model;  // too large for the stack
+
+std::uint32_t bits(float v) { return std::bit_cast<std::uint32_t>(v); }
+
+void set_angles(int bar, std::array<float, 9> degrees) {
+  for (int k = 0; k < 9; ++k) model.BARS.ANGLE[9 * (bar - 1) + k] = degrees[k];
+}
+
+// One bar of the cantilever data: E 2.1E6, A 10, G 8.1E5, L 100, Jt 1, Iy 2, Iz 3.
+void set_bar(int bar, std::array<float, 9> degrees) {
+  model.BARS.EMOD[bar - 1] = 2.1e6f;
+  model.BARS.AREA[bar - 1] = 10.0f;
+  model.BARS.GMOD[bar - 1] = 8.1e5f;
+  model.BARS.BLEN[bar - 1] = 100.0f;
+  model.BARS.SECT[3 * (bar - 1) + 0] = 1.0f;
+  model.BARS.SECT[3 * (bar - 1) + 1] = 2.0f;
+  model.BARS.SECT[3 * (bar - 1) + 2] = 3.0f;
+  set_angles(bar, degrees);
+  convert_angles(model, bar);
+}
+
+TEST(ConvertAngles, StoresSinglePrecisionRadiansAndTheirCosines) {
+  zero_model(model);
+  model.NBARS = 2;
+  set_angles(1, {0, 90, 90, 90, 0, 90, 90, 90, 0});
+  set_angles(2, {180, 45, -90, 0, 0, 0, 0, 0, 0});
+  convert_angles(model, 1);
+  convert_angles(model, 2);
+
+  // 90 degrees: 1.5707963, whose cosine is 7.549790E-08, not 0.
+  EXPECT_EQ(0x3FC90FDAu, bits(model.BARS.ANGLE[1]));
+  EXPECT_EQ(0x33A22169u, bits(model.BARCOS[1]));
+  EXPECT_EQ(1.0f, model.BARCOS[0]);
+  EXPECT_EQ(1.0f, model.BARCOS[4]);
+  EXPECT_EQ(bits(model.BARCOS[1]), bits(model.BARCOS[7]));
+  // 180 degrees: the stored 3.1415925 itself; cosine -1.0.
+  EXPECT_EQ(0x40490FDAu, bits(model.BARS.ANGLE[9]));
+  EXPECT_EQ(-1.0f, model.BARCOS[9]);
+  // 45 and -90 degrees.
+  EXPECT_EQ(0x3F490FDAu, bits(model.BARS.ANGLE[10]));
+  EXPECT_EQ(0x3F3504F4u, bits(model.BARCOS[10]));
+  EXPECT_EQ(0xBFC90FDAu, bits(model.BARS.ANGLE[11]));
+}
+
+// The free end of a cantilever displaced as P L^3/(3 E Iy) and turned as
+// P L^2/(2 E Iy): the bar takes P at its free end, -P and the moment -P L at
+// its clamped end.
+TEST(BarEndForces, CantileverMatchesClosedForm) {
+  zero_model(model);
+  model.NBARS = 1;
+  model.NEQ = 6;
+  set_bar(1, {0, 90, 90, 90, 0, 90, 90, 90, 0});
+  for (int k = 0; k < 6; ++k) model.INDEX[k] = static_cast<std::int16_t>(k + 1);
+  const float P = -100.0f, L = 100.0f, EI = 2.1e6f * 2.0f;
+  model.LOAD[2] = P * L * L * L / (3.0f * EI);
+  model.LOAD[4] = P * L * L / (2.0f * EI);
+
+  compute_bar_end_forces(model, 1);
+  const auto& U = model.WORK.UBAR;
+  const float expected[12] = {0, 0, P, 0, 0, 0, 0, 0, -P, 0, -P * L, 0};
+  for (int k = 0; k < 12; ++k) {
+    // The right angles' cosines of 7.5E-08 couple the axial force to w:
+    // K(1,3) = 0.0159 times w = -7.94 leaves 0.13 along x (u1 = 0 here).
+    const float tolerance = (k % 6) < 3 ? 0.2f : 1.0f;  // forces, moments
+    EXPECT_NEAR(expected[k], U[k], tolerance) << "K = " << k + 1;
+  }
+}
+
+// A bar along global Y: its global Y force must come out along local x, which
+// the rotation only gives when its rows are the local axes.
+TEST(BarEndForces, RotationRowsAreTheLocalAxes) {
+  zero_model(model);
+  model.NBARS = 1;
+  model.NEQ = 1;
+  set_bar(1, {90, 0, 90, 180, 90, 90, 90, 90, 0});  // x = Y, y = -X, z = Z
+  model.INDEX[1] = 1;                              // first end along Y
+  model.LOAD[0] = 1.0e-3f;
+
+  compute_bar_end_forces(model, 1);
+  const auto& U = model.WORK.UBAR;
+  const float axial = 2.1e6f * 10.0f / 100.0f * 1.0e-3f;  // E A / L * delta
+  EXPECT_NEAR(axial, U[0], 1e-3f);
+  EXPECT_NEAR(-axial, U[6], 1e-3f);
+  for (int k : {1, 2, 7, 8}) EXPECT_NEAR(0.0f, U[k], 1e-3f) << "K = " << k + 1;
+}
+
+}  // namespace

@@ -1,0 +1,481 @@
+//===- reader_test.cpp - Free-form and A-field reading from files --------===//
+//
+// Every case writes its input to a file, opens it as a unit and reads it.
+// A failure ends the run; the hook turns that into an exception here, and
+// the failure is identified by comparing its message with the message that
+// fail_run itself gives for the expected cause on the same file.
+//
+//===----------------------------------------------------------------------===//
+#include "input.hpp"
+#include "run_capture.hpp"
+#include "textio.hpp"
+#include "units_internal.hpp"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cfenv>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+using namespace textio;
+
+constexpr int UNIT = 5;
+constexpr const char* FILE_NAME = "reader_case.dat";
+
+struct RunEnded {
+  int status;
+};
+[[noreturn]] void throw_run_end(int status) { throw RunEnded{status}; }
+
+// Writes `content` as the whole file and binds UNIT to it, with no input
+// left over from an earlier case.
+void load(std::string_view content) {
+  std::FILE* f = std::fopen(FILE_NAME, "wb");
+  ASSERT_NE(f, nullptr);
+  std::fwrite(content.data(), 1, content.size(), f);
+  std::fclose(f);
+  detail::reset_inputs();
+  open_unit(UNIT, FILE_NAME);
+}
+
+// The standard error text of a run that `body` ends, or nothing if it returns.
+std::optional<std::string> run_end_text(const std::function<void()>& body) {
+  testing::internal::CaptureStderr();
+  try {
+    body();
+  } catch (const RunEnded& end) {
+    std::string text = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(1, end.status);
+    return text;
+  }
+  testing::internal::GetCapturedStderr();
+  return std::nullopt;
+}
+
+// The message that `failure` gives on UNIT bound to the case file.
+std::string message_of(Failure failure) {
+  detail::reset_inputs();
+  open_unit(UNIT, FILE_NAME);
+  std::optional<std::string> text = run_end_text([&] { fail_run(failure, UNIT); });
+  return text.value_or("(fail_run returned)");
+}
+
+class Reader : public testing::Test {
+ protected:
+  void SetUp() override { set_run_end_hook(throw_run_end); }
+  void TearDown() override { set_run_end_hook(nullptr); }
+  test_support::ScratchDir dir;  // tests run side by side
+};
+
+// --- free-form reads --------------------------------------------------------
+
+// Items of a case, one letter each: i int32, h int16, f float. All start
+// as UNCHANGED so that an item left alone shows.
+constexpr double UNCHANGED = 77;
+
+struct Items {
+  std::array<std::int32_t, 16> ints{};
+  std::array<std::int16_t, 16> shorts{};
+  std::array<float, 16> reals{};
+  std::vector<InItems> list;
+  std::string kinds;
+
+  explicit Items(std::string_view k) : kinds(k) {
+    for (std::size_t n = 0; n < kinds.size(); ++n) {
+      ints[n] = static_cast<std::int32_t>(UNCHANGED);
+      shorts[n] = static_cast<std::int16_t>(UNCHANGED);
+      reals[n] = static_cast<float>(UNCHANGED);
+      switch (kinds[n]) {
+        case 'i': list.push_back(in_items(ints[n])); break;
+        case 'h': list.push_back(in_items(shorts[n])); break;
+        case 'f': list.push_back(in_items(reals[n])); break;
+        default: ADD_FAILURE() << "bad item kind " << kinds[n];
+      }
+    }
+  }
+  double value(std::size_t n) const {
+    switch (kinds[n]) {
+      case 'i': return ints[n];
+      case 'h': return shorts[n];
+      default: return reals[n];
+    }
+  }
+  std::vector<double> values() const {
+    std::vector<double> v;
+    for (std::size_t n = 0; n < kinds.size(); ++n) v.push_back(value(n));
+    return v;
+  }
+};
+
+// One read per entry of `reads` (item kinds), one after the other, on the
+// same file; `expected` lists the values of all reads in order.
+struct FreeCase {
+  const char* what;
+  std::string content;
+  std::vector<std::string> reads;
+  std::vector<double> expected;
+};
+
+TEST_F(Reader, FreeFormValues) {
+  const FreeCase cases[] = {
+      {"empty value between commas", "1,,3\n", {"iii"}, {1, UNCHANGED, 3}},
+      {"repeated value", "3*2.5\n", {"fff"}, {2.5, 2.5, 2.5}},
+      {"extra values ignored, next read on next line", "1 2 3 4 5\n6\n", {"ii", "i"}, {1, 2, 6}},
+      {"nine values over three lines", "1 2 3\n4 5 6\n7 8 9\n", {"iiiiiiiii"},
+       {1, 2, 3, 4, 5, 6, 7, 8, 9}},
+      {"empty value across a line end", "1,\n,3\n", {"iii"}, {1, UNCHANGED, 3}},
+      {"blanks between two commas", "1, ,3\n", {"iii"}, {1, UNCHANGED, 3}},
+      {"comma at line end is a separator", "1,\n3\n", {"ii"}, {1, 3}},
+      {"comma first is an empty value", ",5\n", {"ii"}, {UNCHANGED, 5}},
+      {"comma first after blanks and empty lines", "\n  , 5\n", {"ii"}, {UNCHANGED, 5}},
+      {"slash right after a value", "1/ 9\n4\n", {"iii", "i"}, {1, UNCHANGED, UNCHANGED, 4}},
+      {"slash alone", " / 9\n4\n", {"ii", "i"}, {UNCHANGED, UNCHANGED, 4}},
+      {"slash after the read is satisfied", "1 2 /\n3\n", {"ii", "i"}, {1, 2, 3}},
+      {"r* then comma", "2*,3\n", {"iii"}, {UNCHANGED, UNCHANGED, 3}},
+      {"r* then blank", "2* 3\n", {"iii"}, {UNCHANGED, UNCHANGED, 3}},
+      {"r* at line end", "1 2*\n3\n", {"iiii"}, {1, UNCHANGED, UNCHANGED, 3}},
+      {"empty values around r*", "1,2*,4\n", {"iiii"}, {1, UNCHANGED, UNCHANGED, 4}},
+      {"repeat longer than the read", "3*7 1\n5\n", {"ii", "i"}, {7, 7, 5}},
+      {"repeat count with leading zero", "02*4\n", {"ii"}, {4, 4}},
+      {"repeat over items of two kinds", "3*6\n", {"ihf"}, {6, 6, 6}},
+      {"empty and blank lines skipped", "\n   \n\t\n 4\t5\n", {"ii"}, {4, 5}},
+      {"blanks around commas", "1 , 2 ,3  \n", {"iii"}, {1, 2, 3}},
+      {"group over two lines, rest ignored", "6\n1 99\n2\n", {"ii", "i"}, {6, 1, 2}},
+      {"values not taken are never converted", "1 2 3.5 x *\n", {"ii"}, {1, 2}},
+      {"a read without items passes over one line", "1 2\n3\n", {"", "i"}, {3}},
+      {"a read without items takes an empty line", "\n3\n", {"", "i"}, {3}},
+      {"last line without line end", "1\n2 3", {"i", "ii"}, {1, 2, 3}},
+      {"CR LF line ends", "7\r\n\r\n8 9\r\n10\r\n", {"i", "ii", "i"}, {7, 8, 9, 10}},
+      {"signs on integers", "+5 -0 -12\n", {"iii"}, {5, 0, -12}},
+      {"integer limits", "2147483647 -2147483648\n", {"ii"}, {2147483647.0, -2147483648.0}},
+      {"16-bit limits", "32767 -32768 000000000000000000012\n", {"hhh"}, {32767, -32768, 12}},
+      {"real forms", "5 2.1E6 1.5d-3 -.5 +7. 2e+2 1D2 3E-0\n", {"ffffffff"},
+       {5, 2.1e6f, 1.5e-3f, -0.5, 7, 200, 100, 3}},
+      {"real underflow is zero or subnormal", "1e-50 -1e-50 1e-40 1.4e-45\n", {"ffff"},
+       {0, 0, 1e-40f, 1.4e-45f}},
+      {"largest float", "3.4028235e38 -3.4028235e38\n", {"ff"}, {3.4028235e38f, -3.4028235e38f}},
+      {"zero with any exponent", "0e999999999999 0.000e-99999999\n", {"ff"}, {0, 0}},
+  };
+  for (const FreeCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    load(c.content);
+    std::vector<double> got;
+    std::optional<std::string> failed = run_end_text([&] {
+      for (const std::string& kinds : c.reads) {
+        Items items(kinds);
+        read_free_list(UNIT, items.list);
+        for (double v : items.values()) got.push_back(v);
+      }
+    });
+    EXPECT_FALSE(failed.has_value()) << *failed;
+    EXPECT_EQ(c.expected, got);
+  }
+}
+
+TEST_F(Reader, ArraysAndRangesAreTheirElements) {
+  load("1 2 3\n4.5 5.5\n");
+  std::array<std::int32_t, 4> A{9, 9, 9, 9};
+  std::array<float, 3> B{9, 9, 9};
+  std::int32_t n = 0;
+  read_free(UNIT, elements(A, 2, 3), n);
+  read_free(UNIT, std::span<float>(B).first(2), elements(A, 1, 0));
+  EXPECT_EQ((std::array<std::int32_t, 4>{9, 1, 2, 9}), A);
+  EXPECT_EQ(3, n);
+  EXPECT_EQ((std::array<float, 3>{4.5f, 5.5f, 9}), B);
+}
+
+TEST_F(Reader, NegativeZeroKeepsItsSign) {
+  load("-0 -0.0e5\n");
+  float a = 1, b = 1;
+  read_free(UNIT, a, b);
+  EXPECT_TRUE(a == 0 && std::signbit(a));
+  EXPECT_TRUE(b == 0 && std::signbit(b));
+}
+
+// Reals must round as strtof does, also where one digit far out decides.
+TEST_F(Reader, RealsRoundLikeStrtof) {
+  std::string halfway_up = "1.000000059604644775390625" + std::string(900, '0') + "1";
+  std::string long_zeros = "0." + std::string(1000, '0') + "12345e1005";
+  const std::string texts[] = {
+      "0.1", "123456789", "16777217", "16777219", "3.14159265358979323846",
+      "1.000000059604644775390625",  // exactly half way: to even
+      halfway_up, long_zeros, "0000000000000000000000000000000001.5",
+      "7.0064923216240853546186479164495806564013097093825788587853414194489554134293030074e-46",
+      "7.006492321624085e-46", "1.17549421e-38", "9.99999999999e-39", "1e10", "1e11", "2e-10",
+      "4294967295", "16777216e10", "123456789012345678901234567890e-30",
+  };
+  for (const std::string& text : texts) {
+    SCOPED_TRACE(text.substr(0, 60));
+    load(text + "\n");
+    float got = -1;
+    read_free(UNIT, got);
+    float want = std::strtof(text.c_str(), nullptr);
+    std::uint32_t got_bits, want_bits;
+    std::memcpy(&got_bits, &got, 4);
+    std::memcpy(&want_bits, &want, 4);
+    EXPECT_EQ(want_bits, got_bits);
+  }
+}
+
+struct FailCase {
+  const char* content;
+  const char* kinds;
+  Failure failure;
+};
+
+TEST_F(Reader, FreeFormFailures) {
+  const FailCase cases[] = {
+      {"2.0\n", "i", Failure::bad_integer},
+      {"1e5\n", "i", Failure::bad_integer},
+      {"12a\n", "i", Failure::bad_integer},
+      {"-\n", "i", Failure::bad_integer},
+      {"1 2x\n", "ii", Failure::bad_integer},
+      {"-1*5\n", "i", Failure::bad_integer},
+      {"2*1.5\n", "if", Failure::bad_integer},
+      {"2147483648\n", "i", Failure::out_of_range},
+      {"-2147483649\n", "i", Failure::out_of_range},
+      {"99999999999999999999999\n", "i", Failure::out_of_range},
+      {"32768\n", "h", Failure::out_of_range},
+      {"-32769\n", "h", Failure::out_of_range},
+      {"abc\n", "f", Failure::bad_real},
+      {"nan\n", "f", Failure::bad_real},
+      {"inf\n", "f", Failure::bad_real},
+      {"0x1p3\n", "f", Failure::bad_real},
+      {"1e\n", "f", Failure::bad_real},
+      {"1e+\n", "f", Failure::bad_real},
+      {".\n", "f", Failure::bad_real},
+      {"1.2.3\n", "f", Failure::bad_real},
+      {"--1\n", "f", Failure::bad_real},
+      {"1+5\n", "f", Failure::bad_real},
+      {"-1*5\n", "f", Failure::bad_real},
+      {"2**5\n", "f", Failure::bad_real},
+      {"1e39\n", "f", Failure::out_of_range},
+      {"-3.5e38\n", "f", Failure::out_of_range},
+      {"3.40282357e38\n", "f", Failure::out_of_range},
+      {"1e99999999999999999999\n", "f", Failure::out_of_range},
+      {"0*5\n", "i", Failure::bad_repeat},
+      {"00*\n", "f", Failure::bad_repeat},
+      {"", "i", Failure::end_of_file},
+      {"\n\n  \n", "i", Failure::end_of_file},
+      {"1 2\n", "iii", Failure::end_of_file},
+      {"1,", "ii", Failure::end_of_file},
+      {"", "", Failure::end_of_file},
+  };
+  for (const FailCase& c : cases) {
+    SCOPED_TRACE(testing::Message() << '"' << c.content << "\" into " << c.kinds);
+    load(c.content);
+    Items items(c.kinds);
+    std::optional<std::string> text = run_end_text([&] { read_free_list(UNIT, items.list); });
+    ASSERT_TRUE(text.has_value()) << "the read returned";
+    EXPECT_EQ(message_of(c.failure), *text);
+  }
+}
+
+TEST_F(Reader, ReadWithoutItemsAfterTheLastLineFails) {
+  load("5\n");
+  Items none("");
+  read_free_list(UNIT, none.list);
+  std::optional<std::string> text = run_end_text([&] { read_free_list(UNIT, none.list); });
+  ASSERT_TRUE(text.has_value());
+  EXPECT_EQ(message_of(Failure::end_of_file), *text);
+}
+
+TEST_F(Reader, DirectoryIsAReadFault) {
+  const char* dir = "reader_case.dir";
+  ::mkdir(dir, 0777);
+  detail::reset_inputs();
+  open_unit(UNIT, dir);
+  std::int32_t n = 0;
+  std::optional<std::string> text = run_end_text([&] { read_free(UNIT, n); });
+  ASSERT_TRUE(text.has_value());
+  open_unit(UNIT, dir);
+  std::optional<std::string> want = run_end_text([&] { fail_run(Failure::read_fault, UNIT); });
+  EXPECT_EQ(want, text);
+  ::rmdir(dir);
+}
+
+// The programs run with traps on invalid, division by zero and overflow; the
+// conversions must not raise them, and must leave the traps as they were.
+TEST_F(Reader, ConversionsRaiseNoTrappedExceptions) {
+  load("1e39\n");
+  float x = 0;
+  feclearexcept(FE_ALL_EXCEPT);
+  feenableexcept(FE_INVALID | FE_DIVBYZERO | FE_OVERFLOW);
+  std::optional<std::string> overflow = run_end_text([&] { read_free(UNIT, x); });
+  // The end of a run hands over to the harness with the traps off.
+  EXPECT_EQ(0, fegetexcept());
+  feenableexcept(FE_INVALID | FE_DIVBYZERO | FE_OVERFLOW);
+  load("3.4028235e38 1e-50 1e-40 2.5 123456789012 0\n");
+  std::array<float, 6> values{};
+  read_free(UNIT, std::span<float>(values));
+  int traps = fegetexcept();
+  int raised = fetestexcept(FE_INVALID | FE_DIVBYZERO | FE_OVERFLOW);
+  fedisableexcept(FE_ALL_EXCEPT);
+  EXPECT_TRUE(overflow.has_value());
+  EXPECT_EQ(FE_INVALID | FE_DIVBYZERO | FE_OVERFLOW, traps);
+  EXPECT_EQ(0, raised);
+  EXPECT_EQ(1e-40f, values[2]);
+}
+
+// --- long lines and buffer edges ------------------------------------------
+
+TEST_F(Reader, MegabyteLines) {
+  std::string blanks(1 << 20, ' ');
+  std::string one_then_zeros = "1" + std::string(1 << 20, '0') + "e-1048576";
+  load("1" + blanks + "2 3\n" + one_then_zeros + "\n" + blanks + "x\n4\n");
+  std::int32_t a = 0, b = 0, c = 0;
+  float f = 0;
+  read_free(UNIT, a, b);
+  read_free(UNIT, f);
+  std::array<std::array<char, 4>, 20> title{};
+  read_layout(UNIT, layout("20A4"), std::span<std::array<char, 4>>(title));
+  read_free(UNIT, c);
+  EXPECT_EQ(1, a);
+  EXPECT_EQ(2, b);
+  EXPECT_EQ(1.0f, f);
+  EXPECT_EQ(' ', title[19][3]);
+  EXPECT_EQ(4, c);
+}
+
+TEST_F(Reader, CrLfSplitByTheBufferEdge) {
+  // The read buffer holds 64 KiB: the CR is its last byte, the LF the first
+  // of the next fill.
+  load("1" + std::string(65534, ' ') + "\r\n2\r\n");
+  std::int32_t a = 0, b = 0;
+  read_free(UNIT, a);
+  read_free(UNIT, b);
+  EXPECT_EQ(1, a);
+  EXPECT_EQ(2, b);
+}
+
+// Values that the buffer edge cuts are read byte by byte; each cut must
+// give what an uncut value gives.
+TEST_F(Reader, ValuesCutByTheBufferEdge) {
+  const std::string values = "-12.5e1 3*7 ,9\r\n";
+  for (int cut = 1; cut <= static_cast<int>(values.size()); ++cut) {
+    SCOPED_TRACE(cut);
+    load(std::string(65536 - cut, ' ') + values + "4\n");
+    float f = 0;
+    std::array<std::int32_t, 4> n{};
+    std::int32_t last = 0;
+    read_free(UNIT, f, std::span<std::int32_t>(n));
+    read_free(UNIT, last);
+    EXPECT_EQ(-125.0f, f);
+    EXPECT_EQ((std::array<std::int32_t, 4>{7, 7, 7, 9}), n);
+    EXPECT_EQ(4, last);
+  }
+}
+
+TEST_F(Reader, ByteCursor) {
+  load("a\r\n\rb\n\nc");
+  std::string seen;
+  for (int ch = next_char(UNIT); ch != END_OF_FILE; ch = next_char(UNIT)) {
+    seen += ch == END_OF_LINE ? std::string("|") : std::string(1, static_cast<char>(ch));
+  }
+  EXPECT_EQ("a|\rb||c", seen);
+  EXPECT_EQ(END_OF_FILE, peek_char(UNIT));
+  load("skip me\nx");
+  skip_line(UNIT);
+  EXPECT_EQ('x', peek_char(UNIT));
+  skip_line(UNIT);
+  EXPECT_EQ(END_OF_FILE, peek_char(UNIT));
+}
+
+TEST_F(Reader, ConsoleIsStandardInput) {
+  load("9,\n3 7\n");
+  int saved = ::dup(0);
+  ::dup2(::open(FILE_NAME, O_RDONLY), 0);
+  detail::reset_inputs();
+  std::int32_t i = 0, j = 0;
+  read_free(CONSOLE, i, j);
+  ::dup2(saved, 0);
+  ::close(saved);
+  detail::reset_inputs();
+  EXPECT_EQ(9, i);
+  EXPECT_EQ(3, j);
+}
+
+// --- A fields ------------------------------------------------------------
+
+using Title = std::array<std::array<char, 4>, 20>;
+inline constexpr auto TITLE_IN = layout("20A4");
+
+std::string text_of(const Title& t) { return std::string(t[0].data(), 80); }
+
+// One character value as an item list of its own.
+std::span<std::array<char, 4>> one(std::array<char, 4>& v) { return {&v, 1}; }
+
+TEST_F(Reader, TitleRecords) {
+  std::string long_line;
+  for (int i = 0; i < 100; ++i) long_line += static_cast<char>('0' + i % 10);
+  std::string raw = "\x8F\x90\x01\t\r\xFF";  // CP866, control bytes, a lone CR
+  struct {
+    const char* what;
+    std::string line;
+    std::string want;
+  } const cases[] = {
+      {"short line padded", "CANTILEVER\n", "CANTILEVER"},
+      {"columns past 80 not read", long_line + "\n", long_line.substr(0, 80)},
+      {"empty line", "\n", ""},
+      {"CR LF not stored", "ABC\r\n", "ABC"},
+      {"bytes taken raw", raw + "\n", raw},
+      {"last line without line end", "XYZ", "XYZ"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    bool more = c.line.back() == '\n';
+    load(more ? c.line + "6 1\n" : c.line);
+    Title title;
+    title.fill({'#', '#', '#', '#'});
+    std::int32_t neq = 0;
+    std::optional<std::string> failed = run_end_text([&] {
+      read_layout(UNIT, TITLE_IN, std::span<std::array<char, 4>>(title));
+      if (more) read_free(UNIT, neq);  // the next read starts on the next line
+    });
+    EXPECT_FALSE(failed.has_value());
+    std::string want = c.want + std::string(80 - c.want.size(), ' ');
+    EXPECT_EQ(want, text_of(title));
+    EXPECT_EQ(more ? 6 : 0, neq);
+  }
+}
+
+TEST_F(Reader, TitleAtEndOfFile) {
+  load("");
+  Title title{};
+  std::optional<std::string> text =
+      run_end_text([&] { read_layout(UNIT, TITLE_IN, std::span<std::array<char, 4>>(title)); });
+  ASSERT_TRUE(text.has_value());
+  EXPECT_EQ(message_of(Failure::end_of_file), *text);
+}
+
+TEST_F(Reader, FieldWidthAgainstItemSize) {
+  load("abcdefgh\nQRSTUV\nWX\nYZ\nlast\n");
+  std::array<char, 4> wide{}, narrow{}, skipped{}, v1{}, v2{};
+  std::int32_t as_bytes = 0;
+  read_layout(UNIT, layout("A6, A2"), one(wide), one(narrow));  // w > L: last L; w < L: then blanks
+  read_layout(UNIT, layout("2X, A4"), one(skipped));
+  read_layout(UNIT, layout("A1"), one(v1), one(v2));  // the layout starts over on a new record
+  read_layout(UNIT, layout("A4"), as_bytes);
+  EXPECT_EQ("cdef", std::string(wide.data(), 4));
+  EXPECT_EQ("gh  ", std::string(narrow.data(), 4));
+  EXPECT_EQ("STUV", std::string(skipped.data(), 4));
+  EXPECT_EQ("W   ", std::string(v1.data(), 4));
+  EXPECT_EQ("Y   ", std::string(v2.data(), 4));
+  EXPECT_EQ(0, std::memcmp(&as_bytes, "last", 4));
+}
+
+}  // namespace

@@ -1,0 +1,216 @@
+//===- fields.cpp - Pure writers of one output field ---------------------===//
+//
+// Each writer counts the characters first; if they exceed w the field is w
+// asterisks, otherwise the pieces are written from the right end of the
+// field and blanks fill what is left on the left.
+//
+//===----------------------------------------------------------------------===//
+#include "fields.hpp"
+
+#include "decimal.hpp"
+
+#include <array>
+#include <bit>
+#include <cstdint>
+#include <cstring>
+
+namespace textio {
+namespace {
+
+constexpr auto POW10 = [] {
+  std::array<std::uint64_t, 20> t{};
+  t[0] = 1;
+  for (int i = 1; i < 20; ++i) t[i] = t[i - 1] * 10;
+  return t;
+}();
+
+// The 16 digits rounded half up to their first n: value = 0.DIGITS x 10^exponent
+// with `count` digits in `digits`; zero has count 0.
+struct Rounded {
+  std::uint64_t digits;
+  int count;
+  int exponent;
+};
+
+inline Rounded round_to(Decimal16 x, int n) {
+  if (x.digits == 0 || n < 0) return {0, 0, 0};
+  if (n >= 16) return {x.digits, 16, x.exponent};
+  const std::uint64_t r = (x.digits + 5 * POW10[15 - n]) / POW10[16 - n];
+  if (n == 0) return r == 0 ? Rounded{0, 0, 0} : Rounded{1, 1, x.exponent + 1};
+  if (r == POW10[n]) return {POW10[n - 1], n, x.exponent + 1};
+  return {r, n, x.exponent};
+}
+
+// "00" .. "99": two digits per division.
+constexpr auto PAIRS = [] {
+  std::array<char, 200> t{};
+  for (int i = 0; i < 100; ++i) {
+    t[2 * i] = static_cast<char>('0' + i / 10);
+    t[2 * i + 1] = static_cast<char>('0' + i % 10);
+  }
+  return t;
+}();
+
+// "E-99" .. "E+99", the exponents that keep their letter.
+constexpr auto EXPONENTS = [] {
+  std::array<char, 4 * 199> t{};
+  for (int e = -99; e <= 99; ++e) {
+    const int mag = e < 0 ? -e : e;
+    char* q = &t[static_cast<std::size_t>(4 * (e + 99))];
+    q[0] = 'E';
+    q[1] = e < 0 ? '-' : '+';
+    q[2] = static_cast<char>('0' + mag / 10);
+    q[3] = static_cast<char>('0' + mag % 10);
+  }
+  return t;
+}();
+
+// The `count` decimal digits of v < 10^count, leading zeros included, ending
+// just before p; returns the first digit written. Fields rarely hold more
+// than 9 digits: those take the 32-bit steps.
+char* put_digits_back(char* p, std::uint64_t v, int count) {
+  char* const first = p - count;
+  for (; count > 9; count -= 2) {
+    const std::uint64_t q = v / 100;
+    p -= 2;
+    std::memcpy(p, &PAIRS[2 * (v - 100 * q)], 2);
+    v = q;
+  }
+  auto low = static_cast<std::uint32_t>(v);
+  for (; count >= 2; count -= 2) {
+    const std::uint32_t q = low / 100;
+    p -= 2;
+    std::memcpy(p, &PAIRS[2 * (low - 100 * q)], 2);
+    low = q;
+  }
+  if (count != 0) *first = static_cast<char>('0' + low);
+  return first;
+}
+
+// Characters of digit positions from .. from + n - 1 (counted from 1) of a
+// digit string of `count` digits; positions outside it are zeros.
+char* put_positions(char* p, const char* digits, int count, int from, int n) {
+  for (int i = from; i < from + n; ++i) *p++ = (i >= 1 && i <= count) ? digits[i - 1] : '0';
+  return p;
+}
+
+void fill_stars(char* out, int w) { std::memset(out, '*', static_cast<std::size_t>(w)); }
+
+// Blanks from out up to p; a few overlapping stores instead of a call.
+void put_blanks(char* out, char* p) {
+  const std::size_t n = static_cast<std::size_t>(p - out);
+  constexpr char EIGHT[8] = {' ', ' ', ' ', ' ', ' ', ' ', ' ', ' '};
+  if (n >= 8) {
+    for (std::size_t i = 0; i + 8 < n; i += 8) std::memcpy(out + i, EIGHT, 8);
+    std::memcpy(p - 8, EIGHT, 8);
+  } else if (n >= 4) {
+    std::memcpy(out, EIGHT, 4);
+    std::memcpy(p - 4, EIGHT, 4);
+  } else {
+    if (n >= 1) out[0] = ' ';
+    if (n >= 2) out[1] = ' ';
+    if (n >= 3) out[2] = ' ';
+  }
+}
+
+bool is_negative(double value) { return std::bit_cast<std::uint64_t>(value) >> 63 != 0; }
+
+bool is_finite(double value) {
+  return (std::bit_cast<std::uint64_t>(value) & 0x7FF0'0000'0000'0000ull) != 0x7FF0'0000'0000'0000ull;
+}
+
+}  // namespace
+
+void write_i(char* out, int w, std::int64_t value) {
+  if (w <= 0) return;
+  const bool minus = value < 0;
+  std::uint64_t mag = minus ? 0 - static_cast<std::uint64_t>(value) : static_cast<std::uint64_t>(value);
+  int len = 1;
+  while (len < 20 && mag >= POW10[len]) ++len;
+  const int need = len + (minus ? 1 : 0);
+  if (need > w) return fill_stars(out, w);
+  char* p = put_digits_back(out + w, mag, len);
+  if (minus) *--p = '-';
+  put_blanks(out, p);
+}
+
+void write_f(char* out, int w, int d, double value, int max_digits) {
+  if (w <= 0) return;
+  if (!is_finite(value) || d < 0) return fill_stars(out, w);
+  const Decimal16 x = decimal16(value);
+  // One rounding, at d digits after the point or at the last digit the
+  // precision can show, whichever is coarser; the positions after it are 0.
+  const int at = x.exponent + d;
+  const Rounded r = round_to(x, at < max_digits ? at : max_digits);
+  const bool minus = r.count != 0 && is_negative(value);
+  const int before = r.count != 0 && r.exponent > 0 ? r.exponent : 0;
+  const bool lone_zero = d == 0 && before == 0;
+  const int need = (minus ? 1 : 0) + before + (lone_zero ? 1 : 0) + 1 + d;
+  if (need > w) return fill_stars(out, w);
+
+  char* p;
+  if (before + d <= 19) {
+    // The field's digits as one integer: the rounded digits, then zeros.
+    const std::uint64_t all = r.count != 0 ? r.digits * POW10[r.exponent + d - r.count] : 0;
+    const std::uint64_t whole = before != 0 ? all / POW10[d] : 0;
+    p = put_digits_back(out + w, all - whole * POW10[d], d);
+    *--p = '.';
+    p = put_digits_back(p, whole, before);
+  } else {
+    char digits[16];
+    put_digits_back(digits + r.count, r.digits, r.count);
+    p = out + (w - need) + (minus ? 1 : 0) + (lone_zero ? 1 : 0);
+    char* q = put_positions(p, digits, r.count, 1, before);
+    *q++ = '.';
+    put_positions(q, digits, r.count, r.exponent + 1, d);
+  }
+  if (lone_zero) *--p = '0';
+  if (minus) *--p = '-';
+  put_blanks(out, p);
+}
+
+void write_e(char* out, int w, int d, double value, int max_digits) {
+  if (w <= 0) return;
+  if (!is_finite(value) || d < 0) return fill_stars(out, w);
+  const Decimal16 x = decimal16(value);
+  const int shown = d < max_digits ? d : max_digits;
+  Rounded r = round_to(x, shown);
+  if (shown == 0) r = {0, 0, x.exponent};  // no digits: only the exponent
+  const bool minus = x.digits != 0 && is_negative(value);
+  const int need = (minus ? 1 : 0) + 1 + d + 4;
+  if (need > w) return fill_stars(out, w);
+
+  char* p = out + w - 4;
+  const int e = r.exponent;
+  if (e >= -99 && e <= 99) {
+    std::memcpy(p, &EXPONENTS[4 * (e + 99)], 4);
+  } else {
+    const int mag = e < 0 ? -e : e;
+    p[0] = e < 0 ? '-' : '+';
+    p[1] = static_cast<char>('0' + mag / 100);
+    std::memcpy(p + 2, &PAIRS[2 * (mag % 100)], 2);
+  }
+  if (d <= 19) {
+    const std::uint64_t all = r.digits * POW10[d - r.count];
+    p = put_digits_back(p, all, d);
+  } else {
+    p -= d - r.count;
+    std::memset(p, '0', static_cast<std::size_t>(d - r.count));
+    p = put_digits_back(p, r.digits, r.count);
+  }
+  *--p = '.';
+  if (minus) *--p = '-';
+  put_blanks(out, p);
+}
+
+void write_a(char* out, int w, const char* bytes, int size) {
+  if (w <= 0) return;
+  if (w >= size) {
+    std::memcpy(out + (w - size), bytes, static_cast<std::size_t>(size));
+    put_blanks(out, out + (w - size));
+  } else {
+    std::memcpy(out, bytes, static_cast<std::size_t>(w));
+  }
+}
+
+}  // namespace textio

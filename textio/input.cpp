@@ -1,0 +1,112 @@
+//===- input.cpp - Byte cursor over an input unit ------------------------===//
+//
+// Each unit has one fixed buffer filled by read(2); lines of any length pass
+// through it without growing memory. Only a CR that is directly followed by
+// LF belongs to the line end; any other byte is handed out as it is.
+//
+//===----------------------------------------------------------------------===//
+#include "input_cursor.hpp"
+#include "textio.hpp"
+#include "units_internal.hpp"
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <unistd.h>
+
+namespace textio {
+namespace detail {
+
+namespace {
+
+InputCursor CURSORS[MAX_UNIT + 1];
+
+// Keeps the unconsumed bytes (at most a lone CR) and appends what read(2)
+// gives; sets at_eof when it gives nothing.
+void refill(InputCursor& c, int unit) {
+  int kept = c.end - c.pos;
+  if (kept > 0) std::memmove(c.bytes, c.bytes + c.pos, static_cast<std::size_t>(kept));
+  c.pos = 0;
+  c.end = kept;
+  int fd = input_fd(unit);
+  ssize_t got;
+  do {
+    got = ::read(fd, c.bytes + kept, static_cast<std::size_t>(INPUT_BUFFER_SIZE - kept));
+  } while (got < 0 && errno == EINTR);
+  if (got < 0) fail_run(Failure::read_fault, unit);
+  if (got == 0) c.at_eof = true;
+  c.end = kept + static_cast<int>(got);
+  c.bytes[c.end] = 0;
+}
+
+}  // namespace
+
+InputCursor& input_cursor(int unit) {
+  if (unit < 0 || unit > MAX_UNIT) std::abort();  // a caller bug, never data
+  return CURSORS[unit];
+}
+
+int peek_slow(InputCursor& c, int unit) {
+  for (;;) {
+    if (c.pos < c.end) {
+      int b = c.bytes[c.pos];
+      if (b == '\n') return END_OF_LINE;
+      if (b != '\r') return b;
+      if (c.pos + 1 < c.end) return c.bytes[c.pos + 1] == '\n' ? END_OF_LINE : '\r';
+      if (c.at_eof) return '\r';
+    } else if (c.at_eof) {
+      return END_OF_FILE;
+    }
+    detail::refill(c, unit);
+  }
+}
+
+void consume_line_end(InputCursor& c) { c.pos += (c.bytes[c.pos] == '\r') ? 2 : 1; }
+
+void reset_input(int unit) {
+  InputCursor& c = input_cursor(unit);
+  c.pos = 0;
+  c.end = 0;
+  c.at_eof = false;
+  c.bytes[0] = 0;
+}
+
+void reset_inputs() {
+  for (int unit = 0; unit <= MAX_UNIT; ++unit) reset_input(unit);
+}
+
+}  // namespace detail
+
+int peek_char(int unit) {
+  detail::InputCursor& c = detail::input_cursor(unit);
+  return detail::peek(c, unit);
+}
+
+int next_char(int unit) {
+  detail::InputCursor& c = detail::input_cursor(unit);
+  int ch = detail::peek(c, unit);
+  if (ch == END_OF_LINE) {
+    detail::consume_line_end(c);
+  } else if (ch != END_OF_FILE) {
+    ++c.pos;
+  }
+  return ch;
+}
+
+void skip_line(int unit) {
+  detail::InputCursor& c = detail::input_cursor(unit);
+  for (;;) {
+    const void* lf = std::memchr(c.bytes + c.pos, '\n', static_cast<std::size_t>(c.end - c.pos));
+    if (lf != nullptr) {
+      c.pos = static_cast<int>(static_cast<const unsigned char*>(lf) - c.bytes) + 1;
+      return;
+    }
+    c.pos = c.end;
+    if (c.at_eof) return;
+    detail::refill(c, unit);
+  }
+}
+
+void prepare_console_read() { detail::console_before_read(); }
+
+}  // namespace textio

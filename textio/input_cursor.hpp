@@ -1,0 +1,43 @@
+//===- input_cursor.hpp - Buffered bytes of one input unit ---------------===//
+//
+// The readers scan numbers byte by byte; the common byte (not a line end,
+// not a control character, not at the buffer's edge) is taken inline, and
+// everything else goes through the out-of-line slow path in input.cpp.
+//
+//===----------------------------------------------------------------------===//
+#pragma once
+
+#include "input.hpp"
+
+namespace textio::detail {
+
+// One read(2) fills at most this much; a line may be longer than the buffer.
+inline constexpr int INPUT_BUFFER_SIZE = 64 * 1024;
+
+struct InputCursor {
+  int pos = 0;          // next byte to hand out
+  int end = 0;          // bytes held
+  bool at_eof = false;  // read(2) returned 0; nothing more comes
+  // bytes[end] is always 0, so that a scan stops there without a bound check.
+  unsigned char bytes[INPUT_BUFFER_SIZE + 1] = {};
+};
+
+// The cursor of `unit` (0..MAX_UNIT); any other number is a caller bug.
+InputCursor& input_cursor(int unit);
+
+// peek_char for the cases the inline path leaves out.
+int peek_slow(InputCursor& c, int unit);
+
+// Consumes the line end that peek reported: LF or CR LF.
+void consume_line_end(InputCursor& c);
+
+inline int peek(InputCursor& c, int unit) {
+  // The byte after it must be held too, so that a CR can see its LF.
+  if (c.pos + 1 < c.end) {
+    int b = c.bytes[c.pos];
+    if (b > '\r') return b;
+  }
+  return peek_slow(c, unit);
+}
+
+}  // namespace textio::detail

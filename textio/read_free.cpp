@@ -1,0 +1,258 @@
+//===- read_free.cpp - Free-form reading of numbers ----------------------===//
+//
+// A read starts on a new line and takes values in order over as many lines
+// as it needs; blanks, tabs, line ends and one comma separate. A comma where
+// a value should be (also the first thing of a read) is an empty value that
+// leaves its item as it is; r*v repeats v, r* gives r empty values; a slash
+// ends the read. After the last item the rest of its line is passed over.
+//
+//===----------------------------------------------------------------------===//
+#include "input_cursor.hpp"
+#include "number_text.hpp"
+#include "textio.hpp"
+#include "units_internal.hpp"
+
+#include <array>
+#include <cstdlib>
+
+namespace textio {
+
+namespace {
+
+using detail::InputCursor;
+using detail::NumberText;
+
+bool is_digit(int ch) { return ch >= '0' && ch <= '9'; }
+bool is_blank(int ch) { return ch == ' ' || ch == '\t'; }
+bool ends_value(int ch) {
+  return ch == ' ' || ch == ',' || ch == '/' || ch == '\t' || ch == END_OF_LINE ||
+         ch == END_OF_FILE;
+}
+
+// Bytes that may end a value cleanly; a CR only when LF follows it.
+constexpr std::array<bool, 256> ENDS_VALUE = [] {
+  std::array<bool, 256> t{};
+  for (unsigned char ch : {' ', ',', '/', '\t', '\n', '\r'}) t[ch] = true;
+  return t;
+}();
+
+enum class Token : std::uint8_t { value, empty, slash, repeat };
+
+struct Scanner {
+  InputCursor& c;
+  int unit;
+  bool after_comma = true;  // a comma here would be an empty value
+  NumberText text;          // its digits are written before they are read
+
+  Scanner(InputCursor& cursor, int u) : c(cursor), unit(u) {}
+
+  int peek() { return detail::peek(c, unit); }
+
+  void add_digit(int ch, bool after_point) {
+    if (text.digits == 0 && ch == '0') {  // a leading zero only moves the point
+      if (after_point) --text.exponent;
+      return;
+    }
+    if (text.digits < detail::MAX_DIGITS) {
+      text.digit[text.digits++] = static_cast<char>(ch);
+      if (text.digits <= 19) text.lead = text.lead * 10 + static_cast<unsigned>(ch - '0');
+      if (after_point) --text.exponent;
+    } else {
+      if (ch != '0') text.sticky = true;
+      if (!after_point) ++text.exponent;
+    }
+  }
+
+  // The common value: held whole in the buffer, cleanly ended, and either
+  // plain digits (at most 19) or a real that converts in one exact step. It is read without the byte-by-byte cursor, relying on the 0 after
+  // the buffered bytes. Returns false, having consumed nothing, for anything
+  // else: scan_number then decides.
+  [[gnu::always_inline]] bool scan_fast() {
+    const unsigned char* p = c.bytes + c.pos;
+    bool negative = *p == '-';
+    if (negative || *p == '+') ++p;
+    const unsigned char* const start = p;
+    while (*p == '0') ++p;
+    std::uint64_t lead = 0;  // wraps beyond 19 digits, which go the slow way
+    const unsigned char* const first = p;
+    for (; is_digit(*p); ++p) lead = lead * 10 + static_cast<unsigned>(*p - '0');
+    int digits = static_cast<int>(p - first);
+    std::int64_t exponent = 0;
+    bool integer_form = *p != '.';
+    if (!integer_form) {
+      const unsigned char* const after_point = ++p;
+      if (digits == 0) {
+        while (*p == '0') ++p;
+      }
+      const unsigned char* const fraction = p;
+      for (; is_digit(*p); ++p) lead = lead * 10 + static_cast<unsigned>(*p - '0');
+      digits += static_cast<int>(p - fraction);
+      exponent = after_point - p;
+    }
+    if (digits > 19 || p - start == (integer_form ? 0 : 1)) return false;  // long, or no digit
+    if ((*p | 0x20) == 'e' || (*p | 0x20) == 'd') {
+      integer_form = false;
+      ++p;
+      bool minus = *p == '-';
+      if (minus || *p == '+') ++p;
+      if (!is_digit(*p)) return false;
+      int e = *p++ - '0';
+      if (is_digit(*p)) e = e * 10 + (*p++ - '0');
+      if (is_digit(*p)) return false;  // long exponents go the slow way
+      exponent += minus ? -e : e;
+    }
+    int b = *p;
+    if (!ENDS_VALUE[b] || p >= c.bytes + c.end - (b == '\r' ? 1 : 0)) return false;
+    if (b == '\r' && p[1] != '\n') return false;
+    text.negative = negative;
+    text.digits = digits;
+    text.sticky = false;
+    text.lead = lead;
+    text.exponent = exponent;
+    text.integer_form = integer_form;
+    text.real_form = true;
+    if (!detail::exact_in_one_step(text)) {  // a real item would need the digits
+      if (!integer_form) return false;
+      for (int i = 0; i < digits; ++i) text.digit[i] = static_cast<char>(first[i]);
+    }
+    c.pos = static_cast<int>(p - c.bytes);
+    return true;
+  }
+
+  // Reads one value into `text` up to the byte that ends it. With
+  // `repeat_allowed`, plain digits followed by * stop at the * and return
+  // true: they are the count r of r*v.
+  bool scan_number(bool repeat_allowed) {
+    text.negative = false;
+    text.digits = 0;
+    text.sticky = false;
+    text.lead = 0;
+    text.exponent = 0;
+    int ch = peek();
+    bool sign = ch == '+' || ch == '-';
+    if (sign) {
+      text.negative = ch == '-';
+      ++c.pos;
+      ch = peek();
+    }
+    int mantissa_digits = 0;
+    for (; is_digit(ch); ch = peek(), ++mantissa_digits) {
+      add_digit(ch, false);
+      ++c.pos;
+    }
+    if (ch == '*' && repeat_allowed && !sign && mantissa_digits > 0) return true;
+    bool point = ch == '.';
+    if (point) {
+      ++c.pos;
+      for (ch = peek(); is_digit(ch); ch = peek(), ++mantissa_digits) {
+        add_digit(ch, true);
+        ++c.pos;
+      }
+    }
+    bool exponent_ok = true;
+    bool has_exponent = ch == 'E' || ch == 'e' || ch == 'D' || ch == 'd';
+    if (has_exponent) {
+      ++c.pos;
+      ch = peek();
+      bool minus = ch == '-';
+      if (minus || ch == '+') {
+        ++c.pos;
+        ch = peek();
+      }
+      exponent_ok = is_digit(ch);
+      std::int64_t e = 0;
+      for (; is_digit(ch); ch = peek()) {
+        if (e < 1000000000) e = e * 10 + (ch - '0');
+        ++c.pos;
+      }
+      text.exponent += minus ? -e : e;
+    }
+    bool clean = ends_value(ch);
+    for (; !ends_value(ch); ch = peek()) ++c.pos;  // the rest spoils the value
+    text.integer_form = clean && mantissa_digits > 0 && !point && !has_exponent;
+    text.real_form = clean && mantissa_digits > 0 && exponent_ok;
+    return false;
+  }
+
+  // The next value, empty value or slash; end of file is a failure, as a
+  // value is still needed. On `repeat`, `count` holds r and `text` the value
+  // v, or count empty values when `repeated_empty` is set.
+  Token next(std::int64_t& count, bool& repeated_empty) {
+    for (;;) {
+      const unsigned char* p = c.bytes + c.pos;
+      while (*p == ' ') ++p;  // stops at the 0 after the bytes
+      c.pos = static_cast<int>(p - c.bytes);
+      if (*p > ' ' && *p != ',' && *p != '/') {  // a value starts: try the short way first
+        after_comma = false;
+        if (scan_fast()) return Token::value;
+      }
+      int ch = peek();
+      if (is_blank(ch)) {
+        ++c.pos;
+      } else if (ch == END_OF_LINE) {
+        detail::consume_line_end(c);
+      } else if (ch == ',') {
+        ++c.pos;
+        if (after_comma) return Token::empty;
+        after_comma = true;
+      } else if (ch == '/') {
+        ++c.pos;
+        return Token::slash;
+      } else if (ch == END_OF_FILE) {
+        fail_run(Failure::end_of_file, unit);
+      } else {
+        after_comma = false;
+        if (!scan_number(true)) return Token::value;
+        count = (text.digits > 18) ? INT64_MAX : static_cast<std::int64_t>(text.lead);
+        if (count == 0) fail_run(Failure::bad_repeat, unit);
+        ++c.pos;  // the *
+        repeated_empty = ends_value(peek());
+        if (!repeated_empty) scan_number(false);
+        return Token::repeat;
+      }
+    }
+  }
+
+  void store(const InItems& item, int k) {
+    Failure why{};
+    bool ok = false;
+    switch (item.type) {
+      case ValueType::i32: ok = detail::read_int32(text, static_cast<std::int32_t*>(item.data)[k], why); break;
+      case ValueType::i16: ok = detail::read_int16(text, static_cast<std::int16_t*>(item.data)[k], why); break;
+      case ValueType::f32: ok = detail::read_real32(text, static_cast<float*>(item.data)[k], why); break;
+      default: std::abort();  // free-form reads fill numbers only: a caller bug
+    }
+    if (!ok) fail_run(why, unit);
+  }
+};
+
+}  // namespace
+
+void read_free_list(int unit, std::span<const InItems> items) {
+  if (unit == CONSOLE) detail::console_before_read();
+  InputCursor& c = detail::input_cursor(unit);
+  Scanner s(c, unit);
+  std::int64_t copies = 0;  // values of an r*v or r* still to hand out
+  bool copies_empty = false;
+  bool any_item = false;
+  for (const InItems& item : items) {
+    any_item = any_item || item.count > 0;
+    for (int k = 0; k < item.count; ++k) {
+      if (copies == 0) {
+        switch (s.next(copies, copies_empty)) {
+          case Token::slash: skip_line(unit); return;
+          case Token::empty: continue;
+          case Token::value: s.store(item, k); continue;
+          case Token::repeat: break;
+        }
+      }
+      --copies;
+      if (!copies_empty) s.store(item, k);
+    }
+  }
+  // A read without items still takes its line, which must exist.
+  if (!any_item && s.peek() == END_OF_FILE) fail_run(Failure::end_of_file, unit);
+  skip_line(unit);
+}
+
+}  // namespace textio

@@ -1,0 +1,93 @@
+//===- read_layout.cpp - Fixed-column reading of character fields --------===//
+//
+// Each Aw field takes the next w columns of the line, bytes as they stand;
+// columns past the line end read as blanks, and the line end stays until the
+// last item has its value. Then the rest of the line is passed over.
+//
+//===----------------------------------------------------------------------===//
+#include "input_cursor.hpp"
+#include "textio.hpp"
+#include "units_internal.hpp"
+
+#include <cstdlib>
+
+namespace textio {
+
+namespace {
+
+using detail::InputCursor;
+
+// The byte of the next column, or a blank past the line end.
+char take_column(InputCursor& c, int unit) {
+  int ch = detail::peek(c, unit);
+  if (ch == END_OF_LINE || ch == END_OF_FILE) return ' ';
+  ++c.pos;
+  return static_cast<char>(ch);
+}
+
+// Aw into a value of `size` bytes: its last `size` columns when w >= size,
+// else the w columns and blanks after them.
+void read_a(InputCursor& c, int unit, int w, char* value, int size) {
+  int skipped = w > size ? w - size : 0;
+  for (int i = 0; i < skipped; ++i) take_column(c, unit);
+  int taken = w - skipped;
+  for (int i = 0; i < taken; ++i) value[i] = take_column(c, unit);
+  for (int i = taken; i < size; ++i) value[i] = ' ';
+}
+
+// Starts the next record of the same read; it must exist.
+void next_record(InputCursor& c, int unit) {
+  skip_line(unit);
+  if (detail::peek(c, unit) == END_OF_FILE) fail_run(Failure::end_of_file, unit);
+}
+
+}  // namespace
+
+void read_layout_list(int unit, LayoutRef layout, std::span<const InItems> items) {
+  if (unit == CONSOLE) detail::console_before_read();
+  InputCursor& c = detail::input_cursor(unit);
+  if (detail::peek(c, unit) == END_OF_FILE) fail_run(Failure::end_of_file, unit);
+  std::size_t group = 0;  // items[group], element k of it, is the next to fill
+  int k = 0;
+  auto skip_empty = [&] {
+    while (group < items.size() && k == items[group].count) {
+      ++group;
+      k = 0;
+    }
+  };
+  skip_empty();
+  bool has_field = false;
+  int at = 0;
+  while (group < items.size()) {
+    if (at == layout.count) {  // items remain: the layout starts over on a new record
+      if (!has_field) std::abort();  // a layout without A fields cannot take items
+      next_record(c, unit);
+      at = 0;
+      continue;
+    }
+    const Item& item = layout.items[at++];
+    switch (item.kind) {
+      case ItemKind::skip:
+        for (int i = 0; i < item.width; ++i) take_column(c, unit);
+        break;
+      case ItemKind::slash:
+        next_record(c, unit);
+        break;
+      case ItemKind::char_field:
+        has_field = true;
+        for (int r = 0; r < item.repeat && group < items.size(); ++r) {
+          const InItems& target = items[group];
+          read_a(c, unit, item.width, static_cast<char*>(target.data) + k * target.size,
+                 target.size);
+          ++k;
+          skip_empty();
+        }
+        break;
+      default:
+        std::abort();  // only A fields are read by columns: a caller bug
+    }
+  }
+  skip_line(unit);
+}
+
+}  // namespace textio

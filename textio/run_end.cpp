@@ -1,0 +1,159 @@
+//===- run_end.cpp - Normal end, failure messages and the single exit ----===//
+//
+// Every end of a run goes through end_run: records already written are
+// flushed into their files, then the process ends (or a harness takes over).
+// The floating-point trap handler ends the run the same way, with nothing but
+// async-signal-safe calls.
+//
+//===----------------------------------------------------------------------===//
+#include "textio.hpp"
+#include "units.hpp"
+#include "units_internal.hpp"
+
+#include <cfenv>
+#include <csignal>
+#include <cstring>
+#include <unistd.h>
+
+namespace textio {
+namespace {
+
+RunEndHook run_end_hook = nullptr;
+
+struct Cause {
+  const char* code;
+  const char* statement;
+  const char* text;
+};
+
+Cause cause_of(Failure f) {
+  switch (f) {
+    case Failure::end_of_file: return {"F6501", "READ", "end of file encountered"};
+    case Failure::read_fault: return {"F6502", "READ", "cannot read file"};
+    case Failure::bad_integer: return {"F6503", "READ", "invalid integer"};
+    case Failure::out_of_range: return {"F6504", "READ", "value out of range"};
+    case Failure::bad_real: return {"F6505", "READ", "invalid real"};
+    case Failure::bad_repeat: return {"F6506", "READ", "invalid repeat count"};
+    case Failure::open_fault: return {"F6401", "OPEN", "cannot open file"};
+    case Failure::write_fault: return {"F6601", "WRITE", "cannot write file"};
+  }
+  return {"F6500", "READ", "input or output failure"};
+}
+
+// Message text is assembled in a fixed buffer and written in one call.
+struct Message {
+  char text[512];
+  std::size_t size = 0;
+  void add(const char* s) {
+    std::size_t n = std::strlen(s);
+    if (n > sizeof text - size) n = sizeof text - size;
+    std::memcpy(text + size, s, n);
+    size += n;
+  }
+};
+
+void show_on_stderr(const Message& m) {
+  detail::end_console_line();
+  detail::flush_units();
+  detail::write_stderr(m.text, m.size);
+}
+
+[[noreturn]] void fail_with(const char* code, const char* statement, const char* name,
+                            const char* cause) {
+  Message m;
+  m.add("\r\nrun-time error ");
+  m.add(code);
+  m.add(": ");
+  m.add(statement);
+  if (name) {
+    m.add("(");
+    m.add(name);
+    m.add(")");
+  }
+  m.add("\r\n- ");
+  m.add(cause);
+  m.add("\r\n");
+  show_on_stderr(m);
+  end_run(1);
+}
+
+void on_sigfpe(int, siginfo_t* info, void*) {
+  MathFault fault = MathFault::invalid;
+  if (info->si_code == FPE_FLTDIV || info->si_code == FPE_INTDIV) fault = MathFault::divide_by_zero;
+  if (info->si_code == FPE_FLTOVF) fault = MathFault::overflow;
+  fail_math(fault);
+}
+
+}  // namespace
+
+void begin_run() {
+  detail::close_units();
+  detail::reset_inputs();
+  struct sigaction action {};
+  action.sa_sigaction = on_sigfpe;
+  action.sa_flags = SA_SIGINFO | SA_NODEFER;
+  sigemptyset(&action.sa_mask);
+  sigaction(SIGFPE, &action, nullptr);
+  std::signal(SIGPIPE, SIG_IGN);  // a closed console must not cost the files their records
+  std::feclearexcept(FE_ALL_EXCEPT);
+  feenableexcept(FE_INVALID | FE_DIVBYZERO | FE_OVERFLOW);
+}
+
+void set_run_end_hook(RunEndHook hook) { run_end_hook = hook; }
+
+void end_run(int status) {
+  int failed = detail::flush_units();
+  if (failed >= 0) {
+    // The last records could not be stored: say so rather than end quietly.
+    int unit = failed;
+    Cause c = cause_of(Failure::write_fault);
+    Message m;
+    m.add("\r\nrun-time error ");
+    m.add(c.code);
+    m.add(": WRITE(");
+    m.add(detail::unit_name(unit));
+    m.add(")\r\n- ");
+    m.add(c.text);
+    m.add("\r\n");
+    detail::write_stderr(m.text, m.size);
+    status = 1;
+  }
+  detail::close_units();
+  fedisableexcept(FE_ALL_EXCEPT);
+  if (run_end_hook) run_end_hook(status);
+  _exit(status);
+}
+
+void stop_run() {
+  detail::end_console_line();
+  static constexpr std::string_view STOP = " Stop - Program terminated.";  // blank: carriage control
+  detail::emit_record(CONSOLE, STOP.data(), static_cast<int>(STOP.size()));
+  detail::end_console_line();
+  end_run(0);
+}
+
+void fail_run(Failure failure, int unit) {
+  Cause c = cause_of(failure);
+  fail_with(c.code, c.statement, detail::unit_name(unit), c.text);
+}
+
+void fail_math(MathFault fault) {
+  switch (fault) {
+    case MathFault::invalid: fail_with("M6101", "MATH", nullptr, "floating-point error: invalid");
+    case MathFault::divide_by_zero: fail_with("M6103", "MATH", nullptr, "floating-point error: divide by 0");
+    case MathFault::overflow: fail_with("M6104", "MATH", nullptr, "floating-point error: overflow");
+  }
+  fail_with("M6101", "MATH", nullptr, "floating-point error: invalid");
+}
+
+void refuse_run(std::string_view text) {
+  Message m;
+  std::size_t n = text.size() < 400 ? text.size() : 400;
+  std::memcpy(m.text, text.data(), n);
+  m.size = n;
+  m.add("\r\n");
+  show_on_stderr(m);
+  end_run(1);
+}
+
+}  // namespace textio
