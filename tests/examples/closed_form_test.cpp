@@ -53,6 +53,7 @@ Printed printed(double v, int digits) { return {v, half_unit(v, digits)}; }
 struct Report {
   int NEQ = 0, NBARS = 0, JH = 0, MM = 0, I = 0, J = 0, ERRPAR = 0;
   double coefficient = 0;
+  std::vector<double> EMOD, AREA, BLEN;       // as echoed
   std::vector<std::array<double, 9>> angle;   // degrees, as echoed
   std::vector<std::array<int, 12>> index;
   std::vector<double> load, disp;
@@ -62,6 +63,7 @@ struct Report {
   Printed K() const { return printed(coefficient, 4); }
   Printed local(int bar, int K) const { return printed(force.at(bar - 1).at(K - 1), 5); }
   Printed global(int bar, int K) const;
+  double rounding(int bar) const;
 };
 
 // Component K (1..12) of a bar's end forces in global axes. The report gives
@@ -84,6 +86,18 @@ Printed Report::global(int bar, int K) const {
   Printed sum;
   for (int j = 0; j < 3; ++j) sum = sum + inv[row][j] / det * local(bar, first + j + 1);
   return sum;
+}
+
+// The bar's end forces are sums of stiffness times displacement formed in
+// single precision. The largest such terms are the axial ones, E A/L times a
+// translation of the bar's ends, which can be far larger than the force they
+// add up to (a deep girder's posts shorten little but move a lot); each end
+// force may carry a few roundings of that size.
+double Report::rounding(int bar) const {
+  double largest = 0;
+  for (int K : {1, 2, 3, 7, 8, 9})
+    if (int n = index.at(bar - 1)[K - 1]) largest = std::max(largest, std::abs(disp.at(n - 1)));
+  return 4 * std::ldexp(EMOD.at(bar - 1) * AREA.at(bar - 1) / BLEN.at(bar - 1) * largest, -24);
 }
 
 // A field of `width` columns starting at column `col` (from 1).
@@ -126,13 +140,15 @@ Report read_report(const std::string& example) {
   };
   auto reals = [&](std::size_t first, int count, std::vector<double>& out) {
     for (int v = 0; v < count; ++v) out.push_back(real_at(line(first + v / 10), 2 + 12 * (v % 10), 12));
+    return first + (count + 9) / 10;
   };
 
   Report r;
   std::size_t k = find(INPUT_HEADING.view(), 0) + 3;
   r.NEQ = int_at(line(k), 2, 3);
   r.NBARS = int_at(line(k), 5, 3);
-  k += 1 + 4 * ((r.NBARS + 9) / 10);  // moduli, areas, lengths
+  std::vector<double> GMOD;
+  k = reals(reals(reals(reals(k + 1, r.NBARS, r.EMOD), r.NBARS, r.AREA), r.NBARS, GMOD), r.NBARS, r.BLEN);
   for (int b = 0; b < r.NBARS; ++b) {
     auto& a = r.angle.emplace_back();
     for (int c = 0; c < 9; ++c) a[c] = real_at(line(k + b), 2 + 8 * c, 8);
@@ -317,10 +333,18 @@ TEST(Examples, VierendeelGirderReactions) {
   // Statics: 8 deck loads at the bottom nodes, Q on the top chord at x = 400.
   double right = (P * panel * (1 + 2 + 3 + 4 + 5 + 6 + 7 + 8) + Q * 2 * panel) / span;
   double left = 8 * P + Q - right;
-  EXPECT_PRINTED(left, r.global(1, 3) + r.global(2, 3));     // post 0 and chord 1 at the pin
-  EXPECT_PRINTED(right, r.global(26, 9) + r.global(28, 3));  // chord 9 and post 9 at the roller
+  // The chords and posts move up to 3.3 cm as a whole, so their end forces
+  // carry the roundings of E A/L times that (Report::rounding), and a
+  // reaction gathers the unbalance of every node: allow the roundings of all
+  // bars.
+  double rounding = 0;
+  for (int bar = 1; bar <= r.NBARS; ++bar) rounding += r.rounding(bar);
+  Printed A = r.global(1, 3) + r.global(2, 3);    // post 0 and chord 1 at the pin
+  Printed B = r.global(26, 9) + r.global(28, 3);  // chord 9 and post 9 at the roller
   Printed Fx = r.global(1, 1) + r.global(2, 1);
-  EXPECT_NEAR(0, Fx.v, Fx.err + SINGLE * left);
+  EXPECT_NEAR(left, A.v, A.err + rounding);
+  EXPECT_NEAR(right, B.v, B.err + rounding);
+  EXPECT_NEAR(0, Fx.v, Fx.err + rounding);
   EXPECT_PRINTED(2 * 12 * E * HEB200.Iy / (panel * panel * panel) + E * HEB160.A / 150, r.K());
 }
 
@@ -328,8 +352,8 @@ class Equilibrium : public testing::TestWithParam<const char*> {};
 
 // K u = load, row by row: the end forces that meet at an unknown, turned back
 // into global axes, add up to the load along it. Besides the printing error,
-// a sum may carry the single-precision noise of the largest end force (or
-// moment) of the frame.
+// a sum may carry the roundings of its bars' axial terms and the
+// single-precision noise of the largest end force (or moment) of the frame.
 TEST_P(Equilibrium, EndForcesBalanceTheLoadAtEveryUnknown) {
   Report r = read_report(GetParam());
   ASSERT_EQ(r.NBARS, static_cast<int>(r.force.size()));
@@ -341,13 +365,15 @@ TEST_P(Equilibrium, EndForcesBalanceTheLoadAtEveryUnknown) {
   for (int n = 1; n <= r.NEQ; ++n) {
     Printed sum;
     int kind = 0;
+    double rounding = 0;
     for (int bar = 1; bar <= r.NBARS; ++bar)
       for (int K = 1; K <= 12; ++K)
         if (r.index[bar - 1][K - 1] == n) {
           sum = sum + r.global(bar, K);
           kind = (K - 1) % 6 < 3 ? 0 : 1;
+          rounding += r.rounding(bar);
         }
-    EXPECT_NEAR(r.load[n - 1], sum.v, sum.err + SINGLE * frame_largest[kind]) << "unknown " << n;
+    EXPECT_NEAR(r.load[n - 1], sum.v, sum.err + rounding + SINGLE * frame_largest[kind]) << "unknown " << n;
   }
 }
 
