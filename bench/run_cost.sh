@@ -7,6 +7,7 @@
 # Measures and prints; asserts nothing.
 #
 #   bench/run_cost.sh [example] [runs]     (default: building-frame 2000)
+# TIMER=loop times with a shell loop even when hyperfine is installed.
 set -euo pipefail
 
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -68,31 +69,45 @@ if command -v valgrind >/dev/null; then
   minimal=$(sed -n 's/^summary: *//p' callgrind.min)
   printf 'instructions: framecalc %d (target <= 1000000), minimal writer %d\n' "$instructions" "$minimal"
   if [ "$instructions" -gt 1000000 ] || [ -n "${SHOW_ANNOTATE:-}" ]; then
-    callgrind_annotate --inclusive=no callgrind.out 2>/dev/null | sed -n '/^Ir/,/^$/p;/file:function/,+15p' | head -30
+    echo "where they go (self cost, callgrind_annotate):"
+    callgrind_annotate callgrind.out 2>/dev/null |
+      sed -n '/file:function/,$p' | sed -n '3,17p' | sed -E 's/ \[.*\]$//; s/[?]{3}://; s/^( *[0-9,]+ \( *[0-9.]+%\)  [^(]*).*/  \1/'
   fi
 else
   echo "instructions: valgrind not installed (apt-get install -y valgrind)"
 fi
 
-# 2. Wall time of whole runs.
-if command -v hyperfine >/dev/null; then
-  hyperfine --warmup 100 --runs "$runs" --export-json times.json \
-    './framecalc <stdin.txt >/dev/null' './write_outputs >/dev/null' >hyperfine.log 2>&1
-  ratio=$(sed -n 's/.*"mean": *\([0-9.e+-]*\).*/\1/p' times.json | paste -sd' ' |
-          awk '{ printf "%.3f ms vs %.3f ms, ratio %.3f", $1 * 1e3, $2 * 1e3, $1 / $2 }')
-  echo "wall time (hyperfine, $runs runs, shell start subtracted): framecalc $ratio (target <= 1.1)"
+# 2. Wall time of whole runs. Other work on the machine makes single
+# timings drift, so the two commands are timed in alternating rounds and the
+# median of the rounds' ratios is printed.
+rounds=9
+per_round=$(((runs + rounds - 1) / rounds))
+median() { sort -g | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
+: >ratios
+if command -v hyperfine >/dev/null && [ "${TIMER:-}" != loop ]; then
+  timer="hyperfine, median of each command, shell start subtracted"
+  for ((r = 0; r < rounds; r++)); do
+    hyperfine --warmup 20 --runs "$per_round" --export-json times.json \
+      './framecalc <stdin.txt >/dev/null' './write_outputs >/dev/null' >hyperfine.log 2>&1
+    sed -n 's/.*"median": *\([0-9.e+-]*\).*/\1/p' times.json | paste -sd' ' >>ratios
+  done
 else
+  timer="shell loop, date +%s%N"
   time_loop() {
     local start end
     start=$(date +%s%N)
-    for ((i = 0; i < runs; i++)); do "$@" <stdin.txt >/dev/null; done
+    for ((i = 0; i < per_round; i++)); do "$@" <stdin.txt >/dev/null; done
     end=$(date +%s%N)
-    echo $(((end - start) / runs))
+    echo "$(((end - start) / per_round))e-9"
   }
   time_loop ./write_outputs >/dev/null   # warm the cache
-  t_min=$(time_loop ./write_outputs)
-  t_run=$(time_loop ./framecalc)
-  awk -v a="$t_run" -v b="$t_min" -v n="$runs" 'BEGIN {
-    printf "wall time (shell loop, %d runs): framecalc %.3f ms vs %.3f ms, ratio %.3f (target <= 1.1)\n",
-           n, a / 1e6, b / 1e6, a / b }'
+  for ((r = 0; r < rounds; r++)); do
+    echo "$(time_loop ./framecalc) $(time_loop ./write_outputs)" >>ratios
+  done
 fi
+run=$(awk '{ print $1 }' ratios | median)
+minimal=$(awk '{ print $2 }' ratios | median)
+ratio=$(awk '{ print $1 / $2 }' ratios | median)
+awk -v a="$run" -v b="$minimal" -v q="$ratio" -v n="$((rounds * per_round))" -v t="$timer" 'BEGIN {
+  printf "wall time (%s; %d runs each in 9 rounds): framecalc %.3f ms, minimal writer %.3f ms, ratio %.3f (target <= 1.1)\n",
+         t, n, a * 1e3, b * 1e3, q }'
