@@ -3,13 +3,15 @@
 
 For every example folder: COS.DAT (bar ends and orientation points), stdin.txt
 (the operator's answer) and, once COS.RES exists in the folder's expected/,
-KARKp0.DAT with the lengths and angles copied from it as printed.
+KARKp0.DAT with the lengths (length table, E13.6) and the angle records
+(F8.2, without the bar number) copied from it as printed, the way an operator
+types them in. So a new example is made in three steps: run this script, put
+dircos's COS.RES into expected/ and run it again, then make the other expected
+files with run_case.cmake -DUPDATE=ON and check them by hand.
 
-    examples/make_inputs.py            # COS.DAT, stdin.txt, KARKp0.DAT
 The index matrix is numbered node by node in the order the nodes are listed:
 the free components of each node get the next numbers, 0 where restrained.
 """
-import math
 import os
 import sys
 
