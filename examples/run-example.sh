@@ -16,9 +16,10 @@ if [ ! -f "$src/COS.DAT" ]; then
 fi
 
 cd "$root"
-cmake --preset dev >/dev/null
-cmake --build --preset dev --target dircos framecalc >/dev/null
-bin=$root/build/dev
+# The programs only: no test framework is needed to run an example.
+bin=$root/build/example
+cmake -S "$root" -B "$bin" -DCMAKE_BUILD_TYPE=Release -DFRAME_TESTS=OFF >/dev/null
+cmake --build "$bin" --target dircos framecalc -j 4 >/dev/null
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/$example.XXXXXX")
 cp "$src/COS.DAT" "$src/KARKp0.DAT" "$work"
