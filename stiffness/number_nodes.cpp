@@ -11,14 +11,10 @@
 
 static_assert(2 * MAX_BARS <= MAX_NODES, "every bar end may be a node");
 
-void number_nodes(const int& NBARS, const IndexMatrix& INDEX, int& NNODES,
-                  NodeNumbers& NODE_NUM_X, NodeNumbers& NODE_NUM_Y, NodeNumbers& NODE_NUM_Z) {
+void number_bar_ends(const int& NBARS, const IndexMatrix& INDEX, int& NNODES, EndNodes& END_NODE) {
   if (NBARS > MAX_BARS) std::abort();  // a caller bug: the bar count is checked on input
   // Entry (K, I) of the index matrix, both from 1.
   auto entry = [&INDEX](int K, int I) -> int { return INDEX[12 * (I - 1) + K - 1]; };
-  // END_NODE(L, I): node of end L (1 or 2) of bar I, element 2*(I-1) + L-1.
-  std::array<int, 2 * MAX_BARS> END_NODE{};
-
   END_NODE[0] = 1;
   END_NODE[1] = 2;
   NNODES = 2;
@@ -38,6 +34,13 @@ void number_nodes(const int& NBARS, const IndexMatrix& INDEX, int& NNODES,
       END_NODE[2 * (I - 1) + L - 1] = node;
     }
   }
+}
+
+void number_nodes(const int& NBARS, const IndexMatrix& INDEX, int& NNODES,
+                  NodeNumbers& NODE_NUM_X, NodeNumbers& NODE_NUM_Y, NodeNumbers& NODE_NUM_Z) {
+  auto entry = [&INDEX](int K, int I) -> int { return INDEX[12 * (I - 1) + K - 1]; };
+  EndNodes END_NODE{};  // working storage
+  number_bar_ends(NBARS, INDEX, NNODES, END_NODE);
 
   // A later bar at the same node overwrites what an earlier one wrote.
   for (int I = 1; I <= NBARS; ++I) {

@@ -28,6 +28,8 @@ using IndexMatrix = std::array<std::int16_t, 12 * MAX_BARS>;
 using NodeNumbers = std::array<std::int32_t, MAX_NODES>;
 using BandMatrix = std::array<float, MAX_BAND>;
 using LoadVector = std::array<float, MAX_NEQ>;
+// END_NODE(L, I): node of end L (1 or 2) of bar I, element 2*(I-1) + L.
+using EndNodes = std::array<std::int32_t, 2 * MAX_BARS>;
 
 // The bar table, one entry per bar in the order of the model file.
 // ANGLE(K, I) is element 9*(I-1) + K, SECT(K, I) element 3*(I-1) + K.
@@ -50,6 +52,11 @@ struct BarWork {
 // Half-band width JH (never below 1) and the largest number of the last bar.
 // Shows the console warning for a bar with no unknown.
 void check_index_matrix(int& JH, int& LAST_BAR_MAX, const IndexMatrix& INDEX, const int& NBARS);
+
+// The node of every bar end: bar 1 gives nodes 1 and 2; a later end is the
+// node of the first earlier end carrying the same number at its first
+// unrestrained component, or a new node. number_nodes works from it.
+void number_bar_ends(const int& NBARS, const IndexMatrix& INDEX, int& NNODES, EndNodes& END_NODE);
 
 // Nodes from the index matrix and the translation numbers of every node.
 void number_nodes(const int& NBARS, const IndexMatrix& INDEX, int& NNODES,

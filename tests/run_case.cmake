@@ -8,7 +8,9 @@
 #   expected-status    the exit status (0 when absent)
 #   README             one line: why the case exists
 # Each program of PROGRAMS runs in turn in the same scratch folder; the
-# console and status compared are those of the last one.
+# console and status compared are those of the last one. The console of each
+# earlier program is kept as <program>.stdout and <program>.stderr (compared
+# when expected/ holds them), and such a program must end with status 0.
 # With -DUPDATE=ON the outputs are copied into expected/ instead: only for
 # making a new case, whose files are then checked by hand.
 
@@ -26,11 +28,22 @@ set(input /dev/null)
 if(EXISTS ${CASE}/stdin.txt)
   set(input ${CASE}/stdin.txt)
 endif()
+set(failed "")
+list(LENGTH PROGRAMS left)
 foreach(program ${PROGRAMS})
+  math(EXPR left "${left} - 1")
+  set(console ${WORK}/)
+  if(left GREATER 0)
+    get_filename_component(name ${program} NAME_WE)
+    set(console ${WORK}/${name}.)
+  endif()
   execute_process(COMMAND ${program} WORKING_DIRECTORY ${WORK}
                   INPUT_FILE ${input}
-                  OUTPUT_FILE ${WORK}/stdout ERROR_FILE ${WORK}/stderr
+                  OUTPUT_FILE ${console}stdout ERROR_FILE ${console}stderr
                   RESULT_VARIABLE status TIMEOUT 60)
+  if(left GREATER 0 AND NOT status STREQUAL "0")
+    string(APPEND failed "${name} exit status ${status}, expected 0\n")
+  endif()
 endforeach()
 
 set(want 0)
@@ -55,7 +68,6 @@ if(UPDATE)
   return()
 endif()
 
-set(failed "")
 if(NOT status STREQUAL want)
   string(APPEND failed "exit status ${status}, expected ${want}\n")
 endif()

@@ -10,6 +10,7 @@
 #include "textio.hpp"
 #include "units.hpp"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 
@@ -54,57 +55,42 @@ struct ValueCursor {
     }
     return item < list.size();
   }
-  // Address and type of the next value; more() must be true.
-  const OutValues& next(const char*& at) {
-    const OutValues& v = list[item];
-    at = static_cast<const char*>(v.data) + static_cast<std::size_t>(element) * v.size;
-    ++element;
-    return v;
-  }
 };
 
-void write_field(Record& rec, const Item& it, const OutValues& v, const char* at) {
-  char* out = rec.field(it.width);
+// Writes `n` consecutive values of one run against one descriptor; the type
+// is looked at once for the whole run.
+void write_fields(Record& rec, const Item& it, const OutValues& v, int first, int n) {
+  char* out = rec.field(it.width * n);
+  const char* at = static_cast<const char*>(v.data) + static_cast<std::size_t>(first) * v.size;
+  const int w = it.width;
   switch (it.kind) {
-    case ItemKind::int_field: {
-      std::int64_t n;
+    case ItemKind::int_field:
       if (v.type == ValueType::i16) {
-        std::int16_t x;
-        std::memcpy(&x, at, 2);
-        n = x;
+        const auto* x = reinterpret_cast<const std::int16_t*>(at);
+        for (int k = 0; k < n; ++k, out += w) write_i(out, w, x[k]);
       } else if (v.type == ValueType::i32) {
-        std::int32_t x;
-        std::memcpy(&x, at, 4);
-        n = x;
+        const auto* x = reinterpret_cast<const std::int32_t*>(at);
+        for (int k = 0; k < n; ++k, out += w) write_i(out, w, x[k]);
       } else {
         std::abort();  // an I field takes an integer
       }
-      write_i(out, it.width, n);
       return;
-    }
     case ItemKind::fixed_field:
     case ItemKind::exp_field: {
-      double x;
-      int digits;
+      auto* write = it.kind == ItemKind::fixed_field ? write_f : write_e;
       if (v.type == ValueType::f32) {
-        float f;
-        std::memcpy(&f, at, 4);
-        x = f;
-        digits = FLOAT_DIGITS;
+        const auto* x = reinterpret_cast<const float*>(at);
+        for (int k = 0; k < n; ++k, out += w) write(out, w, it.digits, x[k], FLOAT_DIGITS);
       } else if (v.type == ValueType::f64) {
-        std::memcpy(&x, at, 8);
-        digits = DOUBLE_DIGITS;
+        const auto* x = reinterpret_cast<const double*>(at);
+        for (int k = 0; k < n; ++k, out += w) write(out, w, it.digits, x[k], DOUBLE_DIGITS);
       } else {
         std::abort();  // F and E take reals
       }
-      if (it.kind == ItemKind::fixed_field)
-        write_f(out, it.width, it.digits, x, digits);
-      else
-        write_e(out, it.width, it.digits, x, digits);
       return;
     }
     case ItemKind::char_field:
-      write_a(out, it.width, at, v.size);
+      for (int k = 0; k < n; ++k, out += w, at += v.size) write_a(out, w, at, v.size);
       return;
     default:
       std::abort();
@@ -153,14 +139,17 @@ void write_layout_list(int unit, LayoutRef layout, std::span<const OutValues> va
             --depth;
           break;
         default:
-          for (int r = 0; r < it.repeat; ++r) {
+          for (int r = 0; r < it.repeat;) {
             if (!vc.more()) {
               rec.end(unit);
               return;
             }
-            const char* at;
-            const OutValues& v = vc.next(at);
-            write_field(rec, it, v, at);
+            // As many values of the current item as the repeat still takes.
+            const OutValues& v = vc.list[vc.item];
+            const int n = std::min(it.repeat - r, v.count - vc.element);
+            write_fields(rec, it, v, vc.element, n);
+            vc.element += n;
+            r += n;
           }
       }
     }

@@ -1,0 +1,249 @@
+#!/usr/bin/env python3
+"""Writes the input files of the example models.
+
+For every example folder: COS.DAT (bar ends and orientation points), stdin.txt
+(the operator's answer) and, once COS.RES exists in the folder's expected/,
+KARKp0.DAT with the lengths (length table, E13.6) and the angle records
+(F8.2, without the bar number) copied from it as printed, the way an operator
+types them in. So a new example is made in three steps: run this script, put
+dircos's COS.RES into expected/ and run it again, then make the other expected
+files with run_case.cmake -DUPDATE=ON and check them by hand.
+
+The index matrix is numbered node by node in the order the nodes are listed:
+the free components of each node get the next numbers, 0 where restrained.
+"""
+import os
+import sys
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+
+E_STEEL = "2.1E6"   # kgf/cm2
+G_STEEL = "8.1E5"
+
+# Sections: A (cm2), Jt, Iy, Iz (cm4). Iy is about local y, the axis normal to
+# the plane of the bar and its orientation point; bending in that plane uses Iy.
+SECTIONS = {
+    "RHS200x100x6.3": ("35.8", "1522.", "1829.", "613."),
+    "IPE300": ("53.8", "20.1", "8356.", "604."),
+    "IPE240": ("39.1", "12.9", "3892.", "284."),
+    "HEB200": ("78.1", "59.3", "5696.", "2003."),
+    "HEB160": ("54.3", "31.2", "2492.", "889."),
+    "CHS88.9x4": ("10.7", "193.", "96.3", "96.3"),
+}
+
+FREE = (1, 1, 1, 1, 1, 1)
+FIXED = (0, 0, 0, 0, 0, 0)
+IN_PLANE_XZ = (1, 0, 1, 0, 1, 0)       # ux, uz, rotation about Y
+
+
+def add(p, d):
+    return tuple(a + b for a, b in zip(p, d))
+
+
+def cantilever():
+    nodes = [("wall", (0.0, 0.0, 0.0), FIXED), ("tip", (250.0, 0.0, 0.0), FREE)]
+    bars = [("wall", "tip", (0.0, 0.0, 100.0), "RHS200x100x6.3")]
+    loads = {"tip": (0, 0, -800, -4000, 0, 0)}
+    return dict(title="CANTILEVER RHS 200X100X6.3, L=250 CM, ECCENTRIC TIP LOAD 800 KGF",
+                nodes=nodes, bars=bars, loads=loads, query="5 3")
+
+
+def simple_beam():
+    nodes = [("A", (0.0, 0.0, 0.0), (0, 0, 0, 0, 1, 0)),
+             ("M", (300.0, 0.0, 0.0), IN_PLANE_XZ),
+             ("B", (600.0, 0.0, 0.0), (1, 0, 0, 0, 1, 0))]
+    bars = [("A", "M", (0.0, 0.0, 100.0), "IPE300"),
+            ("M", "B", (300.0, 0.0, 100.0), "IPE300")]
+    loads = {"M": (0, -2000, 0)}
+    return dict(title="SIMPLY SUPPORTED BEAM IPE 300, SPAN 600 CM, 2000 KGF AT MID-SPAN",
+                nodes=nodes, bars=bars, loads=loads, query="3 3")
+
+
+def portal_frame():
+    nodes = [("A", (0.0, 0.0, 0.0), FIXED),
+             ("B", (0.0, 0.0, 400.0), IN_PLANE_XZ),
+             ("C", (600.0, 0.0, 400.0), IN_PLANE_XZ),
+             ("D", (600.0, 0.0, 0.0), FIXED)]
+    bars = [("A", "B", (-100.0, 0.0, 0.0), "HEB200"),
+            ("B", "C", (0.0, 0.0, 500.0), "IPE300"),
+            ("D", "C", (500.0, 0.0, 0.0), "HEB200")]
+    loads = {"B": (1000, 0, 0)}
+    return dict(title="PORTAL FRAME, FIXED BASES, HEB 200 COLUMNS 400 CM, IPE 300 BEAM 600 CM",
+                nodes=nodes, bars=bars, loads=loads, query="6 3")
+
+
+def table_frame():
+    plan = [(0.0, 0.0), (400.0, 0.0), (400.0, 300.0), (0.0, 300.0)]
+    nodes = [(f"T{k + 1}", (x, y, 350.0), FREE) for k, (x, y) in enumerate(plan)]
+    nodes += [(f"F{k + 1}", (x, y, 0.0), FIXED) for k, (x, y) in enumerate(plan)]
+    pos = {n: p for n, p, _ in nodes}
+    bars = [(f"F{k}", f"T{k}", add(pos[f"F{k}"], (-100.0, 0.0, 0.0)), "HEB160") for k in range(1, 5)]
+    for a, b in (("T1", "T2"), ("T2", "T3"), ("T3", "T4"), ("T4", "T1")):
+        bars.append((a, b, add(pos[a], (0.0, 0.0, 100.0)), "IPE240"))
+    loads = {"T1": (500, 0, -3000, 0, 0, 0), "T2": (0, 0, -3000, 0, 0, 0),
+             "T3": (0, 0, -3000, 0, 0, 0), "T4": (500, 0, -3000, 0, 0, 0)}
+    return dict(title="TABLE FRAME 400X300 CM, FOUR HEB 160 LEGS 350 CM, IPE 240 TOP BEAMS",
+                nodes=nodes, bars=bars, loads=loads, query="3 3")
+
+
+def building_frame():
+    plan = [(0.0, 0.0), (600.0, 0.0), (600.0, 500.0), (0.0, 500.0)]
+    height = 350.0
+    nodes = []
+    for s in range(1, 4):
+        nodes += [(f"{s}.{k + 1}", (x, y, s * height), FREE) for k, (x, y) in enumerate(plan)]
+    nodes += [(f"0.{k + 1}", (x, y, 0.0), FIXED) for k, (x, y) in enumerate(plan)]
+    pos = {n: p for n, p, _ in nodes}
+    bars = []
+    for s in range(1, 4):
+        for k in range(1, 5):
+            a = f"{s - 1}.{k}"
+            bars.append((a, f"{s}.{k}", add(pos[a], (-100.0, 0.0, 0.0)), "HEB200"))
+        for a, b in ((1, 2), (2, 3), (3, 4), (4, 1)):
+            a, b = f"{s}.{a}", f"{s}.{b}"
+            bars.append((a, b, add(pos[a], (0.0, 0.0, 100.0)), "IPE300"))
+        for a, b in ((1, 2), (4, 3)):       # one diagonal in each wall along X
+            a, b = f"{s - 1}.{a}", f"{s}.{b}"
+            bars.append((a, b, add(pos[a], (0.0, 0.0, 100.0)), "CHS88.9x4"))
+    loads = {}
+    for s in range(1, 4):
+        for k in range(1, 5):
+            wind = 1000 if k in (1, 4) else 0
+            loads[f"{s}.{k}"] = (wind, 0, -4000, 0, 0, 0)
+    return dict(title="THREE-STOREY BUILDING FRAME 600X500 CM, BRACED WALLS, WIND ALONG X",
+                nodes=nodes, bars=bars, loads=loads, query="69 69")
+
+
+def vierendeel_girder():
+    nodes = []
+    for i in range(10):
+        x = 200.0 * i
+        bottom = {0: (0, 0, 0, 1, 1, 1), 9: (1, 0, 0, 1, 1, 1)}.get(i, FREE)
+        top = (1, 0, 1, 1, 1, 1) if i in (0, 9) else FREE
+        nodes += [(f"b{i}", (x, 0.0, 0.0), bottom), (f"t{i}", (x, 0.0, 150.0), top)]
+    pos = {n: p for n, p, _ in nodes}
+    bars = [("b0", "t0", add(pos["b0"], (-100.0, 0.0, 0.0)), "HEB160")]
+    for i in range(9):
+        for c in ("b", "t"):
+            a = f"{c}{i}"
+            bars.append((a, f"{c}{i + 1}", add(pos[a], (0.0, 0.0, 100.0)), "HEB200"))
+        a = f"b{i + 1}"
+        bars.append((a, f"t{i + 1}", add(pos[a], (-100.0, 0.0, 0.0)), "HEB160"))
+    loads = {f"b{i}": (0, 0, -2000, 0, 0, 0) for i in range(1, 9)}
+    loads["t2"] = (0, 0, -3000, 0, 0, 0)
+    return dict(title="VIERENDEEL GIRDER, 9 PANELS 200 CM, DEPTH 150 CM, HEB 200 CHORDS, HEB 160 POSTS",
+                nodes=nodes, bars=bars, loads=loads, query="53 53")
+
+
+EXAMPLES = {
+    "cantilever": cantilever,
+    "simple-beam": simple_beam,
+    "portal-frame": portal_frame,
+    "table-frame": table_frame,
+    "building-frame": building_frame,
+    "vierendeel-girder": vierendeel_girder,
+}
+
+
+def number_unknowns(model):
+    """Numbers the free components node by node; returns {node: [6 numbers]}."""
+    numbers, n = {}, 0
+    for name, _, free in model["nodes"]:
+        row = []
+        for f in free:
+            if f:
+                n += 1
+                row.append(n)
+            else:
+                row.append(0)
+        numbers[name] = row
+    return numbers, n
+
+
+def real(v):
+    s = repr(float(v))
+    return s[:-2] + "." if s.endswith(".0") else s
+
+
+def cos_dat(model):
+    pos = {n: p for n, p, _ in model["nodes"]}
+    lines = [f"{len(model['bars'])}"]
+    for a, b, p3, _ in model["bars"]:
+        p1, p2 = pos[a], pos[b]
+        lines.append("  ".join(" ".join(real(c) for c in (p1[k], p2[k], p3[k])) for k in range(3)))
+    return lines
+
+
+def parse_cos_res(text):
+    """Lengths (as printed in the table) and angle records (as printed) of COS.RES."""
+    records = text.split("\r\n")
+    angles = []
+    for k, r in enumerate(records):
+        if r.startswith(" \u0423\u0413\u041b\u042b:"):      # angle heading, then the angle record
+            angles.append(records[k + 1][5:])
+    nbars = len(angles)
+    table = records[8 * nbars:]
+    lengths = []
+    for r in table:
+        lengths += r.split()
+    return lengths[:nbars], angles
+
+
+def repeat_runs(values):
+    """Free-form text of values with runs of equal values written r*v."""
+    out, k = [], 0
+    while k < len(values):
+        j = k
+        while j < len(values) and values[j] == values[k]:
+            j += 1
+        out.append(values[k] if j - k == 1 else f"{j - k}*{values[k]}")
+        k = j
+    return " ".join(out)
+
+
+def karkp0_dat(model, lengths, angles):
+    numbers, neq = number_unknowns(model)
+    bars = model["bars"]
+    sect = [SECTIONS[s] for *_, s in bars]
+    lines = [model["title"], f"{neq} {len(bars)}",
+             repeat_runs([E_STEEL] * len(bars)),
+             repeat_runs([s[0] for s in sect]),
+             repeat_runs([G_STEEL] * len(bars))]
+    for k in range(0, len(lengths), 10):
+        lines.append(" ".join(lengths[k:k + 10]))
+    lines += angles
+    lines += [" ".join(s[1:]) for s in sect]
+    for a, b, *_ in bars:
+        lines.append(" ".join(f"{n:3d}" for n in numbers[a] + numbers[b]))
+    for name, _, free in model["nodes"]:
+        if any(free):
+            load = model["loads"].get(name, (0,) * sum(free))
+            if len(load) == 6:
+                load = [v for v, f in zip(load, free) if f]
+            lines.append(" ".join(str(v) for v in load))
+    return lines
+
+
+def write_lines(path, lines):
+    with open(path, "wb") as f:
+        f.write(("\r\n".join(lines) + "\r\n").encode("cp866"))
+
+
+def main():
+    for name, make in EXAMPLES.items():
+        model = make()
+        folder = os.path.join(HERE, name)
+        os.makedirs(folder, exist_ok=True)
+        write_lines(os.path.join(folder, "COS.DAT"), cos_dat(model))
+        write_lines(os.path.join(folder, "stdin.txt"), [model["query"]])
+        res = os.path.join(folder, "expected", "COS.RES")
+        if os.path.exists(res):
+            with open(res, "rb") as f:
+                lengths, angles = parse_cos_res(f.read().decode("cp866"))
+            write_lines(os.path.join(folder, "KARKp0.DAT"), karkp0_dat(model, lengths, angles))
+        numbers, neq = number_unknowns(model)
+        print(f"{name}: {len(model['bars'])} bars, NEQ = {neq}")
+
+
+if __name__ == "__main__":
+    sys.exit(main())

@@ -1,0 +1,56 @@
+//===- deformation.cpp - Drawing scale and deformed node positions -------===//
+//
+// Translations are tiny beside the frame, so they are drawn enlarged: the
+// scale is a round number (1, 2 or 5 times a power of ten) near the one that
+// makes the largest translation a tenth of the frame's largest extent.
+//
+//===----------------------------------------------------------------------===//
+#include "frameplot.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+// The round number nearest to `raw` on a logarithmic scale; raw > 0.
+double round_scale(double raw) {
+  const double power = std::pow(10.0, std::floor(std::log10(raw)));
+  const double steps[] = {1.0, 2.0, 5.0, 10.0};
+  double best = power;
+  for (double s : steps) {
+    const double candidate = s * power;
+    if (std::fabs(std::log(candidate / raw)) < std::fabs(std::log(best / raw))) best = candidate;
+  }
+  return best;
+}
+
+}  // namespace
+
+void choose_scale(const NodePoints& POS, const NodePoints& TRANS, const int& NNODES,
+                  Deformation& DEF) {
+  DEF = Deformation{};
+  double size = 0.0;
+  for (int K = 0; K < 3; ++K) {
+    double lo = POS[0][K], hi = POS[0][K];
+    for (int J = 2; J <= NNODES; ++J) {
+      lo = std::min(lo, POS[J - 1][K]);
+      hi = std::max(hi, POS[J - 1][K]);
+    }
+    size = std::max(size, hi - lo);
+  }
+  for (int J = 1; J <= NNODES; ++J) {
+    const Point& T = TRANS[J - 1];
+    const double t = std::sqrt(T[0] * T[0] + T[1] * T[1] + T[2] * T[2]);
+    if (t > DEF.LARGEST) {
+      DEF.LARGEST = t;
+      DEF.NODE = J;
+    }
+  }
+  if (DEF.LARGEST > 0.0 && size > 0.0) DEF.SCALE = round_scale(0.1 * size / DEF.LARGEST);
+}
+
+void deform_nodes(const NodePoints& POS, const NodePoints& TRANS, const int& NNODES,
+                  const double& SCALE, NodePoints& DEFPOS) {
+  for (int J = 1; J <= NNODES; ++J)
+    for (int K = 0; K < 3; ++K) DEFPOS[J - 1][K] = POS[J - 1][K] + SCALE * TRANS[J - 1][K];
+}

@@ -1,0 +1,124 @@
+//===- place_nodes.cpp - Node positions rebuilt from the bars ------------===//
+//
+// The side file keeps no coordinates, only each bar's length and direction.
+// Walking out from a placed node, every bar puts its other end at
+// +- length x direction. Lengths and angles were copied with rounding, so a
+// closed loop seldom closes: the first placement of a node is kept and the
+// worst gap is reported.
+//
+//===----------------------------------------------------------------------===//
+#include "frameplot.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+Point bar_direction(const SideBars& BARS, int I) {
+  Point d{};
+  for (int K = 0; K < 3; ++K) {
+    const double degrees = BARS.XANGLE[3 * (I - 1) + K];
+    d[K] = std::cos(degrees * std::numbers::pi / 180.0);
+  }
+  return d;
+}
+
+namespace {
+
+struct Walk {
+  const SideBars& BARS;
+  const EndNodes& END_NODE;
+  NodePoints& POS;
+  std::array<bool, MAX_NODES + 1> placed{};
+  std::array<bool, MAX_BARS + 1> placing{};  // the bar placed one of its ends
+
+  int end_node(int L, int I) const { return END_NODE[2 * (I - 1) + L - 1]; }
+
+  // Places everything joined to `start`, breadth first, bars in their order.
+  void spread_from(int start, const Point& at) {
+    std::array<int, MAX_NODES> queue{};
+    int head = 0, tail = 0;
+    POS[start - 1] = at;
+    placed[start] = true;
+    queue[tail++] = start;
+    while (head < tail) {
+      const int node = queue[head++];
+      for (int I = 1; I <= BARS.NBARS; ++I) {
+        for (int L = 1; L <= 2; ++L) {
+          const int other = end_node(3 - L, I);
+          if (end_node(L, I) != node || placed[other]) continue;
+          const Point d = bar_direction(BARS, I);
+          const double step = (L == 1 ? 1.0 : -1.0) * static_cast<double>(BARS.BLEN[I - 1]);
+          for (int K = 0; K < 3; ++K) POS[other - 1][K] = POS[node - 1][K] + step * d[K];
+          placed[other] = true;
+          placing[I] = true;
+          queue[tail++] = other;
+        }
+      }
+    }
+  }
+};
+
+// Smallest and largest X of the placed nodes.
+void x_range(const NodePoints& POS, const std::array<bool, MAX_NODES + 1>& mask, int NNODES,
+             double& lo, double& hi) {
+  bool any = false;
+  for (int J = 1; J <= NNODES; ++J) {
+    if (!mask[J]) continue;
+    const double x = POS[J - 1][0];
+    lo = any ? std::min(lo, x) : x;
+    hi = any ? std::max(hi, x) : x;
+    any = true;
+  }
+}
+
+}  // namespace
+
+void place_nodes(const SideBars& BARS, const EndNodes& END_NODE, const int& NNODES,
+                 NodePoints& POS, LoopMisfit& MISFIT) {
+  Walk walk{BARS, END_NODE, POS};
+  MISFIT = LoopMisfit{};
+  POS.fill(Point{});
+
+  // Parts apart from bar 1 keep half the longest bar as a gap.
+  double gap = 0.0;
+  for (int I = 1; I <= BARS.NBARS; ++I) gap = std::max(gap, std::fabs(double(BARS.BLEN[I - 1])));
+  gap = gap > 0.0 ? 0.5 * gap : 1.0;
+
+  for (int I = 1; I <= BARS.NBARS; ++I) {
+    const int start = walk.end_node(1, I);
+    if (walk.placed[start] || walk.placed[walk.end_node(2, I)]) continue;
+    const std::array<bool, MAX_NODES + 1> before = walk.placed;
+    walk.spread_from(start, Point{});
+    if (I == 1) continue;
+    // Shift the new part so that it begins right of everything placed before.
+    std::array<bool, MAX_NODES + 1> part{};
+    for (int J = 1; J <= NNODES; ++J) part[J] = walk.placed[J] && !before[J];
+    double old_lo = 0, old_hi = 0, new_lo = 0, new_hi = 0;
+    x_range(POS, before, NNODES, old_lo, old_hi);
+    x_range(POS, part, NNODES, new_lo, new_hi);
+    const double shift = old_hi + gap - new_lo;
+    for (int J = 1; J <= NNODES; ++J)
+      if (part[J]) POS[J - 1][0] += shift;
+  }
+
+  // A bar that placed neither end closes a loop: measure how far its second
+  // end lies from where the bar would put it.
+  for (int I = 1; I <= BARS.NBARS; ++I) {
+    if (walk.placing[I]) continue;
+    const Point& a = POS[walk.end_node(1, I) - 1];
+    const Point& b = POS[walk.end_node(2, I) - 1];
+    const Point d = bar_direction(BARS, I);
+    const double L = BARS.BLEN[I - 1];
+    double sum = 0.0;
+    for (int K = 0; K < 3; ++K) {
+      const double miss = b[K] - (a[K] + L * d[K]);
+      sum += miss * miss;
+    }
+    const double misfit = std::sqrt(sum);
+    if (!MISFIT.closed || misfit > MISFIT.largest) {
+      MISFIT.largest = misfit;
+      MISFIT.node = walk.end_node(2, I);
+    }
+    MISFIT.closed = true;
+  }
+}

@@ -1,0 +1,43 @@
+//===- read_bar_file.cpp - Bars of the frame from st_S.DAT ---------------===//
+//
+// The file is read back the way it was written: the bar count, all lengths
+// in one free-form read (ten to a line), one line of three angles per bar and
+// one line of twelve index numbers per bar. Each read starts on a new line,
+// so each block is found where it was written.
+//
+//===----------------------------------------------------------------------===//
+#include "frameplot.hpp"
+
+#include "textio.hpp"
+
+#include <charconv>
+#include <string_view>
+
+namespace {
+
+// Refused before anything is written: frameplot draws 1..30 bars, the
+// capacity of the analysis.
+[[noreturn]] void refuse_bar_count(int NBARS) {
+  constexpr std::string_view HEAD = "frameplot: st_S.DAT gives ";
+  constexpr std::string_view TAIL = " bars; a frame of 1 to 30 bars can be drawn";
+  std::array<char, HEAD.size() + 11 + TAIL.size()> text{};
+  char* at = HEAD.copy(text.data(), HEAD.size()) + text.data();
+  at = std::to_chars(at, text.data() + text.size(), NBARS).ptr;
+  at += TAIL.copy(at, TAIL.size());
+  textio::refuse_run(std::string_view(text.data(), static_cast<std::size_t>(at - text.data())));
+}
+
+}  // namespace
+
+void read_bar_file(SideBars& BARS) {
+  textio::open_unit(BAR_FILE_UNIT, "st_S.DAT");
+  int& NBARS = BARS.NBARS;
+  textio::read_free(BAR_FILE_UNIT, NBARS);
+  if (NBARS < 1 || NBARS > MAX_BARS) refuse_bar_count(NBARS);
+
+  textio::read_free(BAR_FILE_UNIT, textio::elements(BARS.BLEN, 1, NBARS));
+  for (int I = 1; I <= NBARS; ++I)
+    textio::read_free(BAR_FILE_UNIT, textio::elements(BARS.XANGLE, 3 * I - 2, 3 * I));
+  for (int I = 1; I <= NBARS; ++I)
+    textio::read_free(BAR_FILE_UNIT, textio::elements(BARS.INDEX, 12 * I - 11, 12 * I));
+}

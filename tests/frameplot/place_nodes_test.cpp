@@ -1,0 +1,146 @@
+//===- place_nodes_test.cpp - Node positions rebuilt from the bars -------===//
+#include "frameplot.hpp"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <numbers>
+#include <vector>
+
+namespace {
+
+// A frame given by its true node coordinates and its bars (node pairs); the
+// side file holds each bar's length and x angles rounded as F11.3 prints them.
+struct Frame {
+  std::vector<Point> nodes;                 // node J at J-1, in the analysis' numbering
+  std::vector<std::array<int, 2>> bars;     // END_NODE of each bar
+};
+
+double round3(double v) { return std::round(v * 1000.0) / 1000.0; }
+
+void side_file_of(const Frame& f, SideBars& BARS, EndNodes& END_NODE) {
+  BARS.NBARS = static_cast<int>(f.bars.size());
+  for (int I = 1; I <= BARS.NBARS; ++I) {
+    const Point& a = f.nodes[f.bars[I - 1][0] - 1];
+    const Point& b = f.nodes[f.bars[I - 1][1] - 1];
+    const double dx = b[0] - a[0], dy = b[1] - a[1], dz = b[2] - a[2];
+    const double L = std::sqrt(dx * dx + dy * dy + dz * dz);
+    BARS.BLEN[I - 1] = static_cast<float>(round3(L));
+    const double d[3] = {dx / L, dy / L, dz / L};
+    for (int K = 0; K < 3; ++K)
+      BARS.XANGLE[3 * (I - 1) + K] =
+          static_cast<float>(round3(std::acos(d[K]) * 180.0 / std::numbers::pi));
+    END_NODE[2 * I - 2] = f.bars[I - 1][0];
+    END_NODE[2 * I - 1] = f.bars[I - 1][1];
+  }
+}
+
+// Every node where it truly is, relative to the first end of bar 1.
+void expect_recovered(const Frame& f, const NodePoints& POS, double tolerance) {
+  const Point& origin = f.nodes[f.bars[0][0] - 1];
+  for (std::size_t J = 0; J < f.nodes.size(); ++J) {
+    SCOPED_TRACE(J + 1);
+    for (int K = 0; K < 3; ++K) EXPECT_NEAR(POS[J][K], f.nodes[J][K] - origin[K], tolerance);
+  }
+}
+
+const Frame PORTAL{{{0, 0, 0}, {0, 0, 300}, {400, 0, 300}, {400, 0, 0}},
+                   {{1, 2}, {2, 3}, {4, 3}}};
+
+const Frame TABLE{{{0, 0, 0}, {0, 0, 80}, {120, 0, 0}, {120, 0, 80},
+                   {120, 60, 0}, {120, 60, 80}, {0, 60, 0}, {0, 60, 80}},
+                  {{1, 2}, {3, 4}, {5, 6}, {7, 8}, {2, 4}, {4, 6}, {6, 8}, {8, 2}}};
+
+// Sloping legs and a skew top, so that no angle is round: every length and
+// angle carries its rounding, and the top loop does not close exactly.
+const Frame SKEW_TABLE{{{0, 0, 0}, {13.7, 9.1, 281.3}, {397.2, -21.4, 6.5}, {371.9, 17.3, 276.8},
+                        {402.6, 233.1, -3.2}, {388.4, 251.7, 290.1}, {-8.8, 244.9, 1.7},
+                        {21.3, 229.6, 284.4}},
+                       {{1, 2}, {3, 4}, {5, 6}, {7, 8}, {2, 4}, {4, 6}, {6, 8}, {8, 2}}};
+
+TEST(PlaceNodes, PortalFrameExactly) {
+  SideBars BARS;
+  EndNodes END_NODE{};
+  side_file_of(PORTAL, BARS, END_NODE);
+  NodePoints POS{};
+  LoopMisfit MISFIT;
+  place_nodes(BARS, END_NODE, 4, POS, MISFIT);
+  expect_recovered(PORTAL, POS, 1e-9);
+  EXPECT_FALSE(MISFIT.closed);
+}
+
+TEST(PlaceNodes, TableFrameClosesItsLoop) {
+  SideBars BARS;
+  EndNodes END_NODE{};
+  side_file_of(TABLE, BARS, END_NODE);
+  NodePoints POS{};
+  LoopMisfit MISFIT;
+  place_nodes(BARS, END_NODE, 8, POS, MISFIT);
+  expect_recovered(TABLE, POS, 1e-9);
+  // Breadth first from node 2, bar 7 (6 to 8) is the one that finds both ends placed.
+  EXPECT_TRUE(MISFIT.closed);
+  EXPECT_EQ(MISFIT.node, 8);
+  EXPECT_LT(MISFIT.largest, 1e-9);
+}
+
+TEST(PlaceNodes, RoundedLengthsAndAnglesGiveNodesToRounding) {
+  SideBars BARS;
+  EndNodes END_NODE{};
+  side_file_of(SKEW_TABLE, BARS, END_NODE);
+  NodePoints POS{};
+  LoopMisfit MISFIT;
+  place_nodes(BARS, END_NODE, 8, POS, MISFIT);
+  // Per bar at most .0005 cm of length and .0005 degree of each angle: up to
+  // .0065 cm on a 400 cm bar. Node 5 is four bars from the origin.
+  expect_recovered(SKEW_TABLE, POS, 0.025);
+  EXPECT_TRUE(MISFIT.closed);
+  EXPECT_EQ(MISFIT.node, 8);
+  EXPECT_GT(MISFIT.largest, 0.0);
+  EXPECT_LT(MISFIT.largest, 0.03);
+}
+
+TEST(PlaceNodes, LoopThatDoesNotCloseKeepsTheFirstPlacement) {
+  // A square; breadth first from node 1, bars 1, 4 and 2 place the nodes and
+  // bar 3 (node 3 to 4) closes the loop. Its angles are wrong: it claims node
+  // 4 lies at (100, 100, 0) + 100 (-.7071, 0, .7071).
+  SideBars BARS;
+  EndNodes END_NODE{};
+  side_file_of(Frame{{{0, 0, 0}, {100, 0, 0}, {100, 100, 0}, {0, 100, 0}},
+                     {{1, 2}, {2, 3}, {3, 4}, {4, 1}}},
+               BARS, END_NODE);
+  BARS.XANGLE[6] = 135.0f;
+  BARS.XANGLE[7] = 90.0f;
+  BARS.XANGLE[8] = 45.0f;
+  NodePoints POS{};
+  LoopMisfit MISFIT;
+  place_nodes(BARS, END_NODE, 4, POS, MISFIT);
+  const Point node4{0, 100, 0};
+  for (int K = 0; K < 3; ++K) EXPECT_NEAR(POS[3][K], node4[K], 1e-9);
+  EXPECT_TRUE(MISFIT.closed);
+  EXPECT_EQ(MISFIT.node, 4);
+  const double a = 100.0 - 100.0 * std::sqrt(0.5), b = 100.0 * std::sqrt(0.5);
+  EXPECT_NEAR(MISFIT.largest, std::sqrt(a * a + b * b), 1e-4);
+}
+
+TEST(PlaceNodes, PartsNotJoinedToBarOneAreSetApartAlongX) {
+  // Two cantilevers of 100 cm with no common node: bar 2 points along -X
+  // from its first end, so its part reaches 100 cm left of its own origin.
+  SideBars BARS;
+  EndNodes END_NODE{};
+  side_file_of(Frame{{{0, 0, 0}, {100, 0, 0}, {0, 0, 0}, {-100, 0, 0}, {-100, 0, 50}},
+                     {{1, 2}, {3, 4}, {4, 5}}},
+               BARS, END_NODE);
+  NodePoints POS{};
+  LoopMisfit MISFIT;
+  place_nodes(BARS, END_NODE, 5, POS, MISFIT);
+  EXPECT_FALSE(MISFIT.closed);
+  // The second part keeps its shape and begins half the longest bar (50 cm)
+  // to the right of the first.
+  EXPECT_NEAR(POS[3][0], 150.0, 1e-9);  // node 4, its leftmost
+  EXPECT_NEAR(POS[2][0], 250.0, 1e-9);  // node 3, its own origin
+  EXPECT_NEAR(POS[4][0], 150.0, 1e-9);
+  EXPECT_NEAR(POS[4][2], 50.0, 1e-9);
+  for (int K = 1; K < 3; ++K) EXPECT_NEAR(POS[2][K], 0.0, 1e-9);
+}
+
+}  // namespace
