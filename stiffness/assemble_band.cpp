@@ -26,15 +26,19 @@ constexpr auto BAR_ELEMENT = [] {
 }();
 }  // namespace
 
-void assemble_band_matrix(BandMatrix& BAND, const BarTable& BARS, const int& NBARS, const int& NEQ,
-                          const int& JH, const int& MM, const IndexMatrix& INDEX) {
+namespace {
+
+// The assembly, with bar b's coefficients formed into kept(b).
+template <class Kept>
+void assemble(BandMatrix& BAND, const BarTable& BARS, int NBARS, int NEQ, int JH, int MM,
+              const IndexMatrix& INDEX, Kept kept) {
   // The data are checked before the assembly; a number outside 1..NEQ or
   // anything that would address outside the array here is a caller bug.
   if (MM > MAX_BAND || NBARS > MAX_BARS) std::abort();
   for (int P = 1; P <= MM; ++P) BAND[P - 1] = 0.0f;
 
-  std::array<float, 78> KB;
   for (int b = 1; b <= NBARS; ++b) {
+    std::array<float, 78>& KB = kept(b);
     bar_stiffness_matrix(BARS, b, KB);
     const std::int16_t* column = &INDEX[12 * (b - 1)];
     for (int I = 1; I <= 12; ++I) {
@@ -54,4 +58,18 @@ void assemble_band_matrix(BandMatrix& BAND, const BarTable& BARS, const int& NBA
       }
     }
   }
+}
+
+}  // namespace
+
+void assemble_band_matrix(BandMatrix& BAND, const BarTable& BARS, const int& NBARS, const int& NEQ,
+                          const int& JH, const int& MM, const IndexMatrix& INDEX) {
+  std::array<float, 78> KB;
+  assemble(BAND, BARS, NBARS, NEQ, JH, MM, INDEX, [&KB](int) -> std::array<float, 78>& { return KB; });
+}
+
+void assemble_band_matrix(BandMatrix& BAND, const BarTable& BARS, const int& NBARS, const int& NEQ,
+                          const int& JH, const int& MM, const IndexMatrix& INDEX, BarMatrices& KEPT) {
+  assemble(BAND, BARS, NBARS, NEQ, JH, MM, INDEX,
+           [&KEPT](int b) -> std::array<float, 78>& { return KEPT[b - 1]; });
 }
