@@ -52,8 +52,10 @@ void compute_bar_end_forces(Model& model, int bar) {
 
 void compute_bar_end_forces(Model& model, int bar, const std::array<float, 78>& coefficients) {
   BarWork& work = model.WORK;
-  work.KBAR.fill(0.0f);
-  for (int p = 0; p < 78; ++p) work.KBAR[p] = coefficients[p] + work.KBAR[p];
+  // KBAR cleared, then each coefficient added into it: 0.0 + v, which keeps
+  // every value but turns -0.0 into 0.0.
+#pragma GCC unroll 78
+  for (int p = 0; p < 78; ++p) work.KBAR[p] = coefficients[p] + 0.0f;
 
   for (int k = 1; k <= 12; ++k) {
     const int n = model.INDEX[12 * (bar - 1) + k - 1];
