@@ -75,6 +75,7 @@ inline Pair pair_add_product(Pair acc, Pair u, const float* p) {
 inline Pair pair_add_product_low(Pair acc, Pair u, const float* p) {
   return _mm_add_sd(acc, _mm_mul_sd(_mm_set_sd(static_cast<double>(*p)), u));
 }
+inline Pair pair_product(const float* a, const float* b) { return _mm_mul_pd(pair_load(a), pair_load(b)); }
 inline double pair_low(Pair acc) { return _mm_cvtsd_f64(acc); }
 inline double pair_high(Pair acc) { return _mm_cvtsd_f64(_mm_unpackhi_pd(acc, acc)); }
 // p[0], p[1] := float((p[i] - acc[i]) * r[i]).
@@ -94,6 +95,9 @@ inline Pair pair_add_product(Pair acc, Pair u, const float* p) {
 }
 inline Pair pair_add_product_low(Pair acc, Pair u, const float* p) {
   return {acc.lo + u.lo * static_cast<double>(p[0]), acc.hi};
+}
+inline Pair pair_product(const float* a, const float* b) {
+  return {static_cast<double>(a[0]) * static_cast<double>(b[0]), static_cast<double>(a[1]) * static_cast<double>(b[1])};
 }
 inline double pair_low(Pair acc) { return acc.lo; }
 inline double pair_high(Pair acc) { return acc.hi; }
@@ -250,8 +254,15 @@ bool back(float* R, const float* B, int NEQ, int NRHS, int JH) {
     const double r = 1.0 / static_cast<double>(diag[0]);
     for (int col = 0, at = k - 1; col < NRHS; ++col, at += NEQ) {
       float* x = R + at;
+      // Two products at a time (both exact), added one by one in order.
       double sigma = 0.0;
-      for (int c = 1; c <= w; ++c) sigma += static_cast<double>(diag[c]) * static_cast<double>(x[c]);
+      int c = 1;
+      for (; c < w; c += 2) {
+        const Pair t = pair_product(diag + c, x + c);
+        sigma += pair_low(t);
+        sigma += pair_high(t);
+      }
+      if (c == w) sigma += static_cast<double>(diag[c]) * static_cast<double>(x[c]);
       x[0] = static_cast<float>((static_cast<double>(x[0]) - sigma) * r);
     }
     next_row = diag;
