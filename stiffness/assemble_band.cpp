@@ -62,12 +62,12 @@ void assemble(BandMatrix& BAND, const BarTable& BARS, int NBARS, int NEQ, int JH
       const int NI = number[a];
       // P = (NI-1)*JH - m*(m+1)/2 + NJ
       const int m = std::max(0, JH - NEQ + NI - 1);
-      float* row = &BAND[(NI - 1) * JH - m * (m + 1) / 2 - 1];
+      const int row = (NI - 1) * JH - m * (m + 1) / 2 - 1;  // element row + NJ is P - 1
       const unsigned char* element = BAR_ELEMENT[dof[a]].data();
       for (int c = 0; c < count; ++c) {
         const int NJ = number[c];
         if (NI > NJ) continue;
-        row[NJ] = KB[element[dof[c]]] + row[NJ];
+        BAND[row + NJ] = KB[element[dof[c]]] + BAND[row + NJ];
       }
     }
   }
