@@ -46,11 +46,17 @@ std::int32_t band_entries(std::int32_t JH, std::int32_t NEQ) {
 }  // namespace
 
 void compute_bar_end_forces(Model& model, int bar) {
-  BarWork& work = model.WORK;
-  work.KBAR.fill(0.0f);
   std::array<float, 78> coefficients;
   bar_stiffness_matrix(model.BARS, bar, coefficients);
-  for (int p = 0; p < 78; ++p) work.KBAR[p] = coefficients[p] + work.KBAR[p];
+  compute_bar_end_forces(model, bar, coefficients);
+}
+
+void compute_bar_end_forces(Model& model, int bar, const std::array<float, 78>& coefficients) {
+  BarWork& work = model.WORK;
+  // KBAR cleared, then each coefficient added into it: 0.0 + v, which keeps
+  // every value but turns -0.0 into 0.0.
+#pragma GCC unroll 78
+  for (int p = 0; p < 78; ++p) work.KBAR[p] = coefficients[p] + 0.0f;
 
   for (int k = 1; k <= 12; ++k) {
     const int n = model.INDEX[12 * (bar - 1) + k - 1];
@@ -93,7 +99,7 @@ void run_analysis(Model& model) {
   number_nodes(model.NBARS, model.INDEX, model.NNODES, model.NODE_NUM_X, model.NODE_NUM_Y,
                model.NODE_NUM_Z);
   assemble_band_matrix(model.BAND, model.BARS, model.NBARS, model.NEQ, model.JH, model.MM,
-                       model.INDEX);
+                       model.INDEX, model.BAR_K);
 
   operator_query(model);
 
@@ -103,7 +109,7 @@ void run_analysis(Model& model) {
   write_node_translations(model);
 
   for (int bar = 1; bar <= model.NBARS; ++bar) {
-    compute_bar_end_forces(model, bar);
+    compute_bar_end_forces(model, bar, model.BAR_K[bar - 1]);
     write_bar_forces(bar, model.WORK);
   }
 }

@@ -42,6 +42,8 @@ void write_node_translations(Model& model);
 // --- analysis (analysis.cpp, operator_query.cpp) --------------------------
 void run_analysis(Model& model);
 void compute_bar_end_forces(Model& model, int bar);
+// The same from the bar's 78 coefficients as formed by bar_stiffness_matrix.
+void compute_bar_end_forces(Model& model, int bar, const std::array<float, 78>& coefficients);
 void operator_query(Model& model);
 
 // --- report lines after the echo (report.cpp) -----------------------------

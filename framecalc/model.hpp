@@ -59,7 +59,8 @@ struct Model {
   std::array<float, 3 * MAX_NODES> NODE_XYZ;   // X, Y, Z of node 1, then node 2, ...
   std::array<float, 3 * MAX_NODES> AXIS_DISP;  // X of all nodes, then Y, then Z
 
-  BarWork WORK;  // KBAR, UBAR, FBAR of the bar being reported
+  BarMatrices BAR_K;  // every bar's 78 coefficients, kept from the assembly
+  BarWork WORK;       // KBAR, UBAR, FBAR of the bar being reported
 
   ExtraBars EXTRA;
 };

@@ -8,13 +8,45 @@
 #include "stiffness.hpp"
 
 #include <algorithm>
+#include <array>
 #include <cstdlib>
+
+namespace {
+
+// Element (from 0) of K(r, c), r <= c (from 0), in the full upper triangle of
+// order 12, the bar matrices of the end forces.
+constexpr auto FULL_12 = [] {
+  std::array<std::array<unsigned char, 12>, 12> at{};
+  int p = 0;
+  for (int r = 0; r < 12; ++r)
+    for (int c = r; c < 12; ++c) at[r][c] = static_cast<unsigned char>(p++);
+  return at;
+}();
+
+// The case of every bar, NORD = 12 and NCOD = 11, with its element positions
+// known: the same terms in the same order, as straight-line code.
+void full_12_times_vector(BarWork& WORK) {
+  const auto& K = WORK.KBAR;
+  const auto& u = WORK.UBAR;
+#pragma GCC unroll 12
+  for (int i = 0; i < 12; ++i) {
+    float fi = 0.0f;
+#pragma GCC unroll 12
+    for (int c = i; c < 12; ++c) fi = fi + K[FULL_12[i][c]] * u[c];
+#pragma GCC unroll 12
+    for (int r = i - 1; r >= 0; --r) fi = fi + K[FULL_12[r][i]] * u[r];
+    WORK.FBAR[i] = fi;
+  }
+}
+
+}  // namespace
 
 void band_times_vector(BarWork& WORK, int NORD, int NCOD) {
   if (NORD < 1) return;
   if (NORD > 12 || NCOD < 0 || NCOD > NORD - 1 ||
       NORD * (NCOD + 1) - NCOD * (NCOD + 1) / 2 > 78)
     std::abort();  // a caller bug: the analysis always passes 12 and 11
+  if (NORD == 12 && NCOD == 11) return full_12_times_vector(WORK);
   const auto& K = WORK.KBAR;
   const auto& u = WORK.UBAR;
   auto& f = WORK.FBAR;

@@ -91,13 +91,14 @@ constexpr BlockOf BLOCKS[4][4] = {
     {{Block::TRt, false}, {Block::RS, false}, {Block::TRt, true}, {Block::RR, false}},
 };
 
-// The 36 block values of a bar, TT, TR, RR, RS, each row by row.
-constexpr int AT_TT = 0, AT_TR = 9, AT_RR = 18, AT_RS = 27;
+// The block values of a bar: TT, TR, RR, RS, each row by row, then TT and TR
+// negated (the only blocks that appear with a minus).
+constexpr int AT_TT = 0, AT_TR = 9, AT_RR = 18, AT_RS = 27, NEGATED = 36, VALUES = 54;
 
 // Where each packed position p (element p-1, pairs I <= J row by row) takes
-// its value from among the block values, and whether negated.
+// its value from among the block values.
 struct Source {
-  unsigned char at;
+  unsigned char at;  // 0..35, the block value itself
   bool negated;
 };
 constexpr std::array<Source, 78> SOURCE_OF = [] {
@@ -117,6 +118,17 @@ constexpr std::array<Source, 78> SOURCE_OF = [] {
       }
       table[p++] = {static_cast<unsigned char>(at), b.negated};
     }
+  return table;
+}();
+
+// The same as indices into the block values with their negated copies.
+constexpr std::array<unsigned char, 78> VALUE_OF = [] {
+  std::array<unsigned char, 78> table{};
+  for (int p = 0; p < 78; ++p) {
+    const Source src = SOURCE_OF[p];
+    if (src.negated && src.at >= AT_RR) throw "only TT and TR are negated";
+    table[p] = static_cast<unsigned char>(src.negated ? NEGATED + src.at : src.at);
+  }
   return table;
 }();
 
@@ -148,7 +160,7 @@ float bar_stiffness_coefficient(const BarTable& BARS, int I, int J, int bar) {
 // coefficient, so the 78 values are those of single calls bit for bit.
 void bar_stiffness_matrix(const BarTable& BARS, int bar, std::array<float, 78>& K) {
   const BarConstants c = bar_constants(BARS, bar);
-  float value[36];
+  float value[VALUES];
   for (int r = 0; r < 3; ++r)
     for (int s = 0; s < 3; ++s) {
       value[AT_TT + 3 * r + s] = TT(c, r, s);
@@ -156,5 +168,9 @@ void bar_stiffness_matrix(const BarTable& BARS, int bar, std::array<float, 78>& 
       value[AT_RR + 3 * r + s] = r <= s ? RR(c, r, s) : 0.0f;  // only r <= s is asked for
       value[AT_RS + 3 * r + s] = RS(c, r, s);
     }
-  for (int p = 0; p < 78; ++p) K[p] = SOURCE_OF[p].negated ? -value[SOURCE_OF[p].at] : value[SOURCE_OF[p].at];
+  // Straight-line copies: the loop control would cost more than the copies.
+#pragma GCC unroll 18
+  for (int v = 0; v < AT_RR; ++v) value[NEGATED + v] = -value[v];
+#pragma GCC unroll 78
+  for (int p = 0; p < 78; ++p) K[p] = value[VALUE_OF[p]];
 }

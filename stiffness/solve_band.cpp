@@ -51,6 +51,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <utility>
 
 #if defined(__SSE2__) && !defined(SOLVE_BAND_PLAIN)
 #include <emmintrin.h>
@@ -63,6 +64,7 @@ namespace {
 #if defined(__SSE2__) && !defined(SOLVE_BAND_PLAIN)
 using Pair = __m128d;
 inline Pair pair_zero() { return _mm_setzero_pd(); }
+inline Pair pair_splat(double v) { return _mm_set1_pd(v); }
 inline Pair pair_splat(const float* p) { return _mm_set1_pd(static_cast<double>(*p)); }
 inline Pair pair_load(const float* p) {
   return _mm_cvtps_pd(_mm_castsi128_ps(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(p))));
@@ -73,12 +75,20 @@ inline Pair pair_add_product(Pair acc, Pair u, const float* p) {
 inline Pair pair_add_product_low(Pair acc, Pair u, const float* p) {
   return _mm_add_sd(acc, _mm_mul_sd(_mm_set_sd(static_cast<double>(*p)), u));
 }
-inline void pair_store(double* out, Pair acc) { _mm_storeu_pd(out, acc); }
+inline Pair pair_product(const float* a, const float* b) { return _mm_mul_pd(pair_load(a), pair_load(b)); }
+inline double pair_low(Pair acc) { return _mm_cvtsd_f64(acc); }
+inline double pair_high(Pair acc) { return _mm_cvtsd_f64(_mm_unpackhi_pd(acc, acc)); }
+// p[0], p[1] := float((p[i] - acc[i]) * r[i]).
+inline void pair_reduce(float* p, Pair acc, Pair r) {
+  const __m128 f = _mm_cvtpd_ps(_mm_mul_pd(_mm_sub_pd(pair_load(p), acc), r));
+  _mm_storel_pi(reinterpret_cast<__m64*>(p), f);
+}
 #else
 struct Pair {
   double lo, hi;
 };
 inline Pair pair_zero() { return {0.0, 0.0}; }
+inline Pair pair_splat(double v) { return {v, v}; }
 inline Pair pair_splat(const float* p) { return {*p, *p}; }
 inline Pair pair_add_product(Pair acc, Pair u, const float* p) {
   return {acc.lo + u.lo * static_cast<double>(p[0]), acc.hi + u.hi * static_cast<double>(p[1])};
@@ -86,9 +96,14 @@ inline Pair pair_add_product(Pair acc, Pair u, const float* p) {
 inline Pair pair_add_product_low(Pair acc, Pair u, const float* p) {
   return {acc.lo + u.lo * static_cast<double>(p[0]), acc.hi};
 }
-inline void pair_store(double* out, Pair acc) {
-  out[0] = acc.lo;
-  out[1] = acc.hi;
+inline Pair pair_product(const float* a, const float* b) {
+  return {static_cast<double>(a[0]) * static_cast<double>(b[0]), static_cast<double>(a[1]) * static_cast<double>(b[1])};
+}
+inline double pair_low(Pair acc) { return acc.lo; }
+inline double pair_high(Pair acc) { return acc.hi; }
+inline void pair_reduce(float* p, Pair acc, Pair r) {
+  p[0] = static_cast<float>((static_cast<double>(p[0]) - acc.lo) * r.lo);
+  p[1] = static_cast<float>((static_cast<double>(p[1]) - acc.hi) * r.hi);
 }
 #endif
 
@@ -116,48 +131,59 @@ struct ColumnWalk {
   }
 };
 
-// Sums of the 2*NP columns j0 .. j0+2*NP-1 (offsets from the diagonal) of a
-// row. All columns share the first `n` rows of the walk; after them the
-// column j0+2*NP-m still has the m-th of the `tail` further rows, and so do
-// the columns before it.
-template <int NP>
-void column_sums(ColumnWalk walk, int j0, int n, int tail, double* out) {
-  Pair acc[NP];
-  for (int p = 0; p < NP; ++p) acc[p] = pair_zero();
-  walk.rows(n, [&](const float* q) {
-    const Pair u = pair_splat(q);
-    const float* row = q + j0;
-    for (int p = 0; p < NP; ++p) acc[p] = pair_add_product(acc[p], u, row + 2 * p);
-  });
-  int live = 2 * NP;  // lanes 0 .. live-1 still have the row
-  walk.rows(tail, [&](const float* q) {
-    --live;
-    const Pair u = pair_splat(q);
-    const float* row = q + j0;
-    for (int p = 0; p < NP; ++p) {
-      if (2 * p + 2 <= live)
-        acc[p] = pair_add_product(acc[p], u, row + 2 * p);
-      else if (2 * p + 1 == live)
-        acc[p] = pair_add_product_low(acc[p], u, row + 2 * p);
-    }
-  });
-  for (int p = 0; p < NP; ++p) pair_store(out + 2 * p, acc[p]);
+// Adds row q's products to the sums of the first LIVE columns of a block
+// (j0 is the offset of its first column): in pairs, an odd last one alone.
+template <int LIVE>
+inline void add_row(Pair* acc, const float* q, int j0) {
+  const Pair u = pair_splat(q);
+  const float* row = q + j0;
+  for (int p = 0; p < LIVE / 2; ++p) acc[p] = pair_add_product(acc[p], u, row + 2 * p);
+  if constexpr (LIVE % 2 == 1) acc[LIVE / 2] = pair_add_product_low(acc[LIVE / 2], u, row + LIVE - 1);
 }
 
-// The sum of column j of a row over its `n` rows above.
-double column_sum(ColumnWalk walk, int j, int n) {
-  double sigma = 0.0;
-  walk.rows(n, [&](const float* q) { sigma += static_cast<double>(q[0]) * static_cast<double>(q[j]); });
-  return sigma;
+// The M-th and later of the `tail` rows after those that all W columns share:
+// there the last M columns have no term left. The walk has its full step JH
+// by then (a tail needs at least JH - last rows above it, which is more than
+// the rows of growing steps).
+template <int W, int M = 1>
+inline void tail_rows(Pair* acc, const float* q, std::ptrdiff_t JH, int j0, int tail) {
+  if constexpr (M < W) {
+    if (M > tail) return;
+    q -= JH;
+    add_row<W - M>(acc, q, j0);
+    tail_rows<W, M + 1>(acc, q, JH, j0, tail);
+  }
 }
+
+// Sums of the W columns j0 .. j0+W-1 (offsets from the diagonal) of a row,
+// lane l of acc[l/2] for column j0+l. All columns share the first `n` rows of
+// the walk; the `tail` rows after them serve one column fewer each.
+template <int W>
+void block_sums(ColumnWalk walk, int j0, int n, int tail, Pair* out) {
+  Pair acc[(W + 1) / 2];  // local, so that the sums stay in registers
+  for (int p = 0; p < (W + 1) / 2; ++p) acc[p] = pair_zero();
+  walk.rows(n, [&](const float* q) { add_row<W>(acc, q, j0); });
+  tail_rows<W>(acc, walk.q, walk.JH, j0, tail);
+  for (int p = 0; p < (W + 1) / 2; ++p) out[p] = acc[p];
+}
+
+constexpr int WIDE = 16;  // columns summed together at most
+using BlockSums = void (*)(ColumnWalk, int, int, int, Pair*);
+struct BlockSumsTable {
+  BlockSums of_width[WIDE + 1];  // of_width[w] sums a block of w columns
+};
+template <int... W>
+constexpr BlockSumsTable block_sums_table(std::integer_sequence<int, W...>) {
+  return {{nullptr, &block_sums<W + 1>...}};
+}
+constexpr BlockSumsTable BLOCK_SUMS = block_sums_table(std::make_integer_sequence<int, WIDE>{});
 
 // A diagonal of U that is zero, or not a number, stops a substitution.
 inline bool zero_pivot(float u) { return u == 0.0f || std::isnan(u); }
 
 // Returns false when A is not positive definite.
 bool factor(float* B, int NEQ, int JH, int& ERRPAR) {
-  constexpr int WIDE = 8;  // columns summed together
-  double sigma[WIDE];
+  Pair sigma[WIDE / 2];
   float* diag = B;
   for (int k = 1; k <= NEQ; ++k) {
     const int last = std::min(JH, NEQ - k);       // offset of the last column
@@ -165,35 +191,30 @@ bool factor(float* B, int NEQ, int JH, int& ERRPAR) {
     const int first_step = std::min(JH, NEQ - k + 1);
     const double tol = static_cast<double>(diag[0]) * 1.0E-8;
     double r = 0.0;
+    Pair rr = pair_zero();
     for (int j0 = 0; j0 <= last;) {
-      const int left = last - j0 + 1;
-      const int width = left >= WIDE ? WIDE : (left >= 2 ? (left & ~1) : 1);
+      const int width = std::min(WIDE, last - j0 + 1);
       const int n = std::min(above, JH - (j0 + width - 1));
       const int tail = std::min(above, JH - j0) - n;
-      const ColumnWalk walk{diag, first_step, JH};
-      switch (width) {
-        case 8: column_sums<4>(walk, j0, n, tail, sigma); break;
-        case 6: column_sums<3>(walk, j0, n, tail, sigma); break;
-        case 4: column_sums<2>(walk, j0, n, tail, sigma); break;
-        case 2: column_sums<1>(walk, j0, n, tail, sigma); break;
-        default: sigma[0] = column_sum(walk, j0, n); break;
-      }
-      for (int l = 0; l < width; ++l) {
-        const int j = j0 + l;
-        const double d = static_cast<double>(diag[j]) - sigma[l];
-        if (j == 0) {
-          if (!std::isgreater(d, 0.0)) {
-            ERRPAR = -1;
-            return false;
-          }
-          if (d <= tol && ERRPAR == 0) ERRPAR = k - 1;
-          const double rho = std::sqrt(d);
-          diag[0] = static_cast<float>(rho);
-          r = 1.0 / rho;
-        } else {
-          diag[j] = static_cast<float>(d * r);
+      BLOCK_SUMS.of_width[width](ColumnWalk{diag, first_step, JH}, j0, n, tail, sigma);
+      int l = 0;  // next column of the block to store
+      if (j0 == 0) {
+        const double d = static_cast<double>(diag[0]) - pair_low(sigma[0]);
+        if (!std::isgreater(d, 0.0)) {
+          ERRPAR = -1;
+          return false;
         }
+        if (d <= tol && ERRPAR == 0) ERRPAR = k - 1;
+        const double rho = std::sqrt(d);
+        diag[0] = static_cast<float>(rho);
+        r = 1.0 / rho;
+        rr = pair_splat(r);
+        if (width >= 2) diag[1] = static_cast<float>((static_cast<double>(diag[1]) - pair_high(sigma[0])) * r);
+        l = 2;
       }
+      float* row = diag + j0;
+      for (; l + 1 < width; l += 2) pair_reduce(row + l, sigma[l / 2], rr);
+      if (l < width) row[l] = static_cast<float>((static_cast<double>(row[l]) - pair_low(sigma[l / 2])) * r);
       j0 += width;
     }
     diag += last + 1;
@@ -233,8 +254,15 @@ bool back(float* R, const float* B, int NEQ, int NRHS, int JH) {
     const double r = 1.0 / static_cast<double>(diag[0]);
     for (int col = 0, at = k - 1; col < NRHS; ++col, at += NEQ) {
       float* x = R + at;
+      // Two products at a time (both exact), added one by one in order.
       double sigma = 0.0;
-      for (int c = 1; c <= w; ++c) sigma += static_cast<double>(diag[c]) * static_cast<double>(x[c]);
+      int c = 1;
+      for (; c < w; c += 2) {
+        const Pair t = pair_product(diag + c, x + c);
+        sigma += pair_low(t);
+        sigma += pair_high(t);
+      }
+      if (c == w) sigma += static_cast<double>(diag[c]) * static_cast<double>(x[c]);
       x[0] = static_cast<float>((static_cast<double>(x[0]) - sigma) * r);
     }
     next_row = diag;

@@ -42,6 +42,9 @@ struct BarTable {
   std::array<float, 3 * MAX_BARS> SECT;    // Jt, Iy, Iz
 };
 
+// The 78 packed coefficients of every bar, bar b in element b-1.
+using BarMatrices = std::array<std::array<float, 78>, MAX_BARS>;
+
 // The bar work area shared by the end-force step and band_times_vector.
 struct BarWork {
   std::array<float, 78> KBAR;
@@ -73,6 +76,10 @@ void bar_stiffness_matrix(const BarTable& BARS, int bar, std::array<float, 78>& 
 // Clears BAND(1..MM) and adds every bar's coefficients at P(NI, NJ).
 void assemble_band_matrix(BandMatrix& BAND, const BarTable& BARS, const int& NBARS, const int& NEQ,
                           const int& JH, const int& MM, const IndexMatrix& INDEX);
+// The same, keeping each bar's coefficients in KEPT for the end forces, so
+// that they are formed once per run.
+void assemble_band_matrix(BandMatrix& BAND, const BarTable& BARS, const int& NBARS, const int& NEQ,
+                          const int& JH, const int& MM, const IndexMatrix& INDEX, BarMatrices& KEPT);
 
 // Band Cholesky solver. MODE: 0 factor, 1 factor+forward+back, 2 factor+back,
 // 3 factor+forward; -1, -2, -3 the same substitutions on a factor already in

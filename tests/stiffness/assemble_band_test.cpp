@@ -110,6 +110,28 @@ TEST(AssembleBand, RepeatedNumberAddsBothOrders) {
   EXPECT_NE(0.0f, model.K(1, 1, 1));
 }
 
+// Keeping the bars' coefficients changes nothing in the band, and what is
+// kept is each bar's packed matrix.
+TEST(AssembleBand, KeptCoefficientsAreTheBarMatrices) {
+  const std::vector<Column> columns = {{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12},
+                                       {7, 8, 9, 0, 11, 12, 13, 14, 15, 16, 17, 18},
+                                       {0, 0, 0, 0, 0, 0, 13, 14, 15, 16, 17, 18}};
+  Model plain(columns, 18, 11, 5), keeping(columns, 18, 11, 5);
+  plain.assemble();
+  auto KEPT = std::make_unique<BarMatrices>();
+  for (auto& bar : *KEPT) bar.fill(UNTOUCHED);
+  assemble_band_matrix(*keeping.BAND, *keeping.BARS, keeping.NBARS, keeping.NEQ, keeping.JH,
+                       keeping.MM, keeping.INDEX, *KEPT);
+  auto bits = [](float v) { return std::bit_cast<std::uint32_t>(v); };
+  for (int p = 0; p < MAX_BAND; ++p) ASSERT_EQ(bits((*plain.BAND)[p]), bits((*keeping.BAND)[p])) << p;
+  for (int b = 1; b <= 3; ++b) {
+    std::array<float, 78> KB;
+    bar_stiffness_matrix(*plain.BARS, b, KB);
+    for (int p = 0; p < 78; ++p) EXPECT_EQ(bits(KB[p]), bits((*KEPT)[b - 1][p])) << b << ": " << p;
+  }
+  EXPECT_EQ(UNTOUCHED, (*KEPT)[3][0]);
+}
+
 TEST(AssembleBand, NothingToClearOrAdd) {
   Model model({}, 0, 1);
   ASSERT_GT(1, model.MM);
