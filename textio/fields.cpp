@@ -51,6 +51,13 @@ constexpr auto PAIRS = [] {
   return t;
 }();
 
+// " 0" .. " 9", "10" .. "99".
+constexpr auto BLANK_PAIRS = [] {
+  std::array<char, 200> t = PAIRS;
+  for (int i = 0; i < 10; ++i) t[2 * i] = ' ';
+  return t;
+}();
+
 // "E-99" .. "E+99", the exponents that keep their letter.
 constexpr auto EXPONENTS = [] {
   std::array<char, 4 * 199> t{};
@@ -65,16 +72,36 @@ constexpr auto EXPONENTS = [] {
   return t;
 }();
 
+// Decimal digits of v; 0 has one, as 1 has.
+int digit_count(std::uint64_t v) {
+  v |= 1;  // the same count, and one bit at least
+  const int t = std::bit_width(v) * 1233 >> 12;  // log10(2) is about 1233 / 4096
+  return t + (v >= POW10[t] ? 1 : 0);
+}
+
+// The digits of v above its last 9, ending just before p (count > 9).
+[[gnu::noinline]] char* put_high_digits(char* p, std::uint64_t v, int count) {
+  for (; count > 0; count -= 2) {
+    const std::uint64_t q = v / 100;
+    p -= 2;
+    std::memcpy(p, &PAIRS[2 * (v - 100 * q)], 2);
+    v = q;
+  }
+  return p;
+}
+
 // The `count` decimal digits of v < 10^count, leading zeros included, ending
 // just before p; returns the first digit written. Fields rarely hold more
 // than 9 digits: those take the 32-bit steps.
 char* put_digits_back(char* p, std::uint64_t v, int count) {
   char* const first = p - count;
-  for (; count > 9; count -= 2) {
-    const std::uint64_t q = v / 100;
-    p -= 2;
-    std::memcpy(p, &PAIRS[2 * (v - 100 * q)], 2);
-    v = q;
+  if (count > 9) {
+    // An even number of high digits, so the 32-bit steps start on a pair.
+    const int high = (count - 8) & ~1;
+    const std::uint64_t low = v % POW10[count - high];
+    put_high_digits(p - (count - high), v / POW10[count - high], high);
+    v = low;
+    count -= high;
   }
   auto low = static_cast<std::uint32_t>(v);
   for (; count >= 2; count -= 2) {
@@ -83,7 +110,7 @@ char* put_digits_back(char* p, std::uint64_t v, int count) {
     std::memcpy(p, &PAIRS[2 * (low - 100 * q)], 2);
     low = q;
   }
-  if (count != 0) *first = static_cast<char>('0' + low);
+  if (count != 0) p[-1] = static_cast<char>('0' + low);
   return first;
 }
 
@@ -106,10 +133,11 @@ void put_blanks(char* out, char* p) {
   } else if (n >= 4) {
     std::memcpy(out, EIGHT, 4);
     std::memcpy(p - 4, EIGHT, 4);
-  } else {
-    if (n >= 1) out[0] = ' ';
-    if (n >= 2) out[1] = ' ';
-    if (n >= 3) out[2] = ' ';
+  } else if (n >= 2) {
+    std::memcpy(out, EIGHT, 2);
+    std::memcpy(p - 2, EIGHT, 2);
+  } else if (n == 1) {
+    out[0] = ' ';
   }
 }
 
@@ -119,19 +147,30 @@ bool is_finite(double value) {
   return (std::bit_cast<std::uint64_t>(value) & 0x7FF0'0000'0000'0000ull) != 0x7FF0'0000'0000'0000ull;
 }
 
+[[gnu::noinline]] void write_wide_i(char* out, int w, bool minus, std::uint64_t mag) {
+  const int len = digit_count(mag);
+  const int lead = w - len - (minus ? 1 : 0);  // blanks on the left
+  if (lead < 0) return fill_stars(out, w);
+  put_digits_back(out + w, mag, len);
+  if (minus) out[lead] = '-';
+  put_blanks(out, out + lead);
+}
+
 }  // namespace
 
 void write_i(char* out, int w, std::int64_t value) {
   if (w <= 0) return;
   const bool minus = value < 0;
-  std::uint64_t mag = minus ? 0 - static_cast<std::uint64_t>(value) : static_cast<std::uint64_t>(value);
-  int len = 1;
-  while (len < 20 && mag >= POW10[len]) ++len;
-  const int need = len + (minus ? 1 : 0);
-  if (need > w) return fill_stars(out, w);
-  char* p = put_digits_back(out + w, mag, len);
-  if (minus) *--p = '-';
-  put_blanks(out, p);
+  const std::uint64_t mag = minus ? 0 - static_cast<std::uint64_t>(value) : static_cast<std::uint64_t>(value);
+  if (mag < 100 && w >= (minus ? 3 : 2)) {
+    // Most integers the programs print: a digit pair, maybe a blank first.
+    char* p = out + w - 2;
+    std::memcpy(p, &BLANK_PAIRS[2 * mag], 2);
+    if (mag < 10) ++p;
+    if (minus) *--p = '-';
+    return put_blanks(out, p);
+  }
+  write_wide_i(out, w, minus, mag);
 }
 
 void write_f(char* out, int w, int d, double value, int max_digits) {
