@@ -7,6 +7,7 @@
 //===----------------------------------------------------------------------===//
 #include "fields.hpp"
 
+#include "blanks.hpp"
 #include "decimal.hpp"
 
 #include <array>
@@ -123,23 +124,8 @@ char* put_positions(char* p, const char* digits, int count, int from, int n) {
 
 void fill_stars(char* out, int w) { std::memset(out, '*', static_cast<std::size_t>(w)); }
 
-// Blanks from out up to p; a few overlapping stores instead of a call.
-void put_blanks(char* out, char* p) {
-  const std::size_t n = static_cast<std::size_t>(p - out);
-  constexpr char EIGHT[8] = {' ', ' ', ' ', ' ', ' ', ' ', ' ', ' '};
-  if (n >= 8) {
-    for (std::size_t i = 0; i + 8 < n; i += 8) std::memcpy(out + i, EIGHT, 8);
-    std::memcpy(p - 8, EIGHT, 8);
-  } else if (n >= 4) {
-    std::memcpy(out, EIGHT, 4);
-    std::memcpy(p - 4, EIGHT, 4);
-  } else if (n >= 2) {
-    std::memcpy(out, EIGHT, 2);
-    std::memcpy(p - 2, EIGHT, 2);
-  } else if (n == 1) {
-    out[0] = ' ';
-  }
-}
+// Blanks from out up to p.
+void put_blanks(char* out, char* p) { fill_blanks(out, static_cast<std::size_t>(p - out)); }
 
 bool is_negative(double value) { return std::bit_cast<std::uint64_t>(value) >> 63 != 0; }
 

@@ -6,11 +6,11 @@
 // left, the record ends and the layout starts again from its beginning.
 //
 //===----------------------------------------------------------------------===//
+#include "blanks.hpp"
 #include "fields.hpp"
 #include "textio.hpp"
 #include "units.hpp"
 
-#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 
@@ -27,8 +27,8 @@ struct Record {
   int pos = 0;
 
   char* field(int width) {
-    if (width < 0 || pos + width > MAX_RECORD) std::abort();  // layouts are constants
-    if (pos > size) std::memset(text + size, ' ', static_cast<std::size_t>(pos - size));
+    if (pos + width > MAX_RECORD) std::abort();  // layouts are constants
+    if (pos > size) fill_blanks(text + size, static_cast<std::size_t>(pos - size));
     char* at = text + pos;
     pos += width;
     size = pos;
@@ -42,33 +42,44 @@ struct Record {
   }
 };
 
-// Steps through the values of all items in order.
+// Steps through the values of all items in order: `left` values of the
+// current item remain, the next one at `at`.
 struct ValueCursor {
-  std::span<const OutValues> list;
-  std::size_t item = 0;
-  int element = 0;
+  const OutValues* next;  // the first item not yet begun
+  const OutValues* end;
+  const char* at = nullptr;
+  int left = 0;
+  ValueType type = ValueType::i32;
+  int size = 0;
 
+  // False when no value is left.
   bool more() {
-    while (item < list.size() && element >= list[item].count) {
-      ++item;
-      element = 0;
+    while (left <= 0) {
+      if (next == end) return false;
+      const OutValues& v = *next++;
+      at = static_cast<const char*>(v.data);
+      left = v.count;
+      type = v.type;
+      size = v.size;
     }
-    return item < list.size();
+    return true;
   }
 };
 
-// Writes `n` consecutive values of one run against one descriptor; the type
-// is looked at once for the whole run.
-void write_fields(Record& rec, const Item& it, const OutValues& v, int first, int n) {
+// Writes the next `n` values, all of the current item, against one
+// descriptor; the type is looked at once for the whole run.
+void write_fields(Record& rec, const Item& it, ValueCursor& vc, int n) {
   char* out = rec.field(it.width * n);
-  const char* at = static_cast<const char*>(v.data) + static_cast<std::size_t>(first) * v.size;
+  const char* at = vc.at;
+  vc.at += static_cast<std::size_t>(n) * static_cast<std::size_t>(vc.size);
+  vc.left -= n;
   const int w = it.width;
   switch (it.kind) {
     case ItemKind::int_field:
-      if (v.type == ValueType::i16) {
+      if (vc.type == ValueType::i16) {
         const auto* x = reinterpret_cast<const std::int16_t*>(at);
         for (int k = 0; k < n; ++k, out += w) write_i(out, w, x[k]);
-      } else if (v.type == ValueType::i32) {
+      } else if (vc.type == ValueType::i32) {
         const auto* x = reinterpret_cast<const std::int32_t*>(at);
         for (int k = 0; k < n; ++k, out += w) write_i(out, w, x[k]);
       } else {
@@ -78,10 +89,10 @@ void write_fields(Record& rec, const Item& it, const OutValues& v, int first, in
     case ItemKind::fixed_field:
     case ItemKind::exp_field: {
       auto* write = it.kind == ItemKind::fixed_field ? write_f : write_e;
-      if (v.type == ValueType::f32) {
+      if (vc.type == ValueType::f32) {
         const auto* x = reinterpret_cast<const float*>(at);
         for (int k = 0; k < n; ++k, out += w) write(out, w, it.digits, x[k], FLOAT_DIGITS);
-      } else if (v.type == ValueType::f64) {
+      } else if (vc.type == ValueType::f64) {
         const auto* x = reinterpret_cast<const double*>(at);
         for (int k = 0; k < n; ++k, out += w) write(out, w, it.digits, x[k], DOUBLE_DIGITS);
       } else {
@@ -90,25 +101,18 @@ void write_fields(Record& rec, const Item& it, const OutValues& v, int first, in
       return;
     }
     case ItemKind::char_field:
-      for (int k = 0; k < n; ++k, out += w, at += v.size) write_a(out, w, at, v.size);
+      for (int k = 0; k < n; ++k, out += w, at += vc.size) write_a(out, w, at, vc.size);
       return;
     default:
       std::abort();
   }
 }
 
-bool has_data(const LayoutRef& layout) {
-  for (int i = 0; i < layout.count; ++i)
-    if (is_data(layout.items[i].kind)) return true;
-  return false;
-}
-
 }  // namespace
 
 void write_layout_list(int unit, LayoutRef layout, std::span<const OutValues> values) {
   Record rec;
-  ValueCursor vc{values};
-  const bool takes_values = has_data(layout);
+  ValueCursor vc{values.data(), values.data() + values.size()};
   struct Open {
     int at;
     int left;
@@ -116,6 +120,7 @@ void write_layout_list(int unit, LayoutRef layout, std::span<const OutValues> va
   Open groups[16];
   while (true) {
     int depth = 0;
+    bool took = false;  // a pass that takes no value would never end
     for (int i = 0; i < layout.count; ++i) {
       const Item& it = layout.items[i];
       switch (it.kind) {
@@ -139,22 +144,21 @@ void write_layout_list(int unit, LayoutRef layout, std::span<const OutValues> va
             --depth;
           break;
         default:
-          for (int r = 0; r < it.repeat;) {
+          took = true;
+          for (int r = it.repeat; r > 0;) {
             if (!vc.more()) {
               rec.end(unit);
               return;
             }
             // As many values of the current item as the repeat still takes.
-            const OutValues& v = vc.list[vc.item];
-            const int n = std::min(it.repeat - r, v.count - vc.element);
-            write_fields(rec, it, v, vc.element, n);
-            vc.element += n;
-            r += n;
+            const int n = r < vc.left ? r : vc.left;
+            write_fields(rec, it, vc, n);
+            r -= n;
           }
       }
     }
     rec.end(unit);
-    if (!takes_values || !vc.more()) return;
+    if (!took || !vc.more()) return;
   }
 }
 
