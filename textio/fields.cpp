@@ -9,6 +9,8 @@
 
 #include "blanks.hpp"
 #include "decimal.hpp"
+#include "digits.hpp"
+#include "short_reals.hpp"
 
 #include <array>
 #include <bit>
@@ -18,21 +20,9 @@
 namespace textio {
 namespace {
 
-constexpr auto POW10 = [] {
-  std::array<std::uint64_t, 20> t{};
-  t[0] = 1;
-  for (int i = 1; i < 20; ++i) t[i] = t[i - 1] * 10;
-  return t;
-}();
+using namespace digits;
 
-// The 16 digits rounded half up to their first n: value = 0.DIGITS x 10^exponent
-// with `count` digits in `digits`; zero has count 0.
-struct Rounded {
-  std::uint64_t digits;
-  int count;
-  int exponent;
-};
-
+// The 16 digits rounded half up to their first n.
 inline Rounded round_to(Decimal16 x, int n) {
   if (x.digits == 0 || n < 0) return {0, 0, 0};
   if (n >= 16) return {x.digits, 16, x.exponent};
@@ -42,34 +32,10 @@ inline Rounded round_to(Decimal16 x, int n) {
   return {r, n, x.exponent};
 }
 
-// "00" .. "99": two digits per division.
-constexpr auto PAIRS = [] {
-  std::array<char, 200> t{};
-  for (int i = 0; i < 100; ++i) {
-    t[2 * i] = static_cast<char>('0' + i / 10);
-    t[2 * i + 1] = static_cast<char>('0' + i % 10);
-  }
-  return t;
-}();
-
 // " 0" .. " 9", "10" .. "99".
 constexpr auto BLANK_PAIRS = [] {
   std::array<char, 200> t = PAIRS;
   for (int i = 0; i < 10; ++i) t[2 * i] = ' ';
-  return t;
-}();
-
-// "E-99" .. "E+99", the exponents that keep their letter.
-constexpr auto EXPONENTS = [] {
-  std::array<char, 4 * 199> t{};
-  for (int e = -99; e <= 99; ++e) {
-    const int mag = e < 0 ? -e : e;
-    char* q = &t[static_cast<std::size_t>(4 * (e + 99))];
-    q[0] = 'E';
-    q[1] = e < 0 ? '-' : '+';
-    q[2] = static_cast<char>('0' + mag / 10);
-    q[3] = static_cast<char>('0' + mag % 10);
-  }
   return t;
 }();
 
@@ -127,12 +93,6 @@ void fill_stars(char* out, int w) { std::memset(out, '*', static_cast<std::size_
 // Blanks from out up to p.
 void put_blanks(char* out, char* p) { fill_blanks(out, static_cast<std::size_t>(p - out)); }
 
-bool is_negative(double value) { return std::bit_cast<std::uint64_t>(value) >> 63 != 0; }
-
-bool is_finite(double value) {
-  return (std::bit_cast<std::uint64_t>(value) & 0x7FF0'0000'0000'0000ull) != 0x7FF0'0000'0000'0000ull;
-}
-
 [[gnu::noinline]] void write_wide_i(char* out, int w, bool minus, std::uint64_t mag) {
   const int len = digit_count(mag);
   const int lead = w - len - (minus ? 1 : 0);  // blanks on the left
@@ -144,22 +104,8 @@ bool is_finite(double value) {
 
 }  // namespace
 
-void write_i(char* out, int w, std::int64_t value) {
-  if (w <= 0) return;
-  const bool minus = value < 0;
-  const std::uint64_t mag = minus ? 0 - static_cast<std::uint64_t>(value) : static_cast<std::uint64_t>(value);
-  if (mag < 100 && w >= (minus ? 3 : 2)) {
-    // Most integers the programs print: a digit pair, maybe a blank first.
-    char* p = out + w - 2;
-    std::memcpy(p, &BLANK_PAIRS[2 * mag], 2);
-    if (mag < 10) ++p;
-    if (minus) *--p = '-';
-    return put_blanks(out, p);
-  }
-  write_wide_i(out, w, minus, mag);
-}
-
-void write_f(char* out, int w, int d, double value, int max_digits) {
+// Fw.d and Ew.d of every shape; the common ones go the short way first.
+void detail::write_any_f(char* out, int w, int d, double value, int max_digits) {
   if (w <= 0) return;
   if (!is_finite(value) || d < 0) return fill_stars(out, w);
   const Decimal16 x = decimal16(value);
@@ -194,7 +140,7 @@ void write_f(char* out, int w, int d, double value, int max_digits) {
   put_blanks(out, p);
 }
 
-void write_e(char* out, int w, int d, double value, int max_digits) {
+void detail::write_any_e(char* out, int w, int d, double value, int max_digits) {
   if (w <= 0) return;
   if (!is_finite(value) || d < 0) return fill_stars(out, w);
   const Decimal16 x = decimal16(value);
@@ -226,6 +172,33 @@ void write_e(char* out, int w, int d, double value, int max_digits) {
   *--p = '.';
   if (minus) *--p = '-';
   put_blanks(out, p);
+}
+
+void write_i(char* out, int w, std::int64_t value) {
+  if (w <= 0) return;
+  const bool minus = value < 0;
+  const std::uint64_t mag = minus ? 0 - static_cast<std::uint64_t>(value) : static_cast<std::uint64_t>(value);
+  if (mag < 100 && w >= (minus ? 3 : 2)) {
+    // Most integers the programs print: a digit pair, maybe a blank first.
+    char* p = out + w - 2;
+    std::memcpy(p, &BLANK_PAIRS[2 * mag], 2);
+    if (mag < 10) ++p;
+    if (minus) *--p = '-';
+    return put_blanks(out, p);
+  }
+  write_wide_i(out, w, minus, mag);
+}
+
+void write_f(char* out, int w, int d, double value, int max_digits) {
+  const bool short_shape = w >= 1 && w <= detail::SHORT_WIDTH && d >= 0 && d <= 8;
+  if (short_shape && is_finite(value)) return detail::write_short_f(out, w, d, value, max_digits);
+  detail::write_any_f(out, w, d, value, max_digits);
+}
+
+void write_e(char* out, int w, int d, double value, int max_digits) {
+  const bool short_shape = w >= 1 && w <= detail::SHORT_WIDTH && d >= 1 && d <= 8 && max_digits >= 1;
+  if (short_shape && is_finite(value)) return detail::write_short_e(out, w, d, value, max_digits);
+  detail::write_any_e(out, w, d, value, max_digits);
 }
 
 void write_a(char* out, int w, const char* bytes, int size) {
