@@ -190,14 +190,12 @@ void write_i(char* out, int w, std::int64_t value) {
 }
 
 void write_f(char* out, int w, int d, double value, int max_digits) {
-  const bool short_shape = w >= 1 && w <= detail::SHORT_WIDTH && d >= 0 && d <= 8;
-  if (short_shape && is_finite(value)) return detail::write_short_f(out, w, d, value, max_digits);
+  if (detail::is_short_f(w, d)) return detail::write_short_f(out, w, d, value, max_digits);
   detail::write_any_f(out, w, d, value, max_digits);
 }
 
 void write_e(char* out, int w, int d, double value, int max_digits) {
-  const bool short_shape = w >= 1 && w <= detail::SHORT_WIDTH && d >= 1 && d <= 8 && max_digits >= 1;
-  if (short_shape && is_finite(value)) return detail::write_short_e(out, w, d, value, max_digits);
+  if (detail::is_short_e(w, d, max_digits)) return detail::write_short_e(out, w, d, value, max_digits);
   detail::write_any_e(out, w, d, value, max_digits);
 }
 

@@ -8,6 +8,7 @@
 //===----------------------------------------------------------------------===//
 #include "blanks.hpp"
 #include "fields.hpp"
+#include "short_reals.hpp"
 #include "textio.hpp"
 #include "units.hpp"
 
@@ -66,6 +67,13 @@ struct ValueCursor {
   }
 };
 
+// The writer of an F or E descriptor, its shape looked at once for a run.
+using RealWriter = void (*)(char*, int, int, double, int);
+RealWriter real_writer(const Item& it, int max_digits) {
+  if (it.kind == ItemKind::fixed_field) return detail::is_short_f(it.width, it.digits) ? detail::write_short_f : write_f;
+  return detail::is_short_e(it.width, it.digits, max_digits) ? detail::write_short_e : write_e;
+}
+
 // Writes the next `n` values, all of the current item, against one
 // descriptor; the type is looked at once for the whole run.
 void write_fields(Record& rec, const Item& it, ValueCursor& vc, int n) {
@@ -88,12 +96,13 @@ void write_fields(Record& rec, const Item& it, ValueCursor& vc, int n) {
       return;
     case ItemKind::fixed_field:
     case ItemKind::exp_field: {
-      auto* write = it.kind == ItemKind::fixed_field ? write_f : write_e;
       if (vc.type == ValueType::f32) {
         const auto* x = reinterpret_cast<const float*>(at);
+        auto* write = real_writer(it, FLOAT_DIGITS);
         for (int k = 0; k < n; ++k, out += w) write(out, w, it.digits, x[k], FLOAT_DIGITS);
       } else if (vc.type == ValueType::f64) {
         const auto* x = reinterpret_cast<const double*>(at);
+        auto* write = real_writer(it, DOUBLE_DIGITS);
         for (int k = 0; k < n; ++k, out += w) write(out, w, it.digits, x[k], DOUBLE_DIGITS);
       } else {
         std::abort();  // F and E take reals
@@ -114,51 +123,57 @@ void write_layout_list(int unit, LayoutRef layout, std::span<const OutValues> va
   Record rec;
   ValueCursor vc{values.data(), values.data() + values.size()};
   struct Open {
-    int at;
+    const Item* at;
     int left;
   };
   Open groups[16];
+  const Item* const first = layout.items;
+  const Item* const last = first + layout.count;
   while (true) {
     int depth = 0;
-    bool took = false;  // a pass that takes no value would never end
-    for (int i = 0; i < layout.count; ++i) {
-      const Item& it = layout.items[i];
-      switch (it.kind) {
+    const OutValues* const pass_start = vc.next;
+    const int pass_left = vc.left;
+    for (const Item* it = first; it != last; ++it) {
+      if (is_data(it->kind)) {
+        for (int r = it->repeat; r > 0;) {
+          if (!vc.more()) {
+            rec.end(unit);
+            return;
+          }
+          // As many values of the current item as the repeat still takes.
+          const int n = r < vc.left ? r : vc.left;
+          write_fields(rec, *it, vc, n);
+          r -= n;
+        }
+        continue;
+      }
+      switch (it->kind) {
         case ItemKind::skip:
-          rec.skip(it.width);
+          rec.skip(it->width);
           break;
         case ItemKind::literal:
-          std::memcpy(rec.field(it.text_len), layout.text + it.text_at, static_cast<std::size_t>(it.text_len));
+          std::memcpy(rec.field(it->text_len), layout.text + it->text_at, static_cast<std::size_t>(it->text_len));
           break;
         case ItemKind::slash:
           rec.end(unit);
           break;
         case ItemKind::group_open:
           if (depth == 16) std::abort();
-          groups[depth++] = {i, it.repeat};
+          groups[depth++] = {it, it->repeat};
           break;
         case ItemKind::group_close:
           if (--groups[depth - 1].left > 0)
-            i = groups[depth - 1].at;
+            it = groups[depth - 1].at;
           else
             --depth;
           break;
         default:
-          took = true;
-          for (int r = it.repeat; r > 0;) {
-            if (!vc.more()) {
-              rec.end(unit);
-              return;
-            }
-            // As many values of the current item as the repeat still takes.
-            const int n = r < vc.left ? r : vc.left;
-            write_fields(rec, it, vc, n);
-            r -= n;
-          }
+          std::abort();
       }
     }
     rec.end(unit);
-    if (!took || !vc.more()) return;
+    // A pass that takes no value would never end.
+    if ((vc.next == pass_start && vc.left == pass_left) || !vc.more()) return;
   }
 }
 

@@ -55,7 +55,7 @@ std::uint32_t pair(std::uint32_t v) {
 // Up to 4 digits take two pairs; more split every lane in two at each step:
 // by 10^4 into 32-bit lanes, by 100 into 16-bit, by 10 into bytes, where
 // x * 10486 >> 20 is x / 100 below 10^4 and x * 103 >> 10 is x / 10 below 100.
-std::uint64_t digit_word(std::uint32_t v, int count) {
+[[gnu::always_inline]] inline std::uint64_t digit_word(std::uint32_t v, int count) {
   std::uint64_t x;
   if (count <= 4) {
     const std::uint32_t high = v / 100;
@@ -103,6 +103,7 @@ void fill_stars(char* out, int w) { std::memset(out, '*', static_cast<std::size_
 }  // namespace
 
 void write_short_f(char* out, int w, int d, double value, int max_digits) {
+  if (!is_finite(value)) return write_any_f(out, w, d, value, max_digits);
   const Decimal17 x = decimal17(value);
   const int at = x.exponent + d;
   const Rounded r = round_any(x, at < max_digits ? at : max_digits);
@@ -130,6 +131,7 @@ void write_short_f(char* out, int w, int d, double value, int max_digits) {
 }
 
 void write_short_e(char* out, int w, int d, double value, int max_digits) {
+  if (!is_finite(value)) return write_any_e(out, w, d, value, max_digits);
   const Decimal17 x = decimal17(value);
   const int shown = d < max_digits ? d : max_digits;
   const Rounded r = round_within(x, shown);
