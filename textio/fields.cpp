@@ -32,10 +32,18 @@ inline Rounded round_to(Decimal16 x, int n) {
   return {r, n, x.exponent};
 }
 
-// " 0" .. " 9", "10" .. "99".
-constexpr auto BLANK_PAIRS = [] {
-  std::array<char, 200> t = PAIRS;
-  for (int i = 0; i < 10; ++i) t[2 * i] = ' ';
+// " -99" .. "  99": the integers below 100 in size, right-aligned in 4
+// characters, the first always a blank.
+constexpr auto SMALL_INTEGERS = [] {
+  std::array<char, 4 * 199> t{};
+  for (int v = -99; v <= 99; ++v) {
+    char* q = &t[static_cast<std::size_t>(4 * (v + 99))];
+    const int mag = v < 0 ? -v : v;
+    q[0] = q[1] = q[2] = ' ';
+    q[3] = static_cast<char>('0' + mag % 10);
+    if (mag >= 10) q[2] = static_cast<char>('0' + mag / 10);
+    if (v < 0) q[mag >= 10 ? 1 : 2] = '-';
+  }
   return t;
 }();
 
@@ -176,17 +184,26 @@ void detail::write_any_e(char* out, int w, int d, double value, int max_digits) 
 
 void write_i(char* out, int w, std::int64_t value) {
   if (w <= 0) return;
-  const bool minus = value < 0;
-  const std::uint64_t mag = minus ? 0 - static_cast<std::uint64_t>(value) : static_cast<std::uint64_t>(value);
-  if (mag < 100 && w >= (minus ? 3 : 2)) {
-    // Most integers the programs print: a digit pair, maybe a blank first.
-    char* p = out + w - 2;
-    std::memcpy(p, &BLANK_PAIRS[2 * mag], 2);
-    if (mag < 10) ++p;
-    if (minus) *--p = '-';
-    return put_blanks(out, p);
+  if (value > -100 && value < 100) {
+    // Most integers the programs print: a table entry, blanks before it.
+    const char* t = &SMALL_INTEGERS[static_cast<std::size_t>(4 * (value + 99))];
+    if (w >= 4) {
+      fill_blanks(out, static_cast<std::size_t>(w - 4));
+      std::memcpy(out + w - 4, t, 4);
+      return;
+    }
+    if (w == 3) {
+      out[0] = t[1];
+      std::memcpy(out + 1, t + 2, 2);
+      return;
+    }
+    if (w == 2 && t[1] == ' ') {
+      std::memcpy(out, t + 2, 2);
+      return;
+    }
   }
-  write_wide_i(out, w, minus, mag);
+  const bool minus = value < 0;
+  write_wide_i(out, w, minus, minus ? 0 - static_cast<std::uint64_t>(value) : static_cast<std::uint64_t>(value));
 }
 
 void write_f(char* out, int w, int d, double value, int max_digits) {
