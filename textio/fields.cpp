@@ -2,7 +2,8 @@
 //
 // Each writer counts the characters first; if they exceed w the field is w
 // asterisks, otherwise the pieces are written from the right end of the
-// field and blanks fill what is left on the left.
+// field and blanks fill what is left on the left. Integers below 100 in
+// size and the common real shapes (short_reals.cpp) take shortcuts.
 //
 //===----------------------------------------------------------------------===//
 #include "fields.hpp"
@@ -54,29 +55,16 @@ int digit_count(std::uint64_t v) {
   return t + (v >= POW10[t] ? 1 : 0);
 }
 
-// The digits of v above its last 9, ending just before p (count > 9).
-[[gnu::noinline]] char* put_high_digits(char* p, std::uint64_t v, int count) {
-  for (; count > 0; count -= 2) {
-    const std::uint64_t q = v / 100;
-    p -= 2;
-    std::memcpy(p, &PAIRS[2 * (v - 100 * q)], 2);
-    v = q;
-  }
-  return p;
-}
-
 // The `count` decimal digits of v < 10^count, leading zeros included, ending
 // just before p; returns the first digit written. Fields rarely hold more
 // than 9 digits: those take the 32-bit steps.
 char* put_digits_back(char* p, std::uint64_t v, int count) {
   char* const first = p - count;
-  if (count > 9) {
-    // An even number of high digits, so the 32-bit steps start on a pair.
-    const int high = (count - 8) & ~1;
-    const std::uint64_t low = v % POW10[count - high];
-    put_high_digits(p - (count - high), v / POW10[count - high], high);
-    v = low;
-    count -= high;
+  for (; count > 9; count -= 2) {
+    const std::uint64_t q = v / 100;
+    p -= 2;
+    std::memcpy(p, &PAIRS[2 * (v - 100 * q)], 2);
+    v = q;
   }
   auto low = static_cast<std::uint32_t>(v);
   for (; count >= 2; count -= 2) {
@@ -85,7 +73,7 @@ char* put_digits_back(char* p, std::uint64_t v, int count) {
     std::memcpy(p, &PAIRS[2 * (low - 100 * q)], 2);
     low = q;
   }
-  if (count != 0) p[-1] = static_cast<char>('0' + low);
+  if (count != 0) *first = static_cast<char>('0' + low);
   return first;
 }
 
@@ -112,7 +100,8 @@ void put_blanks(char* out, char* p) { fill_blanks(out, static_cast<std::size_t>(
 
 }  // namespace
 
-// Fw.d and Ew.d of every shape; the common ones go the short way first.
+// Fw.d and Ew.d of every shape; write_f and write_e send the common ones to
+// short_reals.cpp instead.
 void detail::write_any_f(char* out, int w, int d, double value, int max_digits) {
   if (w <= 0) return;
   if (!is_finite(value) || d < 0) return fill_stars(out, w);
