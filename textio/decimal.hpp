@@ -11,6 +11,9 @@
 // the range (tiny and huge doubles, tiny floats) goes through a small
 // fixed-size big integer in decimal.cpp.
 //
+// decimal17 stops before the rounding, for writers that fold it into their
+// own rounding to fewer digits.
+//
 //===----------------------------------------------------------------------===//
 #pragma once
 
@@ -23,6 +26,13 @@ namespace textio {
 // value = 0.DIGITS x 10^exponent, DIGITS being the 16 decimal digits of
 // `digits` (10^15 <= digits < 10^16); zero is {0, 0}.
 struct Decimal16 {
+  std::uint64_t digits;
+  int exponent;
+};
+
+// The same with the 17 digits cut from the exact value, before any rounding
+// (10^16 <= digits < 10^17).
+struct Decimal17 {
   std::uint64_t digits;
   int exponent;
 };
@@ -59,13 +69,16 @@ inline constexpr auto POW10 = [] {
   return t;
 }();
 
+inline constexpr std::uint64_t TEN_16 = 10'000'000'000'000'000ull;
+inline constexpr std::uint64_t TEN_17 = 100'000'000'000'000'000ull;
+
 // floor(M 2^E 10^k) through the big integer.
 std::uint64_t scaled_big(std::uint64_t M, int E, int k);
 
 }  // namespace decimal_detail
 
-// The 16 digits of |value|; `value` must be finite.
-inline Decimal16 decimal16(double value) {
+// The 17 digits of |value|; `value` must be finite.
+inline Decimal17 decimal17(double value) {
   using namespace decimal_detail;
   const std::uint64_t bits = std::bit_cast<std::uint64_t>(value);
   const std::uint64_t fraction = bits & ((std::uint64_t{1} << 52) - 1);
@@ -109,19 +122,22 @@ inline Decimal16 decimal16(double value) {
     T = scaled_big(M, E, k);
   }
 
-  // Cut after 17 digits, then half up to 16.
-  constexpr std::uint64_t TEN_16 = 10'000'000'000'000'000ull;
-  constexpr std::uint64_t TEN_17 = 100'000'000'000'000'000ull;
+  // Cut after 17 digits.
   if (T >= TEN_17) {
     T /= 10;
     ++X;
   }
-  std::uint64_t D = (T + 5) / 10;
-  if (D == TEN_16) {
-    D /= 10;
-    ++X;
-  }
-  return {D, X};
+  return {T, X};
+}
+
+// The 16 digits of |value|: the 17 rounded half up; `value` must be finite.
+inline Decimal16 decimal16(double value) {
+  using namespace decimal_detail;
+  const Decimal17 x = decimal17(value);
+  if (x.digits == 0) return {0, 0};
+  const std::uint64_t D = (x.digits + 5) / 10;
+  if (D == TEN_16) return {D / 10, x.exponent + 1};
+  return {D, x.exponent};
 }
 
 }  // namespace textio

@@ -2,12 +2,16 @@
 //
 // Each writer counts the characters first; if they exceed w the field is w
 // asterisks, otherwise the pieces are written from the right end of the
-// field and blanks fill what is left on the left.
+// field and blanks fill what is left on the left. Integers below 100 in
+// size and the common real shapes (short_reals.cpp) take shortcuts.
 //
 //===----------------------------------------------------------------------===//
 #include "fields.hpp"
 
+#include "blanks.hpp"
 #include "decimal.hpp"
+#include "digits.hpp"
+#include "short_reals.hpp"
 
 #include <array>
 #include <bit>
@@ -17,21 +21,9 @@
 namespace textio {
 namespace {
 
-constexpr auto POW10 = [] {
-  std::array<std::uint64_t, 20> t{};
-  t[0] = 1;
-  for (int i = 1; i < 20; ++i) t[i] = t[i - 1] * 10;
-  return t;
-}();
+using namespace digits;
 
-// The 16 digits rounded half up to their first n: value = 0.DIGITS x 10^exponent
-// with `count` digits in `digits`; zero has count 0.
-struct Rounded {
-  std::uint64_t digits;
-  int count;
-  int exponent;
-};
-
+// The 16 digits rounded half up to their first n.
 inline Rounded round_to(Decimal16 x, int n) {
   if (x.digits == 0 || n < 0) return {0, 0, 0};
   if (n >= 16) return {x.digits, 16, x.exponent};
@@ -41,29 +33,27 @@ inline Rounded round_to(Decimal16 x, int n) {
   return {r, n, x.exponent};
 }
 
-// "00" .. "99": two digits per division.
-constexpr auto PAIRS = [] {
-  std::array<char, 200> t{};
-  for (int i = 0; i < 100; ++i) {
-    t[2 * i] = static_cast<char>('0' + i / 10);
-    t[2 * i + 1] = static_cast<char>('0' + i % 10);
+// " -99" .. "  99": the integers below 100 in size, right-aligned in 4
+// characters, the first always a blank.
+constexpr auto SMALL_INTEGERS = [] {
+  std::array<char, 4 * 199> t{};
+  for (int v = -99; v <= 99; ++v) {
+    char* q = &t[static_cast<std::size_t>(4 * (v + 99))];
+    const int mag = v < 0 ? -v : v;
+    q[0] = q[1] = q[2] = ' ';
+    q[3] = static_cast<char>('0' + mag % 10);
+    if (mag >= 10) q[2] = static_cast<char>('0' + mag / 10);
+    if (v < 0) q[mag >= 10 ? 1 : 2] = '-';
   }
   return t;
 }();
 
-// "E-99" .. "E+99", the exponents that keep their letter.
-constexpr auto EXPONENTS = [] {
-  std::array<char, 4 * 199> t{};
-  for (int e = -99; e <= 99; ++e) {
-    const int mag = e < 0 ? -e : e;
-    char* q = &t[static_cast<std::size_t>(4 * (e + 99))];
-    q[0] = 'E';
-    q[1] = e < 0 ? '-' : '+';
-    q[2] = static_cast<char>('0' + mag / 10);
-    q[3] = static_cast<char>('0' + mag % 10);
-  }
-  return t;
-}();
+// Decimal digits of v; 0 has one, as 1 has.
+int digit_count(std::uint64_t v) {
+  v |= 1;  // the same count, and one bit at least
+  const int t = std::bit_width(v) * 1233 >> 12;  // log10(2) is about 1233 / 4096
+  return t + (v >= POW10[t] ? 1 : 0);
+}
 
 // The `count` decimal digits of v < 10^count, leading zeros included, ending
 // just before p; returns the first digit written. Fields rarely hold more
@@ -96,45 +86,23 @@ char* put_positions(char* p, const char* digits, int count, int from, int n) {
 
 void fill_stars(char* out, int w) { std::memset(out, '*', static_cast<std::size_t>(w)); }
 
-// Blanks from out up to p; a few overlapping stores instead of a call.
-void put_blanks(char* out, char* p) {
-  const std::size_t n = static_cast<std::size_t>(p - out);
-  constexpr char EIGHT[8] = {' ', ' ', ' ', ' ', ' ', ' ', ' ', ' '};
-  if (n >= 8) {
-    for (std::size_t i = 0; i + 8 < n; i += 8) std::memcpy(out + i, EIGHT, 8);
-    std::memcpy(p - 8, EIGHT, 8);
-  } else if (n >= 4) {
-    std::memcpy(out, EIGHT, 4);
-    std::memcpy(p - 4, EIGHT, 4);
-  } else {
-    if (n >= 1) out[0] = ' ';
-    if (n >= 2) out[1] = ' ';
-    if (n >= 3) out[2] = ' ';
-  }
-}
+// Blanks from out up to p.
+void put_blanks(char* out, char* p) { fill_blanks(out, static_cast<std::size_t>(p - out)); }
 
-bool is_negative(double value) { return std::bit_cast<std::uint64_t>(value) >> 63 != 0; }
-
-bool is_finite(double value) {
-  return (std::bit_cast<std::uint64_t>(value) & 0x7FF0'0000'0000'0000ull) != 0x7FF0'0000'0000'0000ull;
+[[gnu::noinline]] void write_wide_i(char* out, int w, bool minus, std::uint64_t mag) {
+  const int len = digit_count(mag);
+  const int lead = w - len - (minus ? 1 : 0);  // blanks on the left
+  if (lead < 0) return fill_stars(out, w);
+  put_digits_back(out + w, mag, len);
+  if (minus) out[lead] = '-';
+  put_blanks(out, out + lead);
 }
 
 }  // namespace
 
-void write_i(char* out, int w, std::int64_t value) {
-  if (w <= 0) return;
-  const bool minus = value < 0;
-  std::uint64_t mag = minus ? 0 - static_cast<std::uint64_t>(value) : static_cast<std::uint64_t>(value);
-  int len = 1;
-  while (len < 20 && mag >= POW10[len]) ++len;
-  const int need = len + (minus ? 1 : 0);
-  if (need > w) return fill_stars(out, w);
-  char* p = put_digits_back(out + w, mag, len);
-  if (minus) *--p = '-';
-  put_blanks(out, p);
-}
-
-void write_f(char* out, int w, int d, double value, int max_digits) {
+// Fw.d and Ew.d of every shape; write_f and write_e send the common ones to
+// short_reals.cpp instead.
+void detail::write_any_f(char* out, int w, int d, double value, int max_digits) {
   if (w <= 0) return;
   if (!is_finite(value) || d < 0) return fill_stars(out, w);
   const Decimal16 x = decimal16(value);
@@ -169,7 +137,7 @@ void write_f(char* out, int w, int d, double value, int max_digits) {
   put_blanks(out, p);
 }
 
-void write_e(char* out, int w, int d, double value, int max_digits) {
+void detail::write_any_e(char* out, int w, int d, double value, int max_digits) {
   if (w <= 0) return;
   if (!is_finite(value) || d < 0) return fill_stars(out, w);
   const Decimal16 x = decimal16(value);
@@ -201,6 +169,40 @@ void write_e(char* out, int w, int d, double value, int max_digits) {
   *--p = '.';
   if (minus) *--p = '-';
   put_blanks(out, p);
+}
+
+void write_i(char* out, int w, std::int64_t value) {
+  if (w <= 0) return;
+  if (value > -100 && value < 100) {
+    // Most integers the programs print: a table entry, blanks before it.
+    const char* t = &SMALL_INTEGERS[static_cast<std::size_t>(4 * (value + 99))];
+    if (w >= 4) {
+      fill_blanks(out, static_cast<std::size_t>(w - 4));
+      std::memcpy(out + w - 4, t, 4);
+      return;
+    }
+    if (w == 3) {
+      out[0] = t[1];
+      std::memcpy(out + 1, t + 2, 2);
+      return;
+    }
+    if (w == 2 && t[1] == ' ') {
+      std::memcpy(out, t + 2, 2);
+      return;
+    }
+  }
+  const bool minus = value < 0;
+  write_wide_i(out, w, minus, minus ? 0 - static_cast<std::uint64_t>(value) : static_cast<std::uint64_t>(value));
+}
+
+void write_f(char* out, int w, int d, double value, int max_digits) {
+  if (detail::is_short_f(w, d)) return detail::write_short_f(out, w, d, value, max_digits);
+  detail::write_any_f(out, w, d, value, max_digits);
+}
+
+void write_e(char* out, int w, int d, double value, int max_digits) {
+  if (detail::is_short_e(w, d, max_digits)) return detail::write_short_e(out, w, d, value, max_digits);
+  detail::write_any_e(out, w, d, value, max_digits);
 }
 
 void write_a(char* out, int w, const char* bytes, int size) {

@@ -6,11 +6,12 @@
 // left, the record ends and the layout starts again from its beginning.
 //
 //===----------------------------------------------------------------------===//
+#include "blanks.hpp"
 #include "fields.hpp"
+#include "short_reals.hpp"
 #include "textio.hpp"
 #include "units.hpp"
 
-#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 
@@ -27,8 +28,8 @@ struct Record {
   int pos = 0;
 
   char* field(int width) {
-    if (width < 0 || pos + width > MAX_RECORD) std::abort();  // layouts are constants
-    if (pos > size) std::memset(text + size, ' ', static_cast<std::size_t>(pos - size));
+    if (pos + width > MAX_RECORD) std::abort();  // layouts are constants
+    if (pos > size) fill_blanks(text + size, static_cast<std::size_t>(pos - size));
     char* at = text + pos;
     pos += width;
     size = pos;
@@ -42,33 +43,51 @@ struct Record {
   }
 };
 
-// Steps through the values of all items in order.
+// Steps through the values of all items in order: `left` values of the
+// current item remain, the next one at `at`.
 struct ValueCursor {
-  std::span<const OutValues> list;
-  std::size_t item = 0;
-  int element = 0;
+  const OutValues* next;  // the first item not yet begun
+  const OutValues* end;
+  const char* at = nullptr;
+  int left = 0;
+  ValueType type = ValueType::i32;
+  int size = 0;
 
+  // False when no value is left.
   bool more() {
-    while (item < list.size() && element >= list[item].count) {
-      ++item;
-      element = 0;
+    while (left <= 0) {
+      if (next == end) return false;
+      const OutValues& v = *next++;
+      at = static_cast<const char*>(v.data);
+      left = v.count;
+      type = v.type;
+      size = v.size;
     }
-    return item < list.size();
+    return true;
   }
 };
 
-// Writes `n` consecutive values of one run against one descriptor; the type
-// is looked at once for the whole run.
-void write_fields(Record& rec, const Item& it, const OutValues& v, int first, int n) {
+// The writer of an F or E descriptor, its shape looked at once for a run.
+using RealWriter = void (*)(char*, int, int, double, int);
+RealWriter real_writer(const Item& it, int max_digits) {
+  if (it.kind == ItemKind::fixed_field) return detail::is_short_f(it.width, it.digits) ? detail::write_short_f : write_f;
+  return detail::is_short_e(it.width, it.digits, max_digits) ? detail::write_short_e : write_e;
+}
+
+// Writes the next `n` values, all of the current item, against one
+// descriptor; the type is looked at once for the whole run.
+void write_fields(Record& rec, const Item& it, ValueCursor& vc, int n) {
   char* out = rec.field(it.width * n);
-  const char* at = static_cast<const char*>(v.data) + static_cast<std::size_t>(first) * v.size;
+  const char* at = vc.at;
+  vc.at += static_cast<std::size_t>(n) * static_cast<std::size_t>(vc.size);
+  vc.left -= n;
   const int w = it.width;
   switch (it.kind) {
     case ItemKind::int_field:
-      if (v.type == ValueType::i16) {
+      if (vc.type == ValueType::i16) {
         const auto* x = reinterpret_cast<const std::int16_t*>(at);
         for (int k = 0; k < n; ++k, out += w) write_i(out, w, x[k]);
-      } else if (v.type == ValueType::i32) {
+      } else if (vc.type == ValueType::i32) {
         const auto* x = reinterpret_cast<const std::int32_t*>(at);
         for (int k = 0; k < n; ++k, out += w) write_i(out, w, x[k]);
       } else {
@@ -77,12 +96,13 @@ void write_fields(Record& rec, const Item& it, const OutValues& v, int first, in
       return;
     case ItemKind::fixed_field:
     case ItemKind::exp_field: {
-      auto* write = it.kind == ItemKind::fixed_field ? write_f : write_e;
-      if (v.type == ValueType::f32) {
+      if (vc.type == ValueType::f32) {
         const auto* x = reinterpret_cast<const float*>(at);
+        auto* write = real_writer(it, FLOAT_DIGITS);
         for (int k = 0; k < n; ++k, out += w) write(out, w, it.digits, x[k], FLOAT_DIGITS);
-      } else if (v.type == ValueType::f64) {
+      } else if (vc.type == ValueType::f64) {
         const auto* x = reinterpret_cast<const double*>(at);
+        auto* write = real_writer(it, DOUBLE_DIGITS);
         for (int k = 0; k < n; ++k, out += w) write(out, w, it.digits, x[k], DOUBLE_DIGITS);
       } else {
         std::abort();  // F and E take reals
@@ -90,71 +110,70 @@ void write_fields(Record& rec, const Item& it, const OutValues& v, int first, in
       return;
     }
     case ItemKind::char_field:
-      for (int k = 0; k < n; ++k, out += w, at += v.size) write_a(out, w, at, v.size);
+      for (int k = 0; k < n; ++k, out += w, at += vc.size) write_a(out, w, at, vc.size);
       return;
     default:
       std::abort();
   }
 }
 
-bool has_data(const LayoutRef& layout) {
-  for (int i = 0; i < layout.count; ++i)
-    if (is_data(layout.items[i].kind)) return true;
-  return false;
-}
-
 }  // namespace
 
 void write_layout_list(int unit, LayoutRef layout, std::span<const OutValues> values) {
   Record rec;
-  ValueCursor vc{values};
-  const bool takes_values = has_data(layout);
+  ValueCursor vc{values.data(), values.data() + values.size()};
   struct Open {
-    int at;
+    const Item* at;
     int left;
   };
   Open groups[16];
+  const Item* const first = layout.items;
+  const Item* const last = first + layout.count;
   while (true) {
     int depth = 0;
-    for (int i = 0; i < layout.count; ++i) {
-      const Item& it = layout.items[i];
-      switch (it.kind) {
+    const OutValues* const pass_start = vc.next;
+    const int pass_left = vc.left;
+    for (const Item* it = first; it != last; ++it) {
+      if (is_data(it->kind)) {
+        for (int r = it->repeat; r > 0;) {
+          if (!vc.more()) {
+            rec.end(unit);
+            return;
+          }
+          // As many values of the current item as the repeat still takes.
+          const int n = r < vc.left ? r : vc.left;
+          write_fields(rec, *it, vc, n);
+          r -= n;
+        }
+        continue;
+      }
+      switch (it->kind) {
         case ItemKind::skip:
-          rec.skip(it.width);
+          rec.skip(it->width);
           break;
         case ItemKind::literal:
-          std::memcpy(rec.field(it.text_len), layout.text + it.text_at, static_cast<std::size_t>(it.text_len));
+          std::memcpy(rec.field(it->text_len), layout.text + it->text_at, static_cast<std::size_t>(it->text_len));
           break;
         case ItemKind::slash:
           rec.end(unit);
           break;
         case ItemKind::group_open:
           if (depth == 16) std::abort();
-          groups[depth++] = {i, it.repeat};
+          groups[depth++] = {it, it->repeat};
           break;
         case ItemKind::group_close:
           if (--groups[depth - 1].left > 0)
-            i = groups[depth - 1].at;
+            it = groups[depth - 1].at;
           else
             --depth;
           break;
         default:
-          for (int r = 0; r < it.repeat;) {
-            if (!vc.more()) {
-              rec.end(unit);
-              return;
-            }
-            // As many values of the current item as the repeat still takes.
-            const OutValues& v = vc.list[vc.item];
-            const int n = std::min(it.repeat - r, v.count - vc.element);
-            write_fields(rec, it, v, vc.element, n);
-            vc.element += n;
-            r += n;
-          }
+          std::abort();
       }
     }
     rec.end(unit);
-    if (!takes_values || !vc.more()) return;
+    // A pass that takes no value would never end.
+    if ((vc.next == pass_start && vc.left == pass_left) || !vc.more()) return;
   }
 }
 

@@ -119,8 +119,10 @@ void write_bytes(int unit, const void* data, std::size_t size) {
 
 namespace detail {
 
-void emit_record(int unit, const char* text, int size) {
-  Unit& u = unit_at(unit);
+namespace {
+
+// A console record, or one that meets a full buffer.
+[[gnu::noinline]] void emit_other(int unit, Unit& u, const char* text, int size) {
   if (u.kind == Kind::console) {
     // The first character steers the line and is not shown.
     char control = size > 0 ? text[0] : ' ';
@@ -134,6 +136,22 @@ void emit_record(int unit, const char* text, int size) {
   if (u.kind != Kind::text) std::abort();
   append(unit, u, text, static_cast<std::size_t>(size));
   append(unit, u, "\r\n", 2);
+}
+
+}  // namespace
+
+void emit_record(int unit, const char* text, int size) {
+  Unit& u = unit_at(unit);
+  const std::size_t n = static_cast<std::size_t>(size);
+  if (u.kind == Kind::text && u.writable && BUFFER_SIZE - u.used >= n + 2) {
+    // The usual case: the record and its CR LF fit in the buffer as they are.
+    char* at = u.buf + u.used;
+    std::memcpy(at, text, n);
+    std::memcpy(at + n, "\r\n", 2);
+    u.used += n + 2;
+    return;
+  }
+  emit_other(unit, u, text, size);
 }
 
 void end_console_line() {
