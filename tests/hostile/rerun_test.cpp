@@ -44,32 +44,19 @@ void framecalc() {
   run_framecalc(model);
 }
 
+// Unlike run_in_process, the end jumps back, since a trap handler cannot throw.
 Result run(void (*body)(), const std::string& typed) {
-  write_file("stdin.capture", typed);
-  std::fflush(stdout);
-  int saved[3] = {dup(0), dup(1), dup(2)};
-  int in = open("stdin.capture", O_RDONLY);
-  int out = open("stdout.capture", O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  int err = open("stderr.capture", O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  dup2(in, 0);
-  dup2(out, 1);
-  dup2(err, 2);
-  close(in);
-  close(out);
-  close(err);
+  test_support::ConsoleCapture console(typed);
   textio::set_run_end_hook(on_run_end);
   if (sigsetjmp(run_over, 1) == 0) {
     textio::begin_run();
     body();
   }
   textio::set_run_end_hook(nullptr);
-  for (int k = 0; k < 3; ++k) {
-    dup2(saved[k], k);
-    close(saved[k]);
-  }
-  return {run_status,         read_file("stdout.capture"), read_file("stderr.capture"),
-          read_file("KARK00.RES"), read_file("st_S.DAT"),  read_file("st_DB.DAT"),
-          read_file("COS.RES")};
+  Result r{run_status, {}, {}, read_file("KARK00.RES"), read_file("st_S.DAT"),
+           read_file("st_DB.DAT"), read_file("COS.RES")};
+  console.finish(r.out, r.err);
+  return r;
 }
 
 const std::string PORTAL =

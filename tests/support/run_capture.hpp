@@ -63,24 +63,47 @@ class ScratchDir {
   std::filesystem::path path_, old_;
 };
 
+// Standard input from `input`, standard output and error into files, while
+// the object lives; finish() puts the console back and returns what it got.
+class ConsoleCapture {
+ public:
+  explicit ConsoleCapture(const std::string& input) {
+    std::fflush(stdout);
+    std::fflush(stderr);
+    write_file("stdin.capture", input);
+    for (int k = 0; k < 3; ++k) saved_[k] = dup(k);
+    int in = open("stdin.capture", O_RDONLY);
+    int out = open("stdout.capture", O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    int err = open("stderr.capture", O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    dup2(in, 0);
+    dup2(out, 1);
+    dup2(err, 2);
+    close(in);
+    close(out);
+    close(err);
+  }
+  void finish(std::string& out, std::string& err) {
+    for (int k = 0; k < 3; ++k) {
+      dup2(saved_[k], k);
+      close(saved_[k]);
+    }
+    out = read_file("stdout.capture");
+    err = read_file("stderr.capture");
+    std::filesystem::remove("stdin.capture");
+    std::filesystem::remove("stdout.capture");
+    std::filesystem::remove("stderr.capture");
+  }
+
+ private:
+  int saved_[3];
+};
+
 // Runs `body` as a program run: begin_run, body, stop_run. Standard input
 // comes from `input`; the console is captured.
 template <class F>
 RunResult run_in_process(F body, const std::string& input = "") {
   RunResult r;
-  std::fflush(stdout);
-  std::fflush(stderr);
-  write_file("stdin.capture", input);
-  int saved[3] = {dup(0), dup(1), dup(2)};
-  int in = open("stdin.capture", O_RDONLY);
-  int out = open("stdout.capture", O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  int err = open("stderr.capture", O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  dup2(in, 0);
-  dup2(out, 1);
-  dup2(err, 2);
-  close(in);
-  close(out);
-  close(err);
+  ConsoleCapture console(input);
   textio::set_run_end_hook(throw_run_end);
   try {
     textio::begin_run();
@@ -90,15 +113,7 @@ RunResult run_in_process(F body, const std::string& input = "") {
     r.status = e.status;
   }
   textio::set_run_end_hook(nullptr);
-  for (int k = 0; k < 3; ++k) {
-    dup2(saved[k], k);
-    close(saved[k]);
-  }
-  r.out = read_file("stdout.capture");
-  r.err = read_file("stderr.capture");
-  std::filesystem::remove("stdin.capture");
-  std::filesystem::remove("stdout.capture");
-  std::filesystem::remove("stderr.capture");
+  console.finish(r.out, r.err);
   return r;
 }
 
