@@ -8,10 +8,10 @@
 #include "run_dircos.hpp"
 
 #include "direction_cosines.hpp"
+#include "refusal.hpp"
 #include "textio.hpp"
 
 #include <array>
-#include <charconv>
 #include <cstdint>
 #include <span>
 #include <string_view>
@@ -33,13 +33,8 @@ constexpr auto LENGTH_TABLE = textio::layout("1X, 10E13.6");
 // Refuses a count the length table cannot hold, before any record is
 // written, so an old COS.RES stays as it was.
 [[noreturn]] void refuse_bar_count(std::int32_t NBARS) {
-  constexpr std::string_view HEAD = "dircos: COS.DAT gives ";
-  constexpr std::string_view TAIL = " bars; at most 500 can be treated";
-  std::array<char, HEAD.size() + 11 + TAIL.size()> text{};
-  char* at = HEAD.copy(text.data(), HEAD.size()) + text.data();
-  at = std::to_chars(at, text.data() + text.size(), NBARS).ptr;
-  at += TAIL.copy(at, TAIL.size());
-  textio::refuse_run(std::string_view(text.data(), static_cast<std::size_t>(at - text.data())));
+  (textio::Refusal() << "dircos: COS.DAT gives " << NBARS << " bars; at most 500 can be treated")
+      .refuse();
 }
 
 // Steps of one bar: the coordinates, its length and records 1 and 2 first,

@@ -6,36 +6,9 @@
 //===----------------------------------------------------------------------===//
 #include "framecalc.hpp"
 
-#include "textio.hpp"
+#include "refusal.hpp"
 
-#include <array>
-#include <charconv>
-#include <string_view>
-
-namespace {
-
-// A short message assembled from texts and numbers, without the heap.
-class Message {
- public:
-  Message& operator<<(std::string_view text) {
-    for (char c : text)
-      if (size_ < static_cast<int>(buffer_.size())) buffer_[size_++] = c;
-    return *this;
-  }
-  Message& operator<<(int value) {
-    std::array<char, 16> digits;
-    auto [end, ec] = std::to_chars(digits.data(), digits.data() + digits.size(), value);
-    (void)ec;
-    return *this << std::string_view(digits.data(), static_cast<std::size_t>(end - digits.data()));
-  }
-  [[noreturn]] void refuse() const { textio::refuse_run(std::string_view(buffer_.data(), size_)); }
-
- private:
-  std::array<char, 200> buffer_{};
-  int size_ = 0;
-};
-
-}  // namespace
+using Message = textio::Refusal;
 
 void refuse_unreadable_bar_count(int NBARS) {
   (Message() << "KARKp0.DAT: " << NBARS << " bars, more than the " << MAX_ECHO_BARS

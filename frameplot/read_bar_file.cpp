@@ -8,9 +8,9 @@
 //===----------------------------------------------------------------------===//
 #include "frameplot.hpp"
 
+#include "refusal.hpp"
 #include "textio.hpp"
 
-#include <charconv>
 #include <string_view>
 
 namespace {
@@ -18,13 +18,9 @@ namespace {
 // Refused before anything is written: frameplot draws 1..30 bars, the
 // capacity of the analysis.
 [[noreturn]] void refuse_bar_count(int NBARS) {
-  constexpr std::string_view HEAD = "frameplot: st_S.DAT gives ";
-  constexpr std::string_view TAIL = " bars; a frame of 1 to 30 bars can be drawn";
-  std::array<char, HEAD.size() + 11 + TAIL.size()> text{};
-  char* at = HEAD.copy(text.data(), HEAD.size()) + text.data();
-  at = std::to_chars(at, text.data() + text.size(), NBARS).ptr;
-  at += TAIL.copy(at, TAIL.size());
-  textio::refuse_run(std::string_view(text.data(), static_cast<std::size_t>(at - text.data())));
+  (textio::Refusal() << "frameplot: st_S.DAT gives " << NBARS
+                     << " bars; a frame of 1 to 30 bars can be drawn")
+      .refuse();
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 //===----------------------------------------------------------------------===//
 #include "frameplot.hpp"
 
+#include "refusal.hpp"
 #include "textio.hpp"
 
 #include <array>
@@ -27,26 +28,7 @@ namespace {
 
 constexpr int MAX_BYTES = 2 + 12 * MAX_NODES;
 
-// One refusal line built from text pieces and numbers.
-class Message {
- public:
-  Message& operator<<(std::string_view s) {
-    const std::size_t n = std::min(s.size(), text_.size() - size_);
-    s.copy(text_.data() + size_, n);
-    size_ += n;
-    return *this;
-  }
-  Message& operator<<(long long v) {
-    size_ = static_cast<std::size_t>(
-        std::to_chars(text_.data() + size_, text_.data() + text_.size(), v).ptr - text_.data());
-    return *this;
-  }
-  [[noreturn]] void refuse() const { textio::refuse_run(std::string_view(text_.data(), size_)); }
-
- private:
-  std::array<char, 200> text_{};
-  std::size_t size_ = 0;
-};
+using Message = textio::Refusal;
 
 float little_endian_float(const unsigned char* p) {
   const std::uint32_t bits = std::uint32_t(p[0]) | std::uint32_t(p[1]) << 8 |
