@@ -1,33 +1,41 @@
 //===- rounded_cos.cpp - Correctly rounded cosine of a float -------------===//
 //
 // x = k pi/2 + r with |r| <= pi/4, and cos x is cos r, -sin r, -cos r or
-// sin r as k mod 4 is 0, 1, 2 or 3.
+// sin r as k mod 4 is 0, 1, 2 or 3. Write f = x 2/pi - k. Over all floats
+// |x| >= pi/4, |f| is never below 2^-30 (the exhaustive check finds
+// |cos x| = |sin(f pi/2)| >= 2^-29.2); the bounds below rest on that.
 //
-// Reduction, exact for every float. |x| = m 2^e with m < 2^24, so the bits of
-// 2/pi above weight 2^(1-e) only add multiples of 4 to x 2/pi, and 192 bits
-// from there on give x 2/pi mod 4 as a fixed-point number with 190 fraction
-// bits, short by less than m 2^-190 < 2^-166. Over all floats |x| >= pi/4 the
-// fraction f = x 2/pi - k is never below 2^-30 in magnitude (the exhaustive
-// check finds |cos x| = |sin(f pi/2)| >= 2^-29.2), so f is known to better
-// than 2^-130 relatively.
+// Exact reduction, for every float. |x| = m 2^e with m < 2^24, so the bits
+// of 2/pi above weight 2^(1-e) only add multiples of 4 to x 2/pi, and 192
+// bits from there on give x 2/pi mod 4 as a fixed-point number with 190
+// fraction bits, short by less than m 2^-190 < 2^-166: f to 2^-130 relatively.
+// Its top 64 bits, converted to double, give f within 1.01 * 2^-53.
 //
-// Fast path, in double. |f| from its top 64 bits (2^-62 relative), converted
-// to double (2^-53), times pi/2 rounded to double (2^-54.5), one product
-// (2^-53): r has a relative error below 2.8 * 2^-53, which moves cos r by
-// at most (pi/4) tan(pi/4) times as much relatively and sin r at most as
-// much. Taylor polynomials up to r^16 and r^17 leave out less than 2^-58 of
-// the result for |r| <= pi/4; Horner's scheme adds at most 2 * 2^-53 (the
-// terms after the first two are below a tenth of the result). The double y
-// is thus within 5 * 2^-53 < 2^-50 of cos x relatively, i.e. within 8 units
-// in its last place. Rounding y to float is then right unless y lies within
-// 8 units of a midpoint between two floats; the test takes 16.
+// Short reduction, for |x| < 2^16, in double: 2/pi = C1 + C2 + C3 + tail
+// with C1, C2 of 29 and 27 bits, so x C1 and x C2 are exact, C3 the next 53
+// bits rounded and the tail below 2^-111. k is x C1 rounded to an integer;
+// x C1 - k is exact (Sterbenz, k >= 1); adding x C2 and then x C3 rounds
+// twice, each within 2^-53 of a sum within 2^-12 of f, and x C3 and the
+// tail add below 2^-94 absolutely: f within 2.01 * 2^-53 relatively.
 //
-// Slow path, for those few arguments (about one in 2^23) in 128-bit fixed
-// point: r and the Taylor series to the last nonzero term with 127 fraction
-// bits, within 128 units of 2^-127 in all; |cos x| is never below 2^-29.2, so
-// that is 2^-90 relatively, far below the distance of any float's cosine from
-// a midpoint (the exhaustive check over all 2^32 floats finds none closer
-// than 2^-55.9 relatively). The rounding to float is done on the integer.
+// Fast path, in double. r = |f| times pi/2 rounded to double (2^-54.5), one
+// product (2^-53): r within 3.72 * 2^-53 relatively at most, which moves
+// cos r by at most (pi/4) tan(pi/4) times as much relatively and sin r at
+// most as much. Taylor polynomials up to r^16 and r^17 leave out less than
+// 2^-58 of the result for |r| <= pi/4 (or a hair above, when x C1 is near a
+// half); Horner's scheme adds at most 2 * 2^-53 (the terms after the first
+// two are below a tenth of the result). The double y is thus within
+// 5.8 * 2^-53 < 2^-50 of |cos x| relatively, i.e. within 8 units in its last
+// place. Rounding y to float is then right unless y lies within 8 units of
+// a midpoint between two floats; the test takes 16.
+//
+// Slow path, for those few arguments (about one in 2^23), from the exact
+// reduction in 128-bit fixed point: r and the Taylor series to the last
+// nonzero term with 127 fraction bits, within 128 units of 2^-127 in all;
+// |cos x| is never below 2^-29.2, so that is 2^-90 relatively, far below the
+// distance of any float's cosine from a midpoint (the exhaustive check over
+// all 2^32 floats finds none closer than 2^-55.9 relatively). The rounding to
+// float is done on the integer.
 //
 //===----------------------------------------------------------------------===//
 #include "rounded_math.hpp"
@@ -56,6 +64,7 @@ constexpr u128 ONE_FIXED = u128{1} << 127;
 
 constexpr u32 TINY = 0x39800000;           // 2^-12: cos rounds to 1 up to here
 constexpr u32 QUARTER_PI_UP = 0x3f490fdb;  // the float just above pi/4
+constexpr u32 SHORT_REDUCTION_END = 0x47800000;  // 2^16
 constexpr u32 INFINITE = 0x7f800000;
 
 // Word k of the 2/pi bits starting at bit j (0 <= j <= 128).
@@ -152,6 +161,11 @@ u128 fixed_cos_sin(u128 R, bool sine) {
   return sum;
 }
 
+// Whether cos x is negative: -sin r in quadrant 1, sin r in 3, -cos r in 2.
+bool negative_result(int quadrant, bool f_negative) {
+  return quadrant & 1 ? (quadrant == 1) != f_negative : quadrant == 2;
+}
+
 int leading_zeros(u128 v) {
   const u64 hi = static_cast<u64>(v >> 64);
   return hi != 0 ? std::countl_zero(hi) : 64 + std::countl_zero(static_cast<u64>(v));
@@ -168,6 +182,47 @@ float fixed_to_float(u128 V) {
   return std::bit_cast<float>((static_cast<u32>(p - 1) << 23) + static_cast<u32>(M));
 }
 
+constexpr double HALF_PI = 0x1.921fb54442d18p0;
+
+// The slow path for |x| > 2^-12, from the exact reduction.
+[[gnu::noinline, gnu::cold]] float slow_cos(u32 ax) {
+  if (ax < QUARTER_PI_UP) {  // r = |x|
+    const int e = static_cast<int>(ax >> 23) - 150;  // -35 and above here
+    return fixed_to_float(fixed_cos_sin(u128{(ax & 0x7fffff) | 0x800000} << (e + 127), false));
+  }
+  const Reduced red = reduce(ax);
+  const float v = fixed_to_float(fixed_cos_sin(mul_fixed(red.magnitude, HALF_PI_FIXED) >> 1, red.quadrant & 1));
+  return negative_result(red.quadrant, red.negative) ? -v : v;
+}
+
+// cos x from r = |f| pi/2 in double, or from the slow path.
+float from_reduced(double r, int quadrant, bool f_negative, u32 ax) {
+  if (r != 0.0) {
+    const double y = quadrant & 1 ? sin_poly(r) : cos_poly(r);
+    if (!near_midpoint(y)) {
+      const float v = static_cast<float>(y);
+      return negative_result(quadrant, f_negative) ? -v : v;
+    }
+  }
+  return slow_cos(ax);
+}
+
+// |x| >= 2^16: the fast path from the exact reduction.
+[[gnu::noinline]] float cos_of_large(u32 ax) {
+  const Reduced red = reduce(ax);
+  const u64 f_hi = static_cast<u64>(red.magnitude >> 64);
+  double r = 0.0;
+  if (f_hi != 0) {  // |f| >= 2^-64, as it always is
+    const int n = std::countl_zero(f_hi);
+    const u64 f_top = (f_hi << n) | ((static_cast<u64>(red.magnitude) >> 1) >> (63 - n));
+    // |f| = (f_top / 2) 2^(-63-n); the scale is folded into pi/2.
+    const double scaled_half_pi =
+        std::bit_cast<double>(std::bit_cast<u64>(HALF_PI) - (static_cast<u64>(63 + n) << 52));
+    r = static_cast<double>(static_cast<std::int64_t>(f_top >> 1)) * scaled_half_pi;
+  }
+  return from_reduced(r, red.quadrant, red.negative, ax);
+}
+
 }  // namespace
 
 float rounded_cos(float x) {
@@ -178,32 +233,18 @@ float rounded_cos(float x) {
 
   if (ax < QUARTER_PI_UP) {  // r = |x| as it stands
     const double y = cos_poly(std::bit_cast<float>(ax));
-    if (!near_midpoint(y)) return static_cast<float>(y);
-    const int e = static_cast<int>(ax >> 23) - 150;  // -35 and above here
-    return fixed_to_float(fixed_cos_sin(u128{(ax & 0x7fffff) | 0x800000} << (e + 127), false));
+    return near_midpoint(y) ? slow_cos(ax) : static_cast<float>(y);
   }
+  if (ax >= SHORT_REDUCTION_END) return cos_of_large(ax);
 
-  const Reduced red = reduce(ax);
-  const bool sine = red.quadrant & 1;
-  const bool minus = sine ? (red.quadrant == 1) != red.negative : red.quadrant == 2;
-  float v;
-  const u64 f_hi = static_cast<u64>(red.magnitude >> 64);
-  double y = 0.0;
-  if (f_hi != 0) {  // |f| >= 2^-64, as it always is
-    const int n = std::countl_zero(f_hi);
-    const u64 f_top = (f_hi << n) | ((static_cast<u64>(red.magnitude) >> 1) >> (63 - n));
-    // |f| = (f_top / 2) 2^(-63-n); the scale is folded into pi/2.
-    constexpr double HALF_PI = 1.5707963267948966;
-    const double scaled_half_pi =
-        std::bit_cast<double>(std::bit_cast<u64>(HALF_PI) - (static_cast<u64>(63 + n) << 52));
-    const double r = static_cast<double>(static_cast<std::int64_t>(f_top >> 1)) * scaled_half_pi;
-    y = sine ? sin_poly(r) : cos_poly(r);
-  }
-  if (y != 0.0 && !near_midpoint(y)) {
-    v = static_cast<float>(y);
-  } else {
-    const u128 R = mul_fixed(red.magnitude, HALF_PI_FIXED) >> 1;
-    v = fixed_to_float(fixed_cos_sin(R, sine));
-  }
-  return minus ? -v : v;
+  constexpr double C1 = 0x1.45f306dp-1, C2 = 0x1.9391054p-30, C3 = 0x1.4fe13abe8fa9ap-59;
+  constexpr double ROUNDER = 0x1.8p52;  // adding it rounds to an integer
+  const double a = std::bit_cast<float>(ax);
+  const double t = a * C1;
+  const double shifted = t + ROUNDER;
+  const double k = shifted - ROUNDER;
+  const double f = ((t - k) + a * C2) + a * C3;
+  const bool negative = f < 0.0;
+  const int quadrant = static_cast<int>(std::bit_cast<u64>(shifted) & 3);
+  return from_reduced((negative ? -f : f) * HALF_PI, quadrant, negative, ax);
 }
