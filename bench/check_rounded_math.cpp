@@ -74,8 +74,8 @@ struct Tally {
   std::uint64_t quad_used = 0, filter_checked = 0, filter_wrong = 0;
   double closest = 1.0;  // relative distance of a cosine from a midpoint
   std::uint32_t closest_at = 0;
-  double smallest_cos = 1.0;
-  std::uint32_t smallest_at = 0;
+  double nearest = 1.0;  // |x - k pi/2| for |x| >= pi/4, k any integer
+  std::uint32_t nearest_at = 0;
   double seconds_cos = 0, seconds_cube = 0;  // inside the two functions
 
   void add(const Tally& o) {
@@ -83,7 +83,7 @@ struct Tally {
     cube_mismatch += o.cube_mismatch; cube_trap += o.cube_trap;
     quad_used += o.quad_used; filter_checked += o.filter_checked; filter_wrong += o.filter_wrong;
     if (o.closest < closest) closest = o.closest, closest_at = o.closest_at;
-    if (o.smallest_cos < smallest_cos) smallest_cos = o.smallest_cos, smallest_at = o.smallest_at;
+    if (o.nearest < nearest) nearest = o.nearest, nearest_at = o.nearest_at;
     seconds_cos += o.seconds_cos; seconds_cube += o.seconds_cube;
   }
 };
@@ -154,8 +154,12 @@ void check_chunk(std::uint64_t chunk, Tally& t, std::vector<float>& got) {
     const std::uint32_t bits = static_cast<std::uint32_t>(first + k);
     const float want = reference_cos(arg(k), t, bits);
     if (!same(got[k], want)) ++t.cos_mismatch, report("rounded_cos", bits, got[k], want);
-    const double mag = std::fabs(static_cast<double>(want));
-    if (mag < t.smallest_cos) t.smallest_cos = mag, t.smallest_at = bits;
+    // min(|cos x|, |sin x|) is |x - k pi/2| to 2^-58 relatively here.
+    const double ax = std::fabs(static_cast<double>(arg(k)));
+    if (ax >= 0.785398185253143310546875 && ax < INFINITY) {
+      const double near = std::fmin(std::fabs(std::cos(ax)), std::fabs(std::sin(ax)));
+      if (near < t.nearest) t.nearest = near, t.nearest_at = bits & 0x7fffffff;
+    }
   }
 
   std::feclearexcept(FE_ALL_EXCEPT);
@@ -199,8 +203,11 @@ int main(int argc, char** argv) {
   std::printf("  reference: cosq on %" PRIu64 " near a midpoint; filter checked on %" PRIu64
               ", %" PRIu64 " disagreements\n",
               all.quad_used, all.filter_checked, all.filter_wrong);
-  std::printf("  closest to a midpoint: 2^%.1f relatively, cos(0x%08" PRIx32 "); smallest |cos x|: 2^%.1f, x = 0x%08" PRIx32 "\n",
-              std::log2(all.closest), all.closest_at, std::log2(all.smallest_cos), all.smallest_at);
+  std::printf("  closest to a midpoint: 2^%.1f relatively, cos(0x%08" PRIx32 ")\n", std::log2(all.closest),
+              all.closest_at);
+  std::printf("  nearest to a multiple of pi/2 (|x| >= pi/4): 2^%.2f, x = 0x%08" PRIx32
+              ", so |x 2/pi - k| >= 2^%.2f\n",
+              std::log2(all.nearest), all.nearest_at, std::log2(all.nearest * 2 / 3.141592653589793));
   std::printf("rounded_cube: all 2^32 arguments, %" PRIu64 " mismatches, %" PRIu64
               " finite arguments raising invalid, divide-by-zero or an overflow with a finite result\n",
               all.cube_mismatch, all.cube_trap);

@@ -2,8 +2,8 @@
 //
 // x = k pi/2 + r with |r| <= pi/4, and cos x is cos r, -sin r, -cos r or
 // sin r as k mod 4 is 0, 1, 2 or 3. Write f = x 2/pi - k. Over all floats
-// |x| >= pi/4, |f| is never below 2^-30 (the exhaustive check finds
-// |cos x| = |sin(f pi/2)| >= 2^-29.2); the bounds below rest on that.
+// |x| >= pi/4, |f| is never below 2^-29.8 (the exhaustive check prints the
+// nearest approach of a float to a multiple of pi/2); the bounds rest on it.
 //
 // Exact reduction, for every float. |x| = m 2^e with m < 2^24, so the bits
 // of 2/pi above weight 2^(1-e) only add multiples of 4 to x 2/pi, and 192
