@@ -44,6 +44,7 @@ TEST(RoundedCos, HardArguments) {
       {converted(-341.27f), 0x3f727159},
       {converted(-314.94f), 0x3f34d465},
       {converted(-312.78f), 0x3f2ddf11},
+      {converted(114.29f), 0xbed29d29},  // of the inclined_cantilever case
       {converted(1e30f), 0xbf1e7bc9},
       // Zeros, subnormals and the edge of "rounds to 1".
       {0x00000000, 0x3f800000},
@@ -102,7 +103,7 @@ TEST(RoundedCube, HardArguments) {
       // Where glibc's powf is one unit off; 65.25^3 is exactly halfway
       // between two floats and goes to the even one.
       {0x42828000, 0x4887a5be, 0},
-      {0x41c0147b, 0x46584526, 0},  // 24.01
+      {0x41c0147b, 0x46584526, 0},  // 24.01, of the inclined_cantilever case
       {0x42862e14, 0x48937314, 0},  // 67.09
       // Subnormal and vanishing cubes: 2^-150 is a tie between 0 and the
       // smallest subnormal.
