@@ -7,6 +7,7 @@
 //===----------------------------------------------------------------------===//
 #include "framecalc.hpp"
 
+#include "rounded_math.hpp"
 #include "textio.hpp"
 
 #include <bit>
@@ -90,7 +91,7 @@ void convert_angles(Model& model, int bar) {
     // Multiply first, divide second, each rounded to float.
     const float degrees_times_pi = angle[k] * PI_DEGREES;
     angle[k] = degrees_times_pi / 180.0f;
-    if (bar <= MAX_BARS) model.BARCOS[9 * (bar - 1) + k] = std::cos(angle[k]);
+    if (bar <= MAX_BARS) model.BARCOS[9 * (bar - 1) + k] = rounded_cos(angle[k]);
   }
 }
 

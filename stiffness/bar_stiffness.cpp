@@ -18,10 +18,12 @@
 //
 // Every value is a float rounded at each operation, in the grouping written
 // below: the results are fixed to the bit, so no wider intermediates are used
-// anywhere (a project choice; the cube included).
+// anywhere (a project choice). The cosines and the cube are the exact values
+// rounded once to float (rounded_math.hpp).
 //
 //===----------------------------------------------------------------------===//
 #include "stiffness.hpp"
+#include "rounded_math.hpp"
 
 #include <cmath>
 #include <cstdlib>
@@ -44,9 +46,9 @@ BarConstants bar_constants(const BarTable& BARS, int bar) {
   const int b = bar - 1;
   BarConstants c;
   for (int r = 0; r < 3; ++r) {
-    c.l[r] = std::cos(BARS.ANGLE[9 * b + r]);
-    c.m[r] = std::cos(BARS.ANGLE[9 * b + 3 + r]);
-    c.n[r] = std::cos(BARS.ANGLE[9 * b + 6 + r]);
+    c.l[r] = rounded_cos(BARS.ANGLE[9 * b + r]);
+    c.m[r] = rounded_cos(BARS.ANGLE[9 * b + 3 + r]);
+    c.n[r] = rounded_cos(BARS.ANGLE[9 * b + 6 + r]);
   }
   const float E = BARS.EMOD[b];
   const float L = BARS.BLEN[b];
@@ -54,7 +56,7 @@ BarConstants bar_constants(const BarTable& BARS, int bar) {
   const float EIy = E * BARS.SECT[3 * b + 1];
   const float EIz = E * BARS.SECT[3 * b + 2];
   const float GJ = BARS.GMOD[b] * BARS.SECT[3 * b];
-  const float L3 = std::pow(L, 3.0f);
+  const float L3 = rounded_cube(L);
   c.L = L;
   c.a = EA / L;
   c.bz = (EIz / L3) * 12.0f;

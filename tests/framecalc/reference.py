@@ -2,25 +2,23 @@
 """Independent model of framecalc's output files, used to write and check the
 expected/ folders of tests/cases/framecalc. It shares no code with the
 program: fields are formed with decimal arithmetic, single precision is
-emulated by rounding through struct, cosf and powf come from the C library,
-and code page 866 is Python's own codec.
+emulated by rounding through struct, the cosines and cubes are the exact
+values rounded to the nearest float (from Python integers and fractions), and
+code page 866 is Python's own codec.
 
     python3 reference.py            # check every case folder against the model
     python3 reference.py --write    # (re)write the expected/ folders
 """
-import ctypes
 import decimal
+import functools
+import math
 import os
 import struct
 import sys
 from decimal import Decimal
+from fractions import Fraction
 
 decimal.getcontext().prec = 80
-LIBM = ctypes.CDLL("libm.so.6")
-LIBM.cosf.restype = ctypes.c_float
-LIBM.cosf.argtypes = [ctypes.c_float]
-LIBM.powf.restype = ctypes.c_float
-LIBM.powf.argtypes = [ctypes.c_float, ctypes.c_float]
 
 
 def f32(x):
@@ -28,6 +26,79 @@ def f32(x):
 
 
 PI_DEG = struct.unpack("<f", struct.pack("<I", 0x40490FDA))[0]
+FLT_MAX = struct.unpack("<f", struct.pack("<I", 0x7F7FFFFF))[0]
+
+# ---------------------------------------------------------------- cosine and cube
+
+
+def f32_nearest(q):
+    """The float nearest to the rational q, ties to even; inf beyond the range."""
+    if q == 0:
+        return 0.0
+    sign, q = (-1.0 if q < 0 else 1.0), abs(q)
+    e = q.numerator.bit_length() - q.denominator.bit_length()
+    if Fraction(2) ** e > q:
+        e -= 1
+    e = max(e, -126)  # 2^e <= q < 2^(e+1), or a subnormal
+    scaled = q / Fraction(2) ** (e - 23)
+    n, rest = divmod(scaled.numerator, scaled.denominator)
+    if 2 * rest > scaled.denominator or (2 * rest == scaled.denominator and n % 2):
+        n += 1
+    v = math.ldexp(n, e - 23)
+    return sign * (v if v <= FLT_MAX else math.inf)
+
+
+def cube(L):
+    if L == 0:
+        return L  # keeps the sign of a zero
+    v = f32_nearest(Fraction(L) ** 3)
+    if math.isinf(v):
+        raise MathFault("overflow")
+    return v
+
+
+BITS = 320  # fixed point of the cosine: units of 2^-BITS
+
+
+def _pi_fixed(bits):
+    """pi * 2^bits within a few units (Machin's formula)."""
+    def arctan_inv(n):
+        x = total = (1 << (bits + 16)) // n
+        k, sign = 1, -1
+        while x:
+            x //= n * n
+            total += sign * (x // (2 * k + 1))
+            k, sign = k + 1, -sign
+        return total
+    return (4 * (4 * arctan_inv(5) - arctan_inv(239))) >> 16
+
+
+HALF_PI = _pi_fixed(BITS + 1) >> 2  # pi/2 * 2^BITS within 1
+
+
+@functools.lru_cache(maxsize=None)
+def cos(x):
+    """cos of the float x rounded to the nearest float (ties to even)."""
+    num, den = Fraction(x).as_integer_ratio()
+    X = (num << BITS) // den  # exact: den is at most 2^149
+    k = (2 * X + HALF_PI) // (2 * HALF_PI)  # the nearest multiple of pi/2
+    r = X - k * HALF_PI  # |r| <= pi/4; off by at most |k| units
+    z = r * r >> BITS
+    sine = k % 2 == 1
+    term = r if sine else 1 << BITS
+    total, n = term, (2 if sine else 1)
+    while term:
+        term = -(term * z >> BITS) // (n * (n + 1))
+        total += term
+        n += 2
+    if k % 4 in (1, 2):
+        total = -total
+    # Within |k| + 2n units; both ends of that interval must round alike.
+    slack = 4 * (abs(k) + n)
+    low = f32_nearest(Fraction(total - slack, 1 << BITS))
+    high = f32_nearest(Fraction(total + slack, 1 << BITS))
+    assert low == high, "cosine of %r undecided" % x
+    return low
 
 # ---------------------------------------------------------------- fields
 
@@ -160,14 +231,14 @@ class Reader:
 def bar_matrix(bar):
     """The 78 packed coefficients of one bar, as the block formulas give them."""
     E, A, G, L = bar["E"], bar["A"], bar["G"], bar["L"]
-    c = [f32(LIBM.cosf(a)) for a in bar["rad"]]
+    c = [cos(a) for a in bar["rad"]]
     l, m, n = c[0:3], c[3:6], c[6:9]
     Jt, Iy, Iz = bar["S"]
     EA, EIy, EIz, GJ = f32(E * A), f32(E * Iy), f32(E * Iz), f32(G * Jt)
     if L == 0:
         raise MathFault("divide by 0")
     a = f32(EA / L)
-    L3 = f32(LIBM.powf(L, 3.0))
+    L3 = cube(L)
     bz = f32(f32(EIz / L3) * 12.0)
     by = f32(f32(EIy / L3) * 12.0)
     t = f32(GJ / L)

@@ -1,5 +1,6 @@
 //===- bar_stiffness_test.cpp - Bar stiffness coefficients in global axes ===//
 #include "fixtures.hpp"
+#include "rounded_math.hpp"
 
 #include <gtest/gtest.h>
 
@@ -96,11 +97,11 @@ TEST(BarStiffness, SymmetricAndMatrixMatchesSingleCoefficients) {
 float decided_coefficient(const BarData& d, int I, int J) {  // I <= J
   float l[3], m[3], n[3];
   for (int r = 0; r < 3; ++r) {
-    l[r] = std::cos(d.angle[r]);
-    m[r] = std::cos(d.angle[3 + r]);
-    n[r] = std::cos(d.angle[6 + r]);
+    l[r] = rounded_cos(d.angle[r]);
+    m[r] = rounded_cos(d.angle[3 + r]);
+    n[r] = rounded_cos(d.angle[6 + r]);
   }
-  const float L = d.L, L3 = std::pow(d.L, 3.0f);
+  const float L = d.L, L3 = rounded_cube(d.L);
   const float a = (d.E * d.A) / L, t = (d.G * d.Jt) / L;
   const float bz = ((d.E * d.Iz) / L3) * 12.0f, by = ((d.E * d.Iy) / L3) * 12.0f;
   auto TT = [&](int r, int s) { return ((a * l[r]) * l[s] + (bz * m[r]) * m[s]) + (by * n[r]) * n[s]; };

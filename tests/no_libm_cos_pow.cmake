@@ -1,0 +1,30 @@
+# Fails if a program links the C library's cosine or power:
+#   cmake -DNM=nm -DPROGRAMS=prog[;prog2] -P no_libm_cos_pow.cmake
+# Any variant counts (cosf, __cosf_fma, __ieee754_pow, __powf_log2_data...);
+# acos, asin and sqrt are allowed.
+foreach(program ${PROGRAMS})
+  execute_process(COMMAND ${NM} ${program} OUTPUT_VARIABLE listing RESULT_VARIABLE status)
+  if(NOT status STREQUAL "0")
+    message(FATAL_ERROR "${NM} ${program} failed")
+  endif()
+  string(REPLACE "\n" ";" lines "${listing}")
+  set(seen_main OFF)
+  set(found "")
+  foreach(line ${lines})
+    # "address type name" or "type name" for an undefined one; drop @VERSION.
+    string(REGEX REPLACE "^.* " "" name "${line}")
+    string(REGEX REPLACE "@.*$" "" name "${name}")
+    if(name STREQUAL "main")
+      set(seen_main ON)
+    endif()
+    if(name MATCHES "^_*(ieee754_)?(sin)?(cos|pow)(f|l|f32|f64|f32x|f64x)?(_.*)?$")
+      list(APPEND found ${name})
+    endif()
+  endforeach()
+  if(NOT seen_main)
+    message(FATAL_ERROR "${program}: no symbol table to check")
+  endif()
+  if(found)
+    message(FATAL_ERROR "${program} links ${found}")
+  endif()
+endforeach()
