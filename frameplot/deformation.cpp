@@ -10,10 +10,7 @@
 #include <algorithm>
 #include <cmath>
 
-namespace {
-
-// The round number nearest to `raw` on a logarithmic scale; raw > 0.
-double round_scale(double raw) {
+double round_number(double raw) {
   const double power = std::pow(10.0, std::floor(std::log10(raw)));
   const double steps[] = {1.0, 2.0, 5.0, 10.0};
   double best = power;
@@ -24,11 +21,7 @@ double round_scale(double raw) {
   return best;
 }
 
-}  // namespace
-
-void choose_scale(const NodePoints& POS, const NodePoints& TRANS, const int& NNODES,
-                  Deformation& DEF) {
-  DEF = Deformation{};
+double frame_size(const NodePoints& POS, int NNODES) {
   double size = 0.0;
   for (int K = 0; K < 3; ++K) {
     double lo = POS[0][K], hi = POS[0][K];
@@ -38,6 +31,13 @@ void choose_scale(const NodePoints& POS, const NodePoints& TRANS, const int& NNO
     }
     size = std::max(size, hi - lo);
   }
+  return size;
+}
+
+void choose_scale(const NodePoints& POS, const NodePoints& TRANS, const int& NNODES,
+                  Deformation& DEF) {
+  DEF = Deformation{};
+  const double size = frame_size(POS, NNODES);
   for (int J = 1; J <= NNODES; ++J) {
     const Point& T = TRANS[J - 1];
     const double t = std::sqrt(T[0] * T[0] + T[1] * T[1] + T[2] * T[2]);
@@ -46,7 +46,7 @@ void choose_scale(const NodePoints& POS, const NodePoints& TRANS, const int& NNO
       DEF.NODE = J;
     }
   }
-  if (DEF.LARGEST > 0.0 && size > 0.0) DEF.SCALE = round_scale(0.1 * size / DEF.LARGEST);
+  if (DEF.LARGEST > 0.0 && size > 0.0) DEF.SCALE = round_number(0.1 * size / DEF.LARGEST);
 }
 
 void deform_nodes(const NodePoints& POS, const NodePoints& TRANS, const int& NNODES,
