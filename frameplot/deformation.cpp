@@ -21,17 +21,22 @@ double round_number(double raw) {
   return best;
 }
 
-double frame_size(const NodePoints& POS, int NNODES) {
-  double size = 0.0;
+Point frame_extents(const NodePoints& POS, int NNODES) {
+  Point extent{};
   for (int K = 0; K < 3; ++K) {
     double lo = POS[0][K], hi = POS[0][K];
     for (int J = 2; J <= NNODES; ++J) {
       lo = std::min(lo, POS[J - 1][K]);
       hi = std::max(hi, POS[J - 1][K]);
     }
-    size = std::max(size, hi - lo);
+    extent[K] = hi - lo;
   }
-  return size;
+  return extent;
+}
+
+double frame_size(const NodePoints& POS, int NNODES) {
+  const Point extent = frame_extents(POS, NNODES);
+  return std::max({extent[0], extent[1], extent[2]});
 }
 
 void choose_scale(const NodePoints& POS, const NodePoints& TRANS, const int& NNODES,

@@ -193,17 +193,7 @@ void write_frame_svg(const Plot& P) {
   }
   put("</g>");
 
-  put("<g class=\"bar-numbers\" font-size=\"12\" font-style=\"italic\" fill=\"#1f4fa0\" "
-      "text-anchor=\"middle\" stroke=\"white\" stroke-width=\"3\" paint-order=\"stroke\">");
-  for (int I = 1; I <= NBARS; ++I) {
-    char text[12];
-    const int chars = std::snprintf(text, sizeof text, "%d", I);
-    const Screen at = place_bar_label(O, canvas.at(P.POS[end_node(P, 1, I) - 1]),
-                                      canvas.at(P.POS[end_node(P, 2, I) - 1]), chars, 12);
-    put("<text class=\"label bar-number\" data-bar=\"%d\" x=\"%.2f\" y=\"%.2f\">%s</text>", I,
-        at.x, at.y, text);
-  }
-  put("</g>");
+  put_bar_numbers(P, canvas, O);
 
   draw_legend(P, canvas);
   svg_end();

@@ -239,17 +239,7 @@ void write_moments_svg(const Plot& P) {
   }
   put("</g>");
 
-  put("<g class=\"bar-numbers\" font-size=\"12\" font-style=\"italic\" fill=\"#1f4fa0\" "
-      "text-anchor=\"middle\" stroke=\"white\" stroke-width=\"3\" paint-order=\"stroke\">");
-  for (int I = 1; I <= NBARS; ++I) {
-    char text[12];
-    const int chars = std::snprintf(text, sizeof text, "%d", I);
-    const Screen at = place_bar_label(O, canvas.at(P.POS[end_node(P, 1, I) - 1]),
-                                      canvas.at(P.POS[end_node(P, 2, I) - 1]), chars, 12);
-    put("<text class=\"label bar-number\" data-bar=\"%d\" x=\"%.2f\" y=\"%.2f\">%s</text>", I,
-        at.x, at.y, text);
-  }
-  put("</g>");
+  put_bar_numbers(P, canvas, O);
 
   // The legend.
   put_axes(canvas);

@@ -8,7 +8,8 @@
 //   roller   the triangle on two rollers, its depth along the held
 //            translation (or across the free one)
 //   partial  an arc round the node for the held rotation, over the pinned
-//            or roller base of whatever translations are held
+//            or roller base of whatever translations are held (none when
+//            no translation is)
 //
 //===----------------------------------------------------------------------===//
 #include "picture.hpp"
@@ -154,7 +155,7 @@ Path symbol(Screen p, Screen a, SupportKind kind, bool rollers) {
 }
 
 void put_symbol(const Path& path, SupportKind kind, bool rollers, Screen p, Screen a) {
-  put("<path class=\"symbol\" d=\"%s\"/>", path.d.data());
+  if (!path.empty) put("<path class=\"symbol\" d=\"%s\"/>", path.d.data());
   const Screen b{-a.y, a.x};
   if (kind == SupportKind::roller || (kind == SupportKind::partial && rollers)) {
     for (double l : {-0.35 * S, 0.35 * S}) {
@@ -231,10 +232,13 @@ Box put_support(const Canvas& canvas, int J, Screen node, const Support& support
     put("</g>");
     return {node.x - 9, node.y - 9, node.x + 9, node.y + 9};
   }
-  const Path path = symbol(node, a, support.KIND, rollers);
-  put_symbol(path, support.KIND, rollers, node, a);
+  // A rotation held with every translation free has no base: the arc alone.
+  const Path path = translations_held == 0 ? symbol(node, a, SupportKind::none, false)
+                                           : symbol(node, a, support.KIND, rollers);
+  put_symbol(path, translations_held == 0 ? SupportKind::partial : support.KIND,
+             translations_held > 0 && rollers, node, a);
   put("</g>");
-  Box extent = path.extent;
+  Box extent = path.empty ? Box{node.x, node.y, node.x, node.y} : path.extent;
   extent.x0 = std::min(extent.x0, node.x - 9);
   extent.y0 = std::min(extent.y0, node.y - 9);
   extent.x1 = std::max(extent.x1, node.x + 9);

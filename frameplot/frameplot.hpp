@@ -159,7 +159,8 @@ Point bar_direction(const SideBars& BARS, int I);
 // 1, 2 or 5 times a power of ten, the nearest to `raw` (> 0) on a log scale.
 double round_number(double raw);
 
-// The largest extent of nodes 1..NNODES along X, Y or Z.
+// How far nodes 1..NNODES spread along X, Y and Z, and the largest of these.
+Point frame_extents(const NodePoints& POS, int NNODES);
 double frame_size(const NodePoints& POS, int NNODES);
 
 // Chooses SCALE (1, 2 or 5 times a power of ten) so that the largest

@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <numbers>
 
 namespace {
@@ -168,4 +169,18 @@ Screen place_end_label(Obstacles& O, Screen tip, Screen outward, int chars, doub
     const Screen r{d.x * std::cos(a) - d.y * std::sin(a), d.x * std::sin(a) + d.y * std::cos(a)};
     return beyond(tip, r, REACH[k / NTURN], chars, font);
   });
+}
+
+void put_bar_numbers(const Plot& P, const Canvas& canvas, Obstacles& O) {
+  put("<g class=\"bar-numbers\" font-size=\"12\" font-style=\"italic\" fill=\"#1f4fa0\" "
+      "text-anchor=\"middle\" stroke=\"white\" stroke-width=\"3\" paint-order=\"stroke\">");
+  for (int I = 1; I <= P.BARS.NBARS; ++I) {
+    char text[12];
+    const int chars = std::snprintf(text, sizeof text, "%d", I);
+    const Screen at = place_bar_label(O, canvas.at(P.POS[P.END_NODE[2 * I - 2] - 1]),
+                                      canvas.at(P.POS[P.END_NODE[2 * I - 1] - 1]), chars, 12);
+    put("<text class=\"label bar-number\" data-bar=\"%d\" x=\"%.2f\" y=\"%.2f\">%s</text>", I,
+        at.x, at.y, text);
+  }
+  put("</g>");
 }

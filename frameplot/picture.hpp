@@ -102,6 +102,8 @@ Screen place_node_label(Obstacles& O, Screen node, std::span<const Screen> away,
 Screen place_bar_label(Obstacles& O, Screen a, Screen b, int chars, double font);
 // A place for a value at the tip of an ordinate, beyond it along `outward`.
 Screen place_end_label(Obstacles& O, Screen tip, Screen outward, int chars, double font);
+// Every bar's number, in blue italics beside the bar.
+void put_bar_numbers(const Plot& P, const Canvas& canvas, Obstacles& O);
 
 // --- supports -----------------------------------------------------------
 

@@ -20,6 +20,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <limits>
 #include <string_view>
 
 #include <sys/stat.h>
@@ -99,11 +100,17 @@ std::string_view field(const Line& line, int from, int width) {
 }
 
 // A real field (Fw.d or Ew.d) of `width` columns from column `from` (from 0).
+// The largest floats print rounded up beyond the float range (.3403E+39);
+// they are taken as the largest float.
 bool real_field(const Line& line, int from, int width, float& value) {
   const std::string_view v = field(line, from, width);
   if (v.empty()) return false;
-  const auto [end, ec] = std::from_chars(v.data(), v.data() + v.size(), value);
-  return ec == std::errc() && end == v.data() + v.size() && std::isfinite(value);
+  double d = 0.0;
+  const auto [end, ec] = std::from_chars(v.data(), v.data() + v.size(), d);
+  if (ec != std::errc() || end != v.data() + v.size() || !(std::fabs(d) < 3.4035e38)) return false;
+  constexpr double LARGEST = std::numeric_limits<float>::max();
+  value = static_cast<float>(std::clamp(d, -LARGEST, LARGEST));
+  return true;
 }
 
 enum class IntField { number, stars, bad };

@@ -92,18 +92,14 @@ Vec snapped(const Vec& n) {
 // A plane across a global axis is taken as it is when the nodes keep that
 // coordinate to the tolerance, whatever the rounding of copied angles.
 bool frame_plane(const NodePoints& POS, const NodePoints& TRANS, int NNODES, Vec& n) {
+  const Point extent = frame_extents(POS, NNODES);
   const double size = frame_size(POS, NNODES);
   if (!(size > 0.0)) return false;
   const double tol = 1e-3 * size;
   std::array<bool, 3> flat{};
   int nflat = 0;
   for (int K = 0; K < 3; ++K) {
-    double lo = POS[0][K], hi = POS[0][K];
-    for (int J = 2; J <= NNODES; ++J) {
-      lo = std::min(lo, POS[J - 1][K]);
-      hi = std::max(hi, POS[J - 1][K]);
-    }
-    flat[K] = hi - lo <= tol;
+    flat[K] = extent[K] <= tol;
     nflat += flat[K] ? 1 : 0;
   }
 
