@@ -4,7 +4,8 @@
 usage: check_pictures.py FRAMEPLOT EXAMPLE_DIR WORK_DIR [RSVG_CONVERT]
 
 The example's expected st_S.DAT, st_DB.DAT and KARK00.RES are copied into
-WORK_DIR. FRAME.SVG must show the supports of the table below (from the
+WORK_DIR (an example of examples/, or the beam_in_plan chain case, a simple
+beam in the X-Y plane loaded along -Y). FRAME.SVG must show the supports of the table below (from the
 example's README and index matrix), one deformed curve per bar, curved where
 the report gives the bar end moments and straight where it gives none, the
 closed-form elastic curve of the cantilever and of the simple beam, the view
@@ -34,8 +35,11 @@ SUPPORTS = {
     "table-frame": {1: "fixed", 3: "fixed", 5: "fixed", 7: "fixed"},
     "building-frame": {1: "fixed", 3: "fixed", 5: "fixed", 7: "fixed", 9: "fixed", 10: "fixed"},
     "vierendeel-girder": {1: "pinned", 2: "roller", 19: "roller", 20: "roller"},
+    "beam_in_plan": {1: "pinned", 3: "roller"},
 }
-PLANE = {"cantilever", "simple-beam", "portal-frame", "vierendeel-girder"}
+# The plane each plane frame is drawn in, and the local axis it bends about.
+PLANE = {"cantilever": ("X-Z", "y"), "simple-beam": ("X-Z", "y"), "portal-frame": ("X-Z", "y"),
+         "vierendeel-girder": ("X-Z", "y"), "beam_in_plan": ("X-Y", "z")}
 
 # Axial forces that statics gives: the table's legs carry its weight; the
 # girder's bottom chord is stretched and its top chord squeezed; the table's
@@ -88,16 +92,18 @@ def check_beams(name, root, work):
         # w(x) = w(L) x^2 (3L - x) / (2 L^3).
         L, tip, cases = 250.0, trans[1][2], [(1, 0.0)]
         shape = lambda x: x * x * (3 * L - x) / (2 * L ** 3)
-    elif name == "simple-beam":
+    elif name in ("simple-beam", "beam_in_plan"):
         # A point load at mid-span (node 2) of a 600 cm span:
-        # w(x) = w(L/2) x (3 L^2 - 4 x^2) / L^3 for x up to L/2, symmetric.
-        L, tip, cases = 600.0, trans[1][2], [(1, 0.0), (2, 300.0)]
+        # w(x) = w(L/2) x (3 L^2 - 4 x^2) / L^3 for x up to L/2, symmetric;
+        # along Z, or along Y for the beam in plan (screen up either way).
+        L, cases = 600.0, [(1, 0.0), (2, 300.0)]
+        tip = trans[1][2] if name == "simple-beam" else trans[1][1]
         shape = lambda x: min(x, L - x) * (3 * L * L - 4 * min(x, L - x) ** 2) / L ** 3
     else:
         return
     for bar, start in cases:
         x1, y1, x2, y2 = bars[bar]
-        pixels = abs(x2 - x1) / 300.0 if name == "simple-beam" else abs(x2 - x1) / L
+        pixels = abs(x2 - x1) / (300.0 if name != "cantilever" else L)
         for k in range(21):
             px, py = bezier(curves[bar], k / 20)
             x = start + (px - x1) / pixels
@@ -132,7 +138,7 @@ def check_frame(name, root, work):
 
     legend = " ".join(t.text or "" for t in elements(root, "legend", "text"))
     if name in PLANE:
-        check("view normal to the X-Z plane" in legend, "%s not drawn in its plane" % name)
+        check("view normal to the %s plane" % PLANE[name][0] in legend, "%s not drawn in its plane" % name)
         for bar, (x1, y1, x2, y2) in bar_lines(root).items():
             check(abs(x1 - x2) < 0.01 or abs(y1 - y2) < 0.01,
                   "bar %d of the plane frame is drawn askew" % bar)
@@ -149,10 +155,13 @@ def check_moments(name, root, work):
     for e in elements(root, "moment", "path"):
         diagrams.setdefault(int(e.get("data-bar")), []).append(e)
     for bar, f in enumerate(forces, 1):
-        if max(abs(f[k]) for k in (4, 10)) >= 0.05 * largest and name in PLANE:
-            # Plane frames bend about local y in their plane.
-            check(any("about-y" in classes(e) for e in diagrams.get(bar, [])),
-                  "bar %d bends but has no diagram" % bar)
+        if name not in PLANE:
+            break
+        # Plane frames bend in their plane, about one local axis.
+        axis = PLANE[name][1]
+        if max(abs(f[k]) for k in ((4, 10) if axis == "y" else (5, 11))) >= 0.05 * largest:
+            check(any("about-" + axis in classes(e) for e in diagrams.get(bar, [])),
+                  "bar %d bends but has no diagram about local %s" % (bar, axis))
 
     text = [t.text for t in elements(root, "legend", "text") if t.get("id") == "moment-scale"]
     m = re.search(r"ordinate 1 cm = ([0-9.e+-]+) kgf\*cm", text[0] if text else "")
@@ -178,7 +187,7 @@ def check_moments(name, root, work):
         # stated scale; pixels per cm from a bar along X of known length.
         x1, y1, x2, y2 = bars[1 if name != "vierendeel-girder" else 2]
         span = {"cantilever": 250.0, "simple-beam": 300.0, "portal-frame": 400.0,
-                "vierendeel-girder": 200.0}[name]
+                "vierendeel-girder": 200.0, "beam_in_plan": 300.0}[name]
         per_px = span / ((x2 - x1) ** 2 + (y2 - y1) ** 2) ** 0.5
         check(abs(drawn * per_px * per_cm - largest) < 0.01 * largest + per_cm * per_px,
               "largest ordinate %.1f px is %g kgf*cm at the stated scale, the report gives %g"
@@ -189,7 +198,7 @@ def check_moments(name, root, work):
     def corners(bar):
         return [tuple(float(v) for v in p.split(","))
                 for e in diagrams[bar] for p in re.findall(r"-?[0-9.]+,-?[0-9.]+", e.get("d"))]
-    if name == "simple-beam":
+    if name in ("simple-beam", "beam_in_plan"):
         for bar in (1, 2):
             check(all(y >= bars[bar][1] - 0.01 for x, y in corners(bar)),
                   "the sagging moment of bar %d is not drawn below it" % bar)
@@ -201,6 +210,8 @@ def check_moments(name, root, work):
     values = [t.text for t in elements(root, "moment-value", "text")]
     if name == "simple-beam":
         check("-300000" in values, "mid-span moment P L / 4 not written: %s" % values)
+    if name == "beam_in_plan":
+        check("150000" in values, "mid-span moment P L / 4 not written: %s" % values)
     if name == "portal-frame":
         check("115010" in values, "the base moment of the report not written: %s" % values)
 
