@@ -10,10 +10,7 @@
 #include <algorithm>
 #include <cmath>
 
-namespace {
-
-// The round number nearest to `raw` on a logarithmic scale; raw > 0.
-double round_scale(double raw) {
+double round_number(double raw) {
   const double power = std::pow(10.0, std::floor(std::log10(raw)));
   const double steps[] = {1.0, 2.0, 5.0, 10.0};
   double best = power;
@@ -24,20 +21,28 @@ double round_scale(double raw) {
   return best;
 }
 
-}  // namespace
-
-void choose_scale(const NodePoints& POS, const NodePoints& TRANS, const int& NNODES,
-                  Deformation& DEF) {
-  DEF = Deformation{};
-  double size = 0.0;
+Point frame_extents(const NodePoints& POS, int NNODES) {
+  Point extent{};
   for (int K = 0; K < 3; ++K) {
     double lo = POS[0][K], hi = POS[0][K];
     for (int J = 2; J <= NNODES; ++J) {
       lo = std::min(lo, POS[J - 1][K]);
       hi = std::max(hi, POS[J - 1][K]);
     }
-    size = std::max(size, hi - lo);
+    extent[K] = hi - lo;
   }
+  return extent;
+}
+
+double frame_size(const NodePoints& POS, int NNODES) {
+  const Point extent = frame_extents(POS, NNODES);
+  return std::max({extent[0], extent[1], extent[2]});
+}
+
+void choose_scale(const NodePoints& POS, const NodePoints& TRANS, const int& NNODES,
+                  Deformation& DEF) {
+  DEF = Deformation{};
+  const double size = frame_size(POS, NNODES);
   for (int J = 1; J <= NNODES; ++J) {
     const Point& T = TRANS[J - 1];
     const double t = std::sqrt(T[0] * T[0] + T[1] * T[1] + T[2] * T[2]);
@@ -46,7 +51,7 @@ void choose_scale(const NodePoints& POS, const NodePoints& TRANS, const int& NNO
       DEF.NODE = J;
     }
   }
-  if (DEF.LARGEST > 0.0 && size > 0.0) DEF.SCALE = round_scale(0.1 * size / DEF.LARGEST);
+  if (DEF.LARGEST > 0.0 && size > 0.0) DEF.SCALE = round_number(0.1 * size / DEF.LARGEST);
 }
 
 void deform_nodes(const NodePoints& POS, const NodePoints& TRANS, const int& NNODES,

@@ -2,7 +2,7 @@
 #include "frameplot.hpp"
 #include "textio.hpp"
 
-int main() {
+int main(int argc, char** argv) {
   textio::begin_run();
-  run_frameplot();
+  run_frameplot(std::span<const char* const>(argv + 1, argc > 0 ? static_cast<std::size_t>(argc - 1) : 0));
 }

@@ -3,8 +3,8 @@
 // The side file keeps no coordinates, only each bar's length and direction.
 // Walking out from a placed node, every bar puts its other end at
 // +- length x direction. Lengths and angles were copied with rounding, so a
-// closed loop seldom closes: the first placement of a node is kept and the
-// worst gap is reported.
+// closed loop seldom closes: the first placement of a node is kept, and each
+// loop's gap is set against what the rounding of its bars can give.
 //
 //===----------------------------------------------------------------------===//
 #include "frameplot.hpp"
@@ -24,12 +24,24 @@ Point bar_direction(const SideBars& BARS, int I) {
 
 namespace {
 
+// How far rounding alone can move the far end of a bar of length L: the
+// lengths of COS.RES carry six digits and its angles two decimals, copied
+// into st_S.DAT as F11.3 (another .0005 in length and angle). Three angles
+// off by e move the direction by at most e * sqrt(2).
+double rounding_reach(double L) {
+  constexpr double ANGLE_ERROR = (0.005 + 0.0005) * std::numbers::pi / 180.0;
+  const double a = std::fabs(L);
+  return 0.0005 + 5e-6 * a + a * std::numbers::sqrt2 * ANGLE_ERROR + 1e-6 * a;
+}
+
 struct Walk {
   const SideBars& BARS;
   const EndNodes& END_NODE;
   NodePoints& POS;
   std::array<bool, MAX_NODES + 1> placed{};
   std::array<bool, MAX_BARS + 1> placing{};  // the bar placed one of its ends
+  // The tree of placements: the node and bar each node was placed from.
+  std::array<int, MAX_NODES + 1> parent{}, parent_bar{}, depth{};
 
   int end_node(int L, int I) const { return END_NODE[2 * (I - 1) + L - 1]; }
 
@@ -39,6 +51,8 @@ struct Walk {
     int head = 0, tail = 0;
     POS[start - 1] = at;
     placed[start] = true;
+    parent[start] = 0;
+    depth[start] = 0;
     queue[tail++] = start;
     while (head < tail) {
       const int node = queue[head++];
@@ -51,10 +65,24 @@ struct Walk {
           for (int K = 0; K < 3; ++K) POS[other - 1][K] = POS[node - 1][K] + step * d[K];
           placed[other] = true;
           placing[I] = true;
+          parent[other] = node;
+          parent_bar[other] = I;
+          depth[other] = depth[node] + 1;
           queue[tail++] = other;
         }
       }
     }
+  }
+
+  // The rounding reach summed over the tree path from a to b.
+  double path_reach(int a, int b) const {
+    double sum = 0.0;
+    while (a != b && a != 0 && b != 0) {
+      int& deeper = depth[a] >= depth[b] ? a : b;
+      sum += rounding_reach(BARS.BLEN[parent_bar[deeper] - 1]);
+      deeper = parent[deeper];
+    }
+    return sum;
   }
 };
 
@@ -102,7 +130,8 @@ void place_nodes(const SideBars& BARS, const EndNodes& END_NODE, const int& NNOD
   }
 
   // A bar that placed neither end closes a loop: measure how far its second
-  // end lies from where the bar would put it.
+  // end lies from where the bar would put it, and keep the loop that most
+  // exceeds what rounding can explain.
   for (int I = 1; I <= BARS.NBARS; ++I) {
     if (walk.placing[I]) continue;
     const Point& a = POS[walk.end_node(1, I) - 1];
@@ -115,8 +144,11 @@ void place_nodes(const SideBars& BARS, const EndNodes& END_NODE, const int& NNOD
       sum += miss * miss;
     }
     const double misfit = std::sqrt(sum);
-    if (!MISFIT.closed || misfit > MISFIT.largest) {
+    const double bound =
+        rounding_reach(L) + walk.path_reach(walk.end_node(1, I), walk.end_node(2, I));
+    if (!MISFIT.closed || misfit * MISFIT.bound > MISFIT.largest * bound) {
       MISFIT.largest = misfit;
+      MISFIT.bound = bound;
       MISFIT.node = walk.end_node(2, I);
     }
     MISFIT.closed = true;

@@ -15,11 +15,11 @@
 
 namespace {
 
-// Refused before anything is written: frameplot draws 1..30 bars, the
-// capacity of the analysis.
+// Refused before anything is written: frameplot draws as many bars as the
+// analysis can take.
 [[noreturn]] void refuse_bar_count(int NBARS) {
   (textio::Refusal() << "frameplot: st_S.DAT gives " << NBARS
-                     << " bars; a frame of 1 to 30 bars can be drawn")
+                     << " bars; a frame of 1 to " << MAX_BARS << " bars can be drawn")
       .refuse();
 }
 

@@ -1,54 +1,86 @@
 //===- run_frameplot.cpp - The run of frameplot --------------------------===//
 //
-// Both side files are read before anything is written, so a refused run
-// leaves an old FRAME.SVG as it was. Every value is local to the run.
+// Every file is read and checked before a picture is written, so a refused
+// run leaves old pictures as they were. Every value is local to the run.
 //
 //===----------------------------------------------------------------------===//
 #include "frameplot.hpp"
 
 #include "textio.hpp"
 
+#include <algorithm>
+#include <array>
+#include <cstdarg>
 #include <cstdio>
+#include <memory>
+#include <string_view>
 
 namespace {
 
-// The console line of the worst closed loop, as one free-form text record.
-void show_misfit(const LoopMisfit& MISFIT) {
-  textio::Cp866Text<96> line;
-  const int n = std::snprintf(line.data.data(), line.data.size(),
-                              "frameplot: largest misfit of a closed loop %.4f cm at node %d",
-                              MISFIT.largest, MISFIT.node);
-  line.size = n < 0 ? 0 : std::min(n, static_cast<int>(line.data.size()) - 1);
-  textio::write_free(textio::CONSOLE, line);
+Plot PLOT;  // static: with 999 bars it is far too large for the stack
+
+// A console note, as free-form text records of at most 78 columns broken
+// between words; a continuation line is indented.
+[[gnu::format(printf, 1, 2)]] void say(const char* format, ...) {
+  std::array<char, 240> text{};
+  std::va_list args;
+  va_start(args, format);
+  const int n = std::vsnprintf(text.data(), text.size(), format, args);
+  va_end(args);
+  std::string_view rest(text.data(), static_cast<std::size_t>(std::clamp(n, 0, 239)));
+  constexpr std::size_t WIDTH = 78;
+  bool first = true;
+  while (!rest.empty()) {
+    const std::size_t room = first ? WIDTH : WIDTH - 2;
+    std::size_t take = rest.size();
+    if (take > room) {
+      take = rest.rfind(' ', room);
+      if (take == std::string_view::npos || take == 0) take = room;
+    }
+    textio::Cp866Text<WIDTH + 1> line;
+    const std::string_view indent = first ? "" : "  ";
+    indent.copy(line.data.data(), indent.size());
+    rest.substr(0, take).copy(line.data.data() + indent.size(), take);
+    line.size = static_cast<int>(indent.size() + take);
+    textio::write_free(textio::CONSOLE, line);
+    rest.remove_prefix(take);
+    while (!rest.empty() && rest.front() == ' ') rest.remove_prefix(1);
+    first = false;
+  }
 }
 
 }  // namespace
 
-void run_frameplot() {
-  SideBars BARS;
-  read_bar_file(BARS);
+void run_frameplot(std::span<const char* const> ARGS) {
+  std::destroy_at(&PLOT);
+  std::construct_at(&PLOT);
+  Plot& P = PLOT;
+  read_view_option(ARGS, P.CHOICE);
+  read_bar_file(P.BARS);
 
   // The nodes, and their count, as the analysis numbered them when it wrote
   // st_DB.DAT.
-  int NNODES = 0;
-  EndNodes END_NODE{};
-  number_bar_ends(BARS.NBARS, BARS.INDEX, NNODES, END_NODE);
-  NodeNumbers NODE_NUM_X{}, NODE_NUM_Y{}, NODE_NUM_Z{};  // supports: all three restrained
-  number_nodes(BARS.NBARS, BARS.INDEX, NNODES, NODE_NUM_X, NODE_NUM_Y, NODE_NUM_Z);
+  number_bar_ends(P.BARS.NBARS, P.BARS.INDEX, P.NNODES, P.END_NODE);
+  number_nodes(P.BARS.NBARS, P.BARS.INDEX, P.NNODES, P.NODE_NUM_X, P.NODE_NUM_Y, P.NODE_NUM_Z);
+  read_translations(P.NNODES, P.TRANS);
+  place_nodes(P.BARS, P.END_NODE, P.NNODES, P.POS, P.MISFIT);
+  read_report(P);
 
-  NodePoints TRANS{};
-  read_translations(NNODES, TRANS);
+  choose_scale(P.POS, P.TRANS, P.NNODES, P.DEF);
+  deform_nodes(P.POS, P.TRANS, P.NNODES, P.DEF.SCALE, P.DEFPOS);
+  bend_bars(P);
+  choose_view(P.POS, P.TRANS, P.NNODES, P.CHOICE, P.VIEW);
+  node_restraints(P.BARS, P.END_NODE, P.NNODES, P.RESTRAINED);
+  classify_supports(P.RESTRAINED, P.NNODES, P.VIEW.NORMAL_AXIS, P.SUPPORTS);
 
-  NodePoints POS{};
-  LoopMisfit MISFIT;
-  place_nodes(BARS, END_NODE, NNODES, POS, MISFIT);
-
-  Deformation DEF;
-  choose_scale(POS, TRANS, NNODES, DEF);
-  NodePoints DEFPOS{};
-  deform_nodes(POS, TRANS, NNODES, DEF.SCALE, DEFPOS);
-
-  write_frame_svg(BARS, END_NODE, NNODES, NODE_NUM_X, NODE_NUM_Y, NODE_NUM_Z, POS, DEFPOS, DEF);
-  if (MISFIT.closed) show_misfit(MISFIT);
+  write_frame_svg(P);
+  if (P.REPORT.PRESENT)
+    write_moments_svg(P);
+  else
+    say("frameplot: no KARK00.RES: bars drawn as chords, MOMENTS.SVG not drawn");
+  if (P.MISFIT.closed && P.MISFIT.largest > P.MISFIT.bound)
+    say("frameplot: a closed loop misses by %.4f cm at node %d, more than the rounding of its "
+        "lengths and angles explains (%.4f cm)",
+        P.MISFIT.largest, P.MISFIT.node, P.MISFIT.bound);
   textio::stop_run();
 }

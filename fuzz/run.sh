@@ -15,7 +15,7 @@ cd "$(dirname "$0")/.."
 seconds=${1:-60}
 shift || true
 targets=("$@")
-[ ${#targets[@]} -gt 0 ] || targets=(read_free dircos framecalc)
+[ ${#targets[@]} -gt 0 ] || targets=(read_free dircos framecalc frameplot)
 
 cmake --preset fuzz >/dev/null
 cmake --build --preset fuzz >/dev/null

@@ -97,6 +97,29 @@ TEST(PlaceNodes, RoundedLengthsAndAnglesGiveNodesToRounding) {
   EXPECT_EQ(MISFIT.node, 8);
   EXPECT_GT(MISFIT.largest, 0.0);
   EXPECT_LT(MISFIT.largest, 0.03);
+  // Within what rounding can give the loop's six bars: no misfit to show.
+  EXPECT_LT(MISFIT.largest, MISFIT.bound);
+}
+
+TEST(PlaceNodes, BoundOfALoopIsTheRoundingReachOfItsBars) {
+  // The portal closed by a fourth bar 1 to 4 along X: the loop 1-2-3-4 runs
+  // through all four bars; each can miss by .0005 cm of length, 5e-6 of its
+  // length as COS.RES prints it, and its length times sqrt(2) times .0055
+  // degree of angle, plus 1e-6 of its length.
+  Frame f = PORTAL;
+  f.bars.push_back({1, 4});
+  SideBars BARS;
+  EndNodes END_NODE{};
+  side_file_of(f, BARS, END_NODE);
+  NodePoints POS{};
+  LoopMisfit MISFIT;
+  place_nodes(BARS, END_NODE, 4, POS, MISFIT);
+  ASSERT_TRUE(MISFIT.closed);
+  auto reach = [](double L) {
+    return 0.0005 + 5e-6 * L + L * std::sqrt(2.0) * 0.0055 * std::numbers::pi / 180 + 1e-6 * L;
+  };
+  EXPECT_NEAR(MISFIT.bound, reach(300) + reach(400) + reach(300) + reach(400), 1e-12);
+  EXPECT_LT(MISFIT.largest, 1e-9);
 }
 
 TEST(PlaceNodes, LoopThatDoesNotCloseKeepsTheFirstPlacement) {
@@ -120,6 +143,32 @@ TEST(PlaceNodes, LoopThatDoesNotCloseKeepsTheFirstPlacement) {
   EXPECT_EQ(MISFIT.node, 4);
   const double a = 100.0 - 100.0 * std::sqrt(0.5), b = 100.0 * std::sqrt(0.5);
   EXPECT_NEAR(MISFIT.largest, std::sqrt(a * a + b * b), 1e-4);
+  EXPECT_GT(MISFIT.largest, MISFIT.bound);  // far beyond any rounding
+}
+
+TEST(PlaceNodes, TheLoopShownIsTheOneFurthestBeyondItsRounding) {
+  // Two loops: a square of 100 cm bars whose closing bar is .1 cm short,
+  // and beside it a square of 2000 cm bars whose closing bar is .3 cm short.
+  // The long loop misses more, but within its rounding (about 1.1 cm); the
+  // short one is far beyond its own (about .06 cm).
+  Frame f{{{0, 0, 0}, {100, 0, 0}, {100, 100, 0}, {0, 100, 0},
+           {0, 0, 0}, {2000, 0, 0}, {2000, 2000, 0}, {0, 2000, 0}},
+          {{1, 2}, {2, 3}, {3, 4}, {4, 1}, {5, 6}, {6, 7}, {7, 8}, {8, 5}}};
+  f.nodes[4] = {200, 0, 0};
+  f.nodes[5] = {2200, 0, 0};
+  f.nodes[6] = {2200, 2000, 0};
+  f.nodes[7] = {200, 2000, 0};
+  SideBars BARS;
+  EndNodes END_NODE{};
+  side_file_of(f, BARS, END_NODE);
+  BARS.BLEN[2] -= 0.1f;  // bar 3, closing the short loop
+  BARS.BLEN[6] -= 0.3f;  // bar 7, closing the long one
+  NodePoints POS{};
+  LoopMisfit MISFIT;
+  place_nodes(BARS, END_NODE, 8, POS, MISFIT);
+  EXPECT_EQ(MISFIT.node, 4);
+  EXPECT_NEAR(MISFIT.largest, 0.1, 1e-5);
+  EXPECT_GT(MISFIT.largest, MISFIT.bound);
 }
 
 TEST(PlaceNodes, PartsNotJoinedToBarOneAreSetApartAlongX) {

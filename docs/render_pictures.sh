@@ -1,0 +1,20 @@
+#!/bin/sh
+# Renders the README's pictures: frameplot on the golden results of two
+# examples, FRAME.SVG and MOMENTS.SVG of each turned into PNG by rsvg-convert
+# (Debian's librsvg2-bin). Needs a dev build (cmake --workflow --preset dev).
+#
+#   docs/render_pictures.sh
+set -eu
+
+root=$(cd "$(dirname "$0")/.." && pwd)
+frameplot=$root/build/dev/frameplot/frameplot
+work=$(mktemp -d "${TMPDIR:-/tmp}/pictures.XXXXXX")
+trap 'rm -rf "$work"' EXIT
+for example in vierendeel-girder building-frame; do
+  mkdir "$work/$example"
+  cp "$root/examples/$example/expected/st_S.DAT" "$root/examples/$example/expected/st_DB.DAT" \
+     "$root/examples/$example/expected/KARK00.RES" "$work/$example"
+  (cd "$work/$example" && "$frameplot" >/dev/null)
+  rsvg-convert -b white -o "$root/docs/frameplot_${example}_frame.png" "$work/$example/FRAME.SVG"
+  rsvg-convert -b white -o "$root/docs/frameplot_${example}_moments.png" "$work/$example/MOMENTS.SVG"
+done

@@ -1,0 +1,197 @@
+//===- canvas.cpp - Fitting the view, SVG records, title and triad -------===//
+//
+// The frame is scaled to fit its drawing area (720 x 480 pixels for the
+// frame, more for the moments) with margins; a band under it
+// holds the axis triad and the legend. Every record ends with CR LF and
+// every drawn element carries a class, so a test can read the picture.
+//
+//===----------------------------------------------------------------------===//
+#include "picture.hpp"
+
+#include "cp866.hpp"
+#include "geometry.hpp"
+#include "textio.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdarg>
+#include <cstdio>
+
+using namespace geometry;
+
+namespace {
+
+constexpr double MIN_WIDTH = 600.0;   // room for the legend
+constexpr double SIDE = 60.0;         // margins around the frame
+constexpr double TOP = 56.0;          // room for the title
+constexpr double GAP = 44.0;          // between the frame and the legend
+
+}  // namespace
+
+void Bounds::add(const View& view, const Point& p) {
+  const double u = dot(view.U, p), v = dot(view.V, p);
+  umin = any ? std::min(umin, u) : u;
+  umax = any ? std::max(umax, u) : u;
+  vmin = any ? std::min(vmin, v) : v;
+  vmax = any ? std::max(vmax, v) : v;
+  any = true;
+}
+
+Screen Canvas::at(const Point& p) const {
+  return {x0 + (dot(view.U, p) - umin) * s, top + (vmax - dot(view.V, p)) * s};
+}
+
+Screen Canvas::along(const Point& d) const { return {dot(view.U, d) * s, -dot(view.V, d) * s}; }
+
+double text_width(int chars, double font) { return 0.62 * font * chars; }
+
+int title_chars(const std::array<char, 80>& title) {
+  int first = 0, size = static_cast<int>(title.size());
+  while (size > 0 && title[size - 1] == ' ') --size;
+  while (first < size && title[first] == ' ') ++first;
+  return size - first;
+}
+
+Canvas fit_canvas(const View& view, const Bounds& bounds, double draw_width, int legend_lines,
+                  double min_width) {
+  const double MAX_DRAW_W = draw_width, MAX_DRAW_H = draw_width * 2 / 3;
+  Canvas c;
+  c.view = view;
+  // Extents below any a frame can have are no extent, and cannot overflow the scale.
+  double du = bounds.umax - bounds.umin, dv = bounds.vmax - bounds.vmin;
+  if (du < 1e-200) du = 0.0;
+  if (dv < 1e-200) dv = 0.0;
+  c.umin = bounds.umin;
+  c.vmax = bounds.vmax;
+  if (du > 0 && dv > 0)
+    c.s = std::min(MAX_DRAW_W / du, MAX_DRAW_H / dv);
+  else if (du > 0)
+    c.s = MAX_DRAW_W / du;
+  else if (dv > 0)
+    c.s = MAX_DRAW_H / dv;
+  c.width = std::max({du * c.s + 2 * SIDE, MIN_WIDTH, min_width});
+  c.x0 = (c.width - du * c.s) / 2;
+  c.top = TOP;
+  c.frame_bottom = TOP + dv * c.s;
+  c.height = c.frame_bottom + GAP + std::max(20.0 * legend_lines + 16.0, 100.0);
+  return c;
+}
+
+// --- records ------------------------------------------------------------
+
+void put(const char* format, ...) {
+  std::array<char, 512> line{};
+  std::va_list args;
+  va_start(args, format);
+  const int n = std::vsnprintf(line.data(), line.size() - 2, format, args);
+  va_end(args);
+  std::size_t size = std::min<std::size_t>(static_cast<std::size_t>(std::max(n, 0)),
+                                           line.size() - 3);
+  line[size++] = '\r';
+  line[size++] = '\n';
+  textio::write_bytes(SVG_UNIT, line.data(), size);
+}
+
+void svg_begin(const char* file, const Canvas& canvas) {
+  textio::open_binary_unit(SVG_UNIT, file);
+  const double w = std::ceil(canvas.width), h = std::ceil(canvas.height);
+  put("<?xml version=\"1.0\" encoding=\"US-ASCII\"?>");
+  put("<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"%.0f\" height=\"%.0f\" "
+      "viewBox=\"0 0 %.0f %.0f\" font-family=\"sans-serif\">",
+      w, h, w, h);
+  put("<defs><marker id=\"arrow\" viewBox=\"0 0 10 10\" refX=\"9\" refY=\"5\" markerWidth=\"6\" "
+      "markerHeight=\"6\" orient=\"auto\"><path class=\"arrowhead\" d=\"M0,0 L10,5 L0,10 z\"/>"
+      "</marker></defs>");
+  put("<rect class=\"background\" width=\"100%%\" height=\"100%%\" fill=\"white\"/>");
+}
+
+void svg_end() { put("</svg>"); }
+
+const char* view_text(const View& view) {
+  if (!view.PLANE) return "isometric view";
+  switch (view.NORMAL_AXIS) {
+    case 0: return "view normal to the Y-Z plane";
+    case 1: return "view normal to the X-Z plane";
+    case 2: return "view normal to the X-Y plane";
+    default: return "view normal to the plane of the frame";
+  }
+}
+
+void put_solver_warning(const Report& report, double x, double y) {
+  if (report.ERRPAR == -1)
+    put("<text class=\"legend warning\" x=\"%.2f\" y=\"%.2f\" font-size=\"13\" "
+        "fill=\"#b00000\" font-weight=\"bold\">error parameter -1: the stiffness matrix is not "
+        "positive definite, the results mean nothing</text>",
+        x, y);
+  else if (report.ERRPAR > 0)
+    put("<text class=\"legend warning\" x=\"%.2f\" y=\"%.2f\" font-size=\"13\" "
+        "fill=\"#b00000\">error parameter %d: the solver lost precision</text>",
+        x, y, report.ERRPAR);
+}
+
+void put_title(const Canvas& canvas, const std::array<char, 80>& title) {
+  int size = static_cast<int>(title.size());
+  while (size > 0 && title[size - 1] == ' ') --size;
+  int first = 0;
+  while (first < size && title[first] == ' ') ++first;
+  if (first == size) return;
+  // XML of the title: CP866 letters as character references, so the file
+  // stays US-ASCII; control bytes, which XML cannot hold, as '?'.
+  std::array<char, 80 * 8 + 1> text{};
+  std::size_t n = 0;
+  for (int k = first; k < size; ++k) {
+    const unsigned char b = static_cast<unsigned char>(title[k]);
+    char piece[12] = {};
+    if (b >= 0x80)
+      std::snprintf(piece, sizeof piece, "&#x%X;", static_cast<unsigned>(textio::CP866_HIGH[b - 0x80]));
+    else if (b == '&')
+      std::snprintf(piece, sizeof piece, "&amp;");
+    else if (b == '<')
+      std::snprintf(piece, sizeof piece, "&lt;");
+    else if (b == '>')
+      std::snprintf(piece, sizeof piece, "&gt;");
+    else
+      piece[0] = b < 0x20 || b == 0x7F ? '?' : static_cast<char>(b);
+    for (const char* p = piece; *p != 0 && n + 1 < text.size(); ++p) text[n++] = *p;
+  }
+  put("<text class=\"title\" x=\"%.2f\" y=\"28\" font-size=\"15\" font-weight=\"bold\" "
+      "text-anchor=\"middle\">%s</text>",
+      canvas.width / 2, text.data());
+}
+
+void put_axes(const Canvas& canvas) {
+  const double ox = 50, oy = canvas.frame_bottom + GAP + 58, len = 32;
+  const char* names[3] = {"X", "Y", "Z"};
+  for (int K = 0; K < 3; ++K) {
+    Point axis{};
+    axis[K] = 1.0;
+    const double dx = dot(canvas.view.U, axis), dy = -dot(canvas.view.V, axis);
+    if (std::hypot(dx, dy) < 0.2) continue;  // seen end on
+    put("<line class=\"axis\" x1=\"%.2f\" y1=\"%.2f\" x2=\"%.2f\" y2=\"%.2f\" stroke=\"black\" "
+        "stroke-width=\"1.5\" marker-end=\"url(#arrow)\"/>",
+        ox, oy, ox + len * dx, oy + len * dy);
+    const double r = std::hypot(dx, dy);
+    put("<text class=\"axis\" x=\"%.2f\" y=\"%.2f\" font-size=\"12\" font-weight=\"bold\" "
+        "text-anchor=\"middle\">%s</text>",
+        ox + (len * r + 10) * dx / r, oy + (len * r + 10) * dy / r + 4, names[K]);
+  }
+}
+
+void moment_text(double value, std::array<char, 24>& text) {
+  const double a = std::fabs(value);
+  if (a == 0.0) {
+    std::snprintf(text.data(), text.size(), "0");
+    return;
+  }
+  if (a < 1e-3 || a >= 1e9) {
+    std::snprintf(text.data(), text.size(), "%.4e", value);
+    return;
+  }
+  const int decimals = std::max(0, 4 - static_cast<int>(std::floor(std::log10(a))));
+  const int n = std::snprintf(text.data(), text.size(), "%.*f", decimals, value);
+  if (decimals == 0 || n <= 0) return;
+  int end = std::min(n, static_cast<int>(text.size()) - 1);
+  while (end > 0 && text[end - 1] == '0') --end;
+  if (end > 0 && text[end - 1] == '.') --end;
+  text[end] = 0;
+}

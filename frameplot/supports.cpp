@@ -1,0 +1,64 @@
+//===- supports.cpp - Supports by the restrained degrees of freedom ------===//
+//
+// A component of a node is restrained when every bar end at the node has 0
+// for it in the index matrix. The kinds, over the components that count:
+//
+//   fixed    every component held
+//   pinned   every translation held, no rotation
+//   roller   some translations held, not all, and no rotation
+//   partial  any other mix with a rotation held
+//
+// A plane frame is usually held in its plane at every node (the translation
+// across the plane and the two rotations out of it); drawn in that plane,
+// those components are the model's condition, not supports, and only the
+// components in the plane count.
+//
+//===----------------------------------------------------------------------===//
+#include "frameplot.hpp"
+
+void node_restraints(const SideBars& BARS, const EndNodes& END_NODE, int NNODES,
+                     NodeRestraints& RESTRAINED) {
+  for (int J = 1; J <= NNODES; ++J) RESTRAINED[J - 1].fill(true);
+  for (int I = 1; I <= BARS.NBARS; ++I) {
+    for (int L = 1; L <= 2; ++L) {
+      std::array<bool, 6>& held = RESTRAINED[END_NODE[2 * (I - 1) + L - 1] - 1];
+      for (int K = 0; K < 6; ++K)
+        if (BARS.INDEX[12 * (I - 1) + 6 * (L - 1) + K] != 0) held[K] = false;
+    }
+  }
+}
+
+void classify_supports(const NodeRestraints& RESTRAINED, int NNODES, int NORMAL_AXIS,
+                       Supports& SUPPORTS) {
+  std::array<bool, 6> counts{};
+  counts.fill(true);
+  if (NORMAL_AXIS >= 0 && NORMAL_AXIS < 3) {
+    const int out_of_plane[3] = {NORMAL_AXIS, 3 + (NORMAL_AXIS + 1) % 3, 3 + (NORMAL_AXIS + 2) % 3};
+    for (int K : out_of_plane) {
+      bool everywhere = true;
+      for (int J = 1; J <= NNODES; ++J) everywhere = everywhere && RESTRAINED[J - 1][K];
+      if (everywhere) counts[K] = false;
+    }
+  }
+
+  for (int J = 1; J <= NNODES; ++J) {
+    Support& s = SUPPORTS[J - 1];
+    s = Support{};
+    s.COUNTS = counts;
+    int translations = 0, translations_held = 0, rotations = 0, rotations_held = 0;
+    for (int K = 0; K < 6; ++K) {
+      if (!counts[K]) continue;
+      s.HELD[K] = RESTRAINED[J - 1][K];
+      (K < 3 ? translations : rotations) += 1;
+      if (s.HELD[K]) (K < 3 ? translations_held : rotations_held) += 1;
+    }
+    if (translations_held + rotations_held == 0)
+      s.KIND = SupportKind::none;
+    else if (translations_held == translations && rotations_held == rotations)
+      s.KIND = SupportKind::fixed;
+    else if (rotations_held == 0)
+      s.KIND = translations_held == translations ? SupportKind::pinned : SupportKind::roller;
+    else
+      s.KIND = SupportKind::partial;
+  }
+}
