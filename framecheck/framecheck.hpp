@@ -165,6 +165,7 @@ struct LegacyResult {
   bool finished = false;
   std::string why;       // when not finished
   int ERRPAR = 0;
+  int JH = 0;                           // framecalc's half-band width
   std::vector<double> u;                // displacements, NEQ
   std::vector<Vector12> forces;         // local end forces per bar
 };
@@ -213,6 +214,7 @@ struct Findings {
 
   std::vector<Reaction> reactions;
   std::optional<std::array<double, 6>> equilibrium;  // force, moment about the origin
+  std::array<double, 2> equilibrium_size{};  // the sums' terms' sizes, forces and moments
 
   int geometry_bars_compared = 0;
   int decimal_commas = 0;

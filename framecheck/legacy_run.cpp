@@ -114,6 +114,7 @@ LegacyResult run_legacy(const ModelData& m) {
              model.NEQ, 1, model.JH, 1, model.ERRPAR);
   if (faulted(r, "the solution")) return r;
   r.ERRPAR = model.ERRPAR;
+  r.JH = model.JH;
   r.u.assign(model.LOAD.begin(), model.LOAD.begin() + unknowns(m));
 
   r.forces.resize(static_cast<std::size_t>(bars(m)));

@@ -62,10 +62,15 @@ std::string number_list(const std::vector<int>& numbers) {
 std::string number_text(double v) {
   char buf[32];
   const double a = std::fabs(v);
-  if (v == 0 || (a >= 1e-3 && a < 1e7))
+  if (a >= 1e3 && a < 1e7) {
+    // Four significant digits as a whole number: 15310, not 1.531e+04.
+    const double unit = std::pow(10.0, std::floor(std::log10(a)) - 3);
+    std::snprintf(buf, sizeof buf, "%.0f", std::round(v / unit) * unit);
+  } else if (v == 0 || a >= 1e-3) {
     std::snprintf(buf, sizeof buf, "%.4g", v);
-  else
+  } else {
     std::snprintf(buf, sizeof buf, "%.3e", v);
+  }
   return buf;
 }
 

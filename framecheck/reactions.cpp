@@ -124,6 +124,7 @@ void compute_reactions(const ModelData& model, const Geometry& geometry, const A
   for (const Reaction& r : f.reactions) sums.add(*r.xyz, r.force, r.moment);
   f.equilibrium = {sums.force[0],  sums.force[1],  sums.force[2],
                    sums.moment[0], sums.moment[1], sums.moment[2]};
+  f.equilibrium_size = {sums.force_size, sums.moment_size};
   if (largest(sums.force) > BALANCE_LIMIT * sums.force_size ||
       largest(sums.moment) > BALANCE_LIMIT * sums.moment_size)
     f.warnings.push_back(

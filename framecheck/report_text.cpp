@@ -64,8 +64,12 @@ void reactions_text(const Findings& f, std::string& out) {
            " nothing.\n";
   if (f.equilibrium) {
     const auto& e = *f.equilibrium;
-    out += "Loads and reactions together: force " + triple({e[0], e[1], e[2]}, force) +
-           ", moment about the origin " + triple({e[3], e[4], e[5]}, moment) + "\n";
+    const auto [force_size, moment_size] = f.equilibrium_size;
+    out += "Loads and reactions together: force " + triple({e[0], e[1], e[2]}, force_size) +
+           ", moment about the origin " + triple({e[3], e[4], e[5]}, moment_size);
+    const double share = std::fmax(std::fabs(e[3]), std::fmax(std::fabs(e[4]), std::fabs(e[5]))) / moment_size;
+    if (share >= NEGLIGIBLE) out += ", " + ratio_text(share) + " of the moments summed";
+    out += "\n";
   }
 }
 
@@ -83,7 +87,10 @@ std::string text_report(const Findings& f) {
     out += "Analysis in double precision: not done (" + f.not_analysed + ").\n";
   } else {
     out += "Analysis in double precision: ";
-    out += f.solved ? "solved, error bound " + ratio_text(f.error_bound) : "no solution: the frame is a mechanism";
+    if (!f.solved)
+      out += "no solution: the frame is a mechanism";
+    else
+      out += "solved, error bound " + (f.error_bound < 1e-15 ? std::string("below 1e-15") : ratio_text(f.error_bound));
     if (f.solved && !f.held.empty()) out += ", with unknowns " + number_list(f.held) + " held at 0";
     out += ".\n";
     if (f.condition)

@@ -216,7 +216,7 @@ TEST(Failures, BarsThatMakeNoFrame) {
   } cases[] = {
       {6, ".400000E+03 0 .400000E+03", "bar 2 has the length 0: it cannot be analysed"},
       {6, ".400000E+03 -600 .400000E+03", "bar 2 has the length -600"},
-      {3, "2.1E6 -2.1E6 2.1E6", "bar 2 has a negative modulus of elasticity (-2.1e+06)"},
+      {3, "2.1E6 -2.1E6 2.1E6", "bar 2 has a negative modulus of elasticity (-2100000)"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text);
