@@ -85,7 +85,7 @@ const char* component_words(int component);  // "translation along x" ..
 const char* local_force_words(int k);        // k = 1..12: "force along local x" ..
 // "unknown 17 = bar 3, end 2, rotation about x"
 std::string unknown_words(int unknown, const Place& place);
-// "1-3, 7, 9"
+// "1-3, 7, 9"; a long list is cut, with its count.
 std::string number_list(const std::vector<int>& numbers);
 // A value for engineers: 4 significant digits, no exponent where it fits.
 std::string number_text(double value);

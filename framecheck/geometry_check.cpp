@@ -58,8 +58,8 @@ void check_geometry(const ModelData& model, const Geometry& g, Findings& f) {
   f.geometry_present = g.present;
   if (!g.present) return;
   if (g.NBARS != bars(model)) {
-    f.warnings.push_back({"geometry", "COS.DAT gives " + std::to_string(g.NBARS) +
-                                          " bars and KARKp0.DAT " + std::to_string(bars(model)) +
+    f.warnings.push_back({"geometry", "COS.DAT gives " + count_text(g.NBARS, "bar", "bars") +
+                                          " and KARKp0.DAT " + std::to_string(bars(model)) +
                                           ": they do not describe the same frame, and COS.DAT is "
                                           "not used"});
     return;

@@ -140,12 +140,20 @@ void warn(Findings& f, const std::string& text) {
 
 void describe_mechanism(const ModelData& model, const Analysis& a, const std::vector<Place>& places,
                         Findings& f) {
+  constexpr int MAX_NAMED = 10;  // one line each; the rest in one line
+  std::vector<int> rest;
   for (int z : a.zero_rows) {
     if (places[static_cast<std::size_t>(z - 1)].bar == 0) continue;  // unused: an input finding
     add(f, z, places);
+    if (f.mechanism.size() > static_cast<std::size_t>(MAX_NAMED)) {
+      rest.push_back(z);
+      continue;
+    }
     warn(f, unknown_words(z, places[static_cast<std::size_t>(z - 1)]) +
                 ": nothing resists it (it has no stiffness at all)");
   }
+  if (!rest.empty())
+    warn(f, "unknowns " + number_list(rest) + " have no stiffness at all either");
   if (a.first_failure == 0) return;
   const int j = a.first_failure;
   const std::string first = unknown_words(j, places[static_cast<std::size_t>(j - 1)]);

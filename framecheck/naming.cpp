@@ -47,8 +47,11 @@ std::string unknown_words(int unknown, const Place& p) {
 }
 
 std::string number_list(const std::vector<int>& numbers) {
+  constexpr int MAX_GROUPS = 12;  // a line an engineer still reads
   std::string s;
-  for (std::size_t i = 0; i < numbers.size();) {
+  int groups = 0;
+  for (std::size_t i = 0; i < numbers.size(); ++groups) {
+    if (groups == MAX_GROUPS) return s + ", ... (" + std::to_string(numbers.size()) + " in all)";
     std::size_t j = i;
     while (j + 1 < numbers.size() && numbers[j + 1] == numbers[j] + 1) ++j;
     if (!s.empty()) s += ", ";

@@ -126,6 +126,8 @@ std::string text_report(const Findings& f) {
            count_text(f.geometry_bars_compared, "bar", "bars") + " compared with COS.DAT.\n";
   else if (!f.geometry_present)
     out += "Geometry: no COS.DAT, so not compared; reactions are per bar end.\n";
+  else
+    out += "Geometry: COS.DAT is not this model's, so not compared; reactions are per bar end.\n";
   out += "Typing: ";
   out += f.decimal_commas == 0 ? "no decimal comma" : count_text(f.decimal_commas, "line", "lines") + " with decimal commas";
   out += f.unused_unknowns == 0 ? "; every unknown is used by a bar.\n"

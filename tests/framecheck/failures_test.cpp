@@ -144,7 +144,7 @@ TEST(Failures, CopyingSlipsAgainstCOSDAT) {
   files["COS.DAT"] = example_files("cantilever")["COS.DAT"];
   const Findings f = check(files);
   EXPECT_FALSE(f.geometry_used);
-  EXPECT_NE("", warning_with(f, "geometry", "COS.DAT gives 1 bars and KARKp0.DAT 3"));
+  EXPECT_NE("", warning_with(f, "geometry", "COS.DAT gives 1 bar and KARKp0.DAT 3"));
   EXPECT_FALSE(f.equilibrium.has_value());
 }
 
