@@ -77,6 +77,14 @@ void scale_matrix(Analysis& a) {
   }
 }
 
+// Each bar's end forces in global axes, K u, from the solution.
+void end_forces(const ModelData& m, Analysis& a) {
+  a.end_forces.resize(static_cast<std::size_t>(bars(m)));
+  for (int bar = 1; bar <= bars(m); ++bar)
+    a.end_forces[bar - 1] = times(global_stiffness(local_stiffness(m, bar), bar_rotation(m, bar)),
+                                  bar_displacements(m, bar, a.u));
+}
+
 }  // namespace
 
 void analyse(const ModelData& m, Analysis& a) {
@@ -89,6 +97,7 @@ void analyse(const ModelData& m, Analysis& a) {
   a.u.assign(static_cast<std::size_t>(n), 0.0);
   if (n == 0) {
     a.factored = a.solved = true;
+    end_forces(m, a);
     return;
   }
   const int ld = kd + 1;
@@ -122,6 +131,7 @@ void analyse(const ModelData& m, Analysis& a) {
   for (int i = 0; i < n; ++i) a.u[i] = a.scale[i] * x[i];
   a.error_bound = ferr;
   a.solved = true;
+  end_forces(m, a);
 }
 
 double residual(const ModelData& m, const Analysis& a, const std::vector<double>& u) {

@@ -143,6 +143,7 @@ struct Analysis {
   bool solved = false;         // factored and no pivot is tiny
   std::vector<double> u;       // displacements, zero rows held at 0
   double error_bound = 0;      // dpbrfs forward error bound (relative)
+  std::vector<Vector12> end_forces;  // per bar, K u in global axes, when solved
 };
 void analyse(const ModelData& model, Analysis& a);
 // ||K u - f||inf / ||f||inf with the assembled double matrix.

@@ -83,10 +83,7 @@ void compare_precision(const ModelData& model, const Analysis& a, const std::vec
     // framecalc's definition: the global end forces K u turned by lambda,
     // which is not k T u where the copied angles leave lambda not quite
     // orthogonal.
-    const std::array<double, 9> lambda = bar_rotation(model, bar);
-    const Vector12 exact = to_local(
-        lambda, times(global_stiffness(local_stiffness(model, bar), lambda),
-                      bar_displacements(model, bar, a.u)));
+    const Vector12 exact = to_local(bar_rotation(model, bar), a.end_forces[bar - 1]);
     for (int k = 1; k <= 12; ++k) {
       const std::string where = "bar " + std::to_string(bar) + ", end " +
                                 std::to_string(k <= 6 ? 1 : 2) + ", " + local_force_words(k);

@@ -71,8 +71,7 @@ void compute_reactions(const ModelData& model, const Geometry& geometry, const A
   const bool nodes = f.geometry_used;
   const double tolerance = nodes ? SAME_POINT * frame_size(geometry) : 0;
   for (int bar = 1; bar <= bars(model); ++bar) {
-    const Vector12 F = times(global_stiffness(local_stiffness(model, bar), bar_rotation(model, bar)),
-                             bar_displacements(model, bar, a.u));
+    const Vector12& F = a.end_forces[bar - 1];
     for (int end = 1; end <= 2; ++end) {
       Point force{}, moment{};
       bool held = false;
