@@ -1,7 +1,8 @@
 #!/bin/sh
 # Runs one shipped example from scratch: builds the programs, runs dircos and
 # framecalc in a fresh scratch folder, answers framecalc's query with the
-# example's stdin.txt, and shows the console and the report in UTF-8.
+# example's stdin.txt, shows the console and the report in UTF-8, then runs
+# framecheck on the same folder.
 #
 #   examples/run-example.sh [example]      (default: portal-frame)
 set -eu
@@ -19,7 +20,7 @@ cd "$root"
 # The programs only: no test framework is needed to run an example.
 bin=$root/build/example
 cmake -S "$root" -B "$bin" -DCMAKE_BUILD_TYPE=Release -DFRAME_TESTS=OFF >/dev/null
-cmake --build "$bin" --target dircos framecalc -j 4 >/dev/null
+cmake --build "$bin" --target dircos framecalc framecheck -j 4 >/dev/null
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/$example.XXXXXX")
 cp "$src/COS.DAT" "$src/KARKp0.DAT" "$work"
@@ -32,3 +33,7 @@ echo "== framecalc reads KARKp0.DAT; the operator answers: $(cat "$src/stdin.txt
 "$bin/framecalc/framecalc" <"$src/stdin.txt" | to_utf8
 echo "== KARK00.RES"
 to_utf8 KARK00.RES
+echo "== framecheck checks the run (UTF-8 already)"
+status=0
+"$bin/framecheck/framecheck" || status=$?
+echo "== framecheck exit status $status"

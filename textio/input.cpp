@@ -61,13 +61,17 @@ int peek_slow(InputCursor& c, int unit) {
   }
 }
 
-void consume_line_end(InputCursor& c) { c.pos += (c.bytes[c.pos] == '\r') ? 2 : 1; }
+void consume_line_end(InputCursor& c) {
+  c.pos += (c.bytes[c.pos] == '\r') ? 2 : 1;
+  ++c.line;
+}
 
 void reset_input(int unit) {
   InputCursor& c = input_cursor(unit);
   c.pos = 0;
   c.end = 0;
   c.at_eof = false;
+  c.line = 1;
   c.bytes[0] = 0;
 }
 
@@ -99,6 +103,7 @@ void skip_line(int unit) {
     const void* lf = std::memchr(c.bytes + c.pos, '\n', static_cast<std::size_t>(c.end - c.pos));
     if (lf != nullptr) {
       c.pos = static_cast<int>(static_cast<const unsigned char*>(lf) - c.bytes) + 1;
+      ++c.line;
       return;
     }
     c.pos = c.end;
@@ -106,6 +111,8 @@ void skip_line(int unit) {
     detail::refill(c, unit);
   }
 }
+
+int line_number(int unit) { return detail::input_cursor(unit).line; }
 
 void prepare_console_read() { detail::console_before_read(); }
 

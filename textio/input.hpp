@@ -21,6 +21,9 @@ int next_char(int unit);
 // Consumes the rest of the current line including its line end.
 void skip_line(int unit);
 
+// The line (from 1) that the next byte of `unit` stands on.
+int line_number(int unit);
+
 // Before a keyboard read: ends a pending console line and flushes the console.
 void prepare_console_read();
 

@@ -59,7 +59,7 @@ void show_on_stderr(const Message& m) {
 }
 
 [[noreturn]] void fail_with(const char* code, const char* statement, const char* name,
-                            const char* cause) {
+                            const char* cause, const char* detail = nullptr) {
   Message m;
   m.add("\r\nrun-time error ");
   m.add(code);
@@ -73,6 +73,11 @@ void show_on_stderr(const Message& m) {
   m.add("\r\n- ");
   m.add(cause);
   m.add("\r\n");
+  if (detail) {
+    m.add("- ");
+    m.add(detail);
+    m.add("\r\n");
+  }
   show_on_stderr(m);
   end_run(1);
 }
@@ -139,6 +144,11 @@ void stop_run() {
 void fail_run(Failure failure, int unit) {
   Cause c = cause_of(failure);
   fail_with(c.code, c.statement, detail::unit_name(unit), c.text);
+}
+
+void fail_file(Failure failure, const char* name, const char* detail) {
+  Cause c = cause_of(failure);
+  fail_with(c.code, c.statement, name, c.text, detail);
 }
 
 void fail_math(MathFault fault) {

@@ -59,6 +59,10 @@ void begin_run();
 // a statement on `unit`; exit status 1.
 [[noreturn]] void fail_run(Failure failure, int unit);
 
+// The same for a file bound to no unit (an input that must not be created
+// by opening it), with `detail`, if any, as one more line after the cause.
+[[noreturn]] void fail_file(Failure failure, const char* name, const char* detail);
+
 // The run-time error message of an arithmetic fault; exit status 1.
 [[noreturn]] void fail_math(MathFault fault);
 

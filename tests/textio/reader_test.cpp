@@ -186,6 +186,47 @@ TEST_F(Reader, FreeFormValues) {
   }
 }
 
+// The line the next byte stands on, after each read: a read ends on the line
+// after its last value, whatever line ends, empty lines, slashes or long
+// lines it met on the way.
+TEST_F(Reader, LineNumbersFollowTheReads) {
+  const std::string long_blanks(100000, ' ');
+  const struct {
+    const char* what;
+    std::string content;
+    std::vector<std::string> reads;
+    std::vector<int> lines;  // line_number after each read
+  } cases[] = {
+      {"one value per line", "1\n2\n3\n", {"i", "i", "i"}, {2, 3, 4}},
+      {"empty lines and CR LF before values", "\r\n\n 4\r\n\r\n5 6\r\n", {"i", "ii"}, {4, 6}},
+      {"a read over three lines", "1 2\n3\n\n4 9\n7\n", {"iiii", "i"}, {5, 6}},
+      {"slash ends the read and its line", "1 / 2\n3\n", {"ii", "i"}, {2, 3}},
+      {"values not taken stay behind on their line", "1 2 3\n4\n", {"i", "i"}, {2, 3}},
+      {"a read without items takes one line", "x\n5\n", {"", "i"}, {2, 3}},
+      {"last line without line end", "1\n2", {"i", "i"}, {2, 2}},
+      {"a line longer than the buffer", long_blanks + "8\n9\n", {"i", "i"}, {2, 3}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    load(c.content);
+    EXPECT_EQ(1, line_number(UNIT));
+    std::vector<int> got;
+    for (const std::string& kinds : c.reads) {
+      Items items(kinds);
+      read_free_list(UNIT, items.list);
+      got.push_back(line_number(UNIT));
+    }
+    EXPECT_EQ(c.lines, got);
+  }
+  // A title record is one line too, and binding the unit anew starts again.
+  load("TITLE\n1\n");
+  std::array<std::array<char, 4>, 20> title;
+  read_layout(UNIT, textio::layout("20A4"), std::span<std::array<char, 4>>(title));
+  EXPECT_EQ(2, line_number(UNIT));
+  open_unit(UNIT, FILE_NAME);
+  EXPECT_EQ(1, line_number(UNIT));
+}
+
 TEST_F(Reader, ArraysAndRangesAreTheirElements) {
   load("1 2 3\n4.5 5.5\n");
   std::array<std::int32_t, 4> A{9, 9, 9, 9};

@@ -1,0 +1,181 @@
+//===- mechanisms.cpp - What nothing resists -----------------------------===//
+//
+// The null space comes from LAPACK's right-looking unblocked band Cholesky
+// (dpbtf2), which leaves the Schur complement in place when a pivot fails.
+// With the matrix scaled to unit diagonal and shifted down by the pivot
+// tolerance, a pivot fails wherever the unshifted one keeps less than that
+// tolerance. At such a pivot j the vector y_j = 1, y(1..j-1) =
+// -U11^-1 U(1..j-1, j) (dtbsv) is a null vector of the positive semidefinite
+// matrix; then unknown j is held (unit pivot, zero row) and the
+// factorization resumes at j. Held unknowns are 0 in later vectors, so the
+// vectors are independent, one per mechanism.
+//
+//===----------------------------------------------------------------------===//
+#include "framecheck.hpp"
+
+#include <cblas.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+
+extern "C" void dpbtf2_(const char* uplo, const int* n, const int* kd, double* ab, const int* ldab,
+                        int* info, std::size_t uplo_length);
+
+namespace framecheck {
+
+std::vector<Motion> find_motions(const Analysis& a, bool& more) {
+  std::vector<Motion> motions;
+  more = false;
+  const int n = a.KS.n, kd = a.KS.kd, ld = kd + 1;
+  Band work = a.KS;
+  for (int i = 1; i <= n; ++i)
+    if (!std::binary_search(a.zero_rows.begin(), a.zero_rows.end(), i)) work.at(i, i) -= PIVOT_TOLERANCE;
+
+  for (int start = 1; start <= n;) {
+    const int order = n - start + 1;
+    int info = 0;
+    dpbtf2_("U", &order, &kd, &work.ab[static_cast<std::size_t>(start - 1) * ld], &ld, &info, 1);
+    if (info == 0) break;
+    if (motions.size() == static_cast<std::size_t>(MAX_MOTIONS)) {
+      more = true;
+      break;
+    }
+    const int j = start + info - 1;
+    Motion m;
+    m.pivot = j;
+    m.x.assign(static_cast<std::size_t>(n), 0.0);
+    m.x[j - 1] = 1;
+    if (j > 1) {
+      std::vector<double> w(static_cast<std::size_t>(j - 1), 0.0);
+      for (int i = std::max(1, j - kd); i < j; ++i) w[i - 1] = work.at(i, j);
+      cblas_dtbsv(CblasColMajor, CblasUpper, CblasNoTrans, CblasNonUnit, j - 1, kd, work.ab.data(),
+                  ld, w.data(), 1);
+      for (int i = 0; i < j - 1; ++i) m.x[i] = -w[i];
+    }
+    double largest = 0;
+    for (double v : m.x) largest = std::max(largest, std::fabs(v));
+    for (double& v : m.x) v /= largest;
+    motions.push_back(std::move(m));
+    // Hold unknown j and go on from it.
+    work.at(j, j) = 1;
+    for (int c = j + 1; c <= std::min(n, j + kd); ++c) work.at(j, c) = 0;
+    start = j;
+  }
+  return motions;
+}
+
+namespace {
+
+// Participation below this share of the largest (scaled) entry is noise.
+constexpr double MOVES = 1e-6;
+
+std::string direction_text(const std::array<double, 3>& v) {
+  const double norm = std::sqrt(v[0] * v[0] + v[1] * v[1] + v[2] * v[2]);
+  std::string s = "(";
+  for (int k = 0; k < 3; ++k) {
+    double c = std::round(v[k] / norm * 1000) / 1000;
+    if (c == 0) c = 0;  // no "-0"
+    s += (k ? ", " : "") + number_text(c);
+  }
+  return s + ")";
+}
+
+// In words: the unknown nothing resists, and the bars that move with it.
+std::string motion_words(const ModelData& model, const Analysis& a, const Motion& m,
+                         const std::vector<Place>& places) {
+  std::vector<int> moving;
+  // The end with the largest rotation, and the one with the largest
+  // translation, in model units.
+  std::array<double, 3> rotation{}, translation{};
+  double most_rotation = 0, most_translation = 0;
+  bool rotates = false;
+  for (int bar = 1; bar <= bars(model); ++bar) {
+    bool moves = false;
+    for (int end = 0; end < 2; ++end) {
+      std::array<double, 3> t{}, r{};
+      for (int c = 0; c < 6; ++c) {
+        const int n = index_number(model, bar, 6 * end + c + 1);
+        if (n == 0) continue;
+        const double y = m.x[static_cast<std::size_t>(n - 1)];
+        if (std::fabs(y) <= MOVES) continue;
+        moves = true;
+        const double v = y * a.scale[static_cast<std::size_t>(n - 1)];
+        if (c < 3) {
+          t[c] = v;
+        } else {
+          r[c - 3] = v;
+          rotates = true;
+        }
+      }
+      const double tn = std::hypot(t[0], t[1], t[2]), rn = std::hypot(r[0], r[1], r[2]);
+      if (tn > most_translation) most_translation = tn, translation = t;
+      if (rn > most_rotation) most_rotation = rn, rotation = r;
+    }
+    if (moves) moving.push_back(bar);
+  }
+  std::string s = unknown_words(m.pivot, places[static_cast<std::size_t>(m.pivot - 1)]) +
+                  ": nothing resists it; ";
+  const bool one = moving.size() == 1;
+  s += (one ? "bar " : "bars ") + number_list(moving);
+  s += rotates ? (one ? " turns" : " turn") + std::string(" with it without deforming, about an axis along ") +
+                     direction_text(rotation)
+               : (one ? " shifts" : " shift") + std::string(" with it without deforming, along ") +
+                     direction_text(translation);
+  return s;
+}
+
+void add(Findings& f, int unknown, const std::vector<Place>& places) {
+  for (const MechanismUnknown& m : f.mechanism)
+    if (m.unknown == unknown) return;
+  f.mechanism.push_back({unknown, places[static_cast<std::size_t>(unknown - 1)]});
+}
+
+void warn(Findings& f, const std::string& text) {
+  f.mechanism_lines.push_back(text);
+  f.warnings.push_back({"mechanism", text});
+}
+
+}  // namespace
+
+void describe_mechanism(const ModelData& model, const Analysis& a, const std::vector<Place>& places,
+                        Findings& f) {
+  constexpr int MAX_NAMED = 10;  // one line each; the rest in one line
+  std::vector<int> rest;
+  for (int z : a.zero_rows) {
+    if (places[static_cast<std::size_t>(z - 1)].bar == 0) continue;  // unused: an input finding
+    add(f, z, places);
+    if (f.mechanism.size() > static_cast<std::size_t>(MAX_NAMED)) {
+      rest.push_back(z);
+      continue;
+    }
+    warn(f, unknown_words(z, places[static_cast<std::size_t>(z - 1)]) +
+                ": nothing resists it (it has no stiffness at all)");
+  }
+  if (!rest.empty())
+    warn(f, "unknowns " + number_list(rest) + " have no stiffness at all either");
+  if (a.first_failure == 0) return;
+  const int j = a.first_failure;
+  const std::string first = unknown_words(j, places[static_cast<std::size_t>(j - 1)]);
+  std::string head = "the stiffness matrix is ";
+  if (a.factored) {
+    const double u = a.factor.at(j, j);
+    head += "singular to working precision: the pivot of " + first + " keeps " + ratio_text(u * u) +
+            " of its diagonal entry";
+  } else {
+    head += "not positive definite: its factorization fails at " + first;
+  }
+  bool more = false;
+  const std::vector<Motion> motions = find_motions(a, more);
+  if (motions.empty()) head = first + ": nothing resists it; " + head;
+  add(f, j, places);
+  warn(f, head);
+  for (const Motion& m : motions) {
+    add(f, m.pivot, places);
+    warn(f, motion_words(model, a, m, places));
+  }
+  if (more)
+    warn(f, "more than " + std::to_string(MAX_MOTIONS) + " independent motions; the rest are not listed");
+}
+
+}  // namespace framecheck

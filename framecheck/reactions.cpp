@@ -1,0 +1,137 @@
+//===- reactions.cpp - What the supports carry, and global equilibrium ---===//
+//
+// A restrained degree of freedom (index number 0) of a bar end is held by a
+// support; the force the support exerts on the frame there is the bar's end
+// force in global axes, K u. With COS.DAT the support ends are merged into
+// nodes by their coordinates and the loads and reactions are summed about
+// the origin; without it each support end is listed by itself.
+//
+//===----------------------------------------------------------------------===//
+#include "framecheck.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+namespace framecheck {
+
+namespace {
+
+using Point = std::array<double, 3>;
+
+// Bars' ends closer than this share of the frame's size are one node.
+constexpr double SAME_POINT = 1e-6;
+// Sums of loads and reactions above this share of their magnitudes.
+constexpr double BALANCE_LIMIT = 1e-3;
+
+Point end_point(const Geometry& g, int bar, int end) {
+  const float* c = &g.XYZ[9 * static_cast<std::size_t>(bar - 1)];
+  return {c[end - 1], c[end + 2], c[end + 5]};
+}
+
+double frame_size(const Geometry& g) {
+  double size = 0;
+  for (int axis = 0; axis < 3; ++axis) {
+    double lo = HUGE_VAL, hi = -HUGE_VAL;
+    for (std::size_t bar = 0; bar < static_cast<std::size_t>(g.NBARS); ++bar)
+      for (int k = 0; k < 3; ++k) {
+        lo = std::min(lo, static_cast<double>(g.XYZ[9 * bar + 3 * axis + k]));
+        hi = std::max(hi, static_cast<double>(g.XYZ[9 * bar + 3 * axis + k]));
+      }
+    if (hi > lo) size = std::max(size, hi - lo);
+  }
+  return size;
+}
+
+Point cross(const Point& a, const Point& b) {
+  return {a[1] * b[2] - a[2] * b[1], a[2] * b[0] - a[0] * b[2], a[0] * b[1] - a[1] * b[0]};
+}
+
+double largest(const Point& p) { return std::max({std::fabs(p[0]), std::fabs(p[1]), std::fabs(p[2])}); }
+
+// Adds a force at a point to the sums, and its size to the magnitudes.
+struct Sums {
+  Point force{}, moment{};
+  double force_size = 0, moment_size = 0;
+  void add(const Point& at, const Point& f, const Point& m) {
+    const Point r = cross(at, f);
+    for (int k = 0; k < 3; ++k) {
+      force[k] += f[k];
+      moment[k] += r[k] + m[k];
+    }
+    force_size += largest(f);
+    moment_size += largest(r) + largest(m);
+  }
+};
+
+}  // namespace
+
+void compute_reactions(const ModelData& model, const Geometry& geometry, const Analysis& a,
+                       const std::vector<Place>& places, Findings& f) {
+  if (!a.solved) return;
+  const bool nodes = f.geometry_used;
+  const double tolerance = nodes ? SAME_POINT * frame_size(geometry) : 0;
+  for (int bar = 1; bar <= bars(model); ++bar) {
+    const Vector12& F = a.end_forces[bar - 1];
+    for (int end = 1; end <= 2; ++end) {
+      Point force{}, moment{};
+      bool held = false;
+      for (int c = 1; c <= 6; ++c) {
+        const int k = 6 * (end - 1) + c;
+        if (index_number(model, bar, k) != 0) continue;
+        held = true;
+        (c <= 3 ? force[c - 1] : moment[c - 4]) = F[k - 1];
+      }
+      if (!held) continue;
+      Reaction* r = nullptr;
+      if (nodes) {
+        const Point at = end_point(geometry, bar, end);
+        for (Reaction& other : f.reactions) {
+          const Point& o = *other.xyz;
+          if (std::fabs(o[0] - at[0]) <= tolerance && std::fabs(o[1] - at[1]) <= tolerance &&
+              std::fabs(o[2] - at[2]) <= tolerance) {
+            r = &other;
+            break;
+          }
+        }
+        if (r == nullptr) {
+          f.reactions.emplace_back();
+          r = &f.reactions.back();
+          r->xyz = at;
+        }
+      } else {
+        f.reactions.emplace_back();
+        r = &f.reactions.back();
+      }
+      r->ends.push_back({bar, end});
+      for (int k = 0; k < 3; ++k) {
+        r->force[k] += force[k];
+        r->moment[k] += moment[k];
+      }
+    }
+  }
+  if (!nodes) return;
+
+  Sums sums;
+  for (int n = 1; n <= unknowns(model); ++n) {
+    const Place& p = places[static_cast<std::size_t>(n - 1)];
+    const double load = model.LOAD[n - 1];
+    if (p.bar == 0 || load == 0) continue;
+    Point force{}, moment{};
+    (p.component <= 3 ? force[p.component - 1] : moment[p.component - 4]) = load;
+    sums.add(end_point(geometry, p.bar, p.end), force, moment);
+  }
+  for (const Reaction& r : f.reactions) sums.add(*r.xyz, r.force, r.moment);
+  f.equilibrium = {sums.force[0],  sums.force[1],  sums.force[2],
+                   sums.moment[0], sums.moment[1], sums.moment[2]};
+  f.equilibrium_size = {sums.force_size, sums.moment_size};
+  if (largest(sums.force) > BALANCE_LIMIT * sums.force_size ||
+      largest(sums.moment) > BALANCE_LIMIT * sums.moment_size)
+    f.warnings.push_back(
+        {"geometry", "loads and reactions do not balance at the points COS.DAT gives: force (" +
+                         number_text(sums.force[0]) + ", " + number_text(sums.force[1]) + ", " +
+                         number_text(sums.force[2]) + "), moment about the origin (" +
+                         number_text(sums.moment[0]) + ", " + number_text(sums.moment[1]) + ", " +
+                         number_text(sums.moment[2]) + ")"});
+}
+
+}  // namespace framecheck

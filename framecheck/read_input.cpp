@@ -1,0 +1,109 @@
+//===- read_input.cpp - KARKp0.DAT and COS.DAT through the text library --===//
+//
+// The groups are read exactly as framecalc reads them, so that a file that
+// fails there fails here with the same message. Neither file is created:
+// opening a missing input would make an empty one.
+//
+//===----------------------------------------------------------------------===//
+#include "framecheck.hpp"
+
+#include "input.hpp"
+#include "refusal.hpp"
+#include "textio.hpp"
+
+#include <fstream>
+#include <span>
+#include <sys/stat.h>
+
+namespace framecheck {
+
+namespace {
+
+constexpr const char* MODEL_FILE = "KARKp0.DAT";
+constexpr const char* GEOMETRY_FILE = "COS.DAT";
+constexpr auto TITLE_IN = textio::layout("20A4");
+
+bool exists(const char* name) {
+  struct stat s;
+  return ::stat(name, &s) == 0;
+}
+
+// One group of reals with the lines its values stand on. After the read the
+// next byte is on the line after the group's last value, unless the file
+// ended on that line without a line end.
+void read_reals(ModelData& m, bool ends_with_line_end, const char* group,
+                std::vector<float>& values, std::size_t count) {
+  values.assign(count, 0.0f);
+  const int first = textio::line_number(MODEL_UNIT);
+  textio::read_free(MODEL_UNIT, std::span<float>(values));
+  int last = textio::line_number(MODEL_UNIT);
+  if (textio::peek_char(MODEL_UNIT) != textio::END_OF_FILE || ends_with_line_end) --last;
+  if (last < first) last = first;
+  m.real_lines.push_back({group, first, last});
+}
+
+// The lines as they stand, for the typing check; true when the last line has
+// its line end.
+bool read_lines(ModelData& m) {
+  std::ifstream in(MODEL_FILE, std::ios::binary);
+  std::string line;
+  bool line_end = true;
+  while (std::getline(in, line)) {
+    line_end = !in.eof();
+    if (!line.empty() && line.back() == '\r' && line_end) line.pop_back();
+    m.lines.push_back(line);
+  }
+  return line_end;
+}
+
+}  // namespace
+
+void read_model_file(ModelData& m) {
+  if (!exists(MODEL_FILE))
+    textio::fail_file(textio::Failure::end_of_file, MODEL_FILE,
+                      "KARKp0.DAT does not exist in this folder");
+  textio::open_unit(MODEL_UNIT, MODEL_FILE);
+  const bool line_end = read_lines(m);
+
+  std::array<std::array<char, 4>, 20> title;
+  textio::read_layout(MODEL_UNIT, TITLE_IN, std::span<std::array<char, 4>>(title));
+  for (int k = 0; k < 80; ++k) m.TITLE[k] = title[k / 4][k % 4];
+
+  textio::read_free(MODEL_UNIT, m.NEQ, m.NBARS);
+  if (m.NBARS > MAX_CHECK_BARS)
+    (textio::Refusal() << "framecheck: KARKp0.DAT gives " << m.NBARS << " bars; at most "
+                       << MAX_CHECK_BARS << " can be checked")
+        .refuse();
+  if (m.NEQ > MAX_CHECK_NEQ)
+    (textio::Refusal() << "framecheck: KARKp0.DAT gives " << m.NEQ << " unknowns; at most "
+                       << MAX_CHECK_NEQ << " can be checked")
+        .refuse();
+  const std::size_t n = static_cast<std::size_t>(bars(m));
+  read_reals(m, line_end, "moduli of elasticity", m.EMOD, n);
+  read_reals(m, line_end, "areas", m.AREA, n);
+  read_reals(m, line_end, "shear moduli", m.GMOD, n);
+  read_reals(m, line_end, "lengths", m.BLEN, n);
+  read_reals(m, line_end, "angles", m.ANGLE, 9 * n);
+  read_reals(m, line_end, "section constants", m.SECT, 3 * n);
+  m.INDEX.assign(12 * n, 0);
+  for (std::size_t bar = 0; bar < n; ++bar)
+    textio::read_free(MODEL_UNIT, std::span<std::int16_t>(m.INDEX).subspan(12 * bar, 12));
+  read_reals(m, line_end, "loads", m.LOAD, static_cast<std::size_t>(unknowns(m)));
+}
+
+void read_geometry_file(Geometry& g) {
+  g.present = exists(GEOMETRY_FILE);
+  if (!g.present) return;
+  textio::open_unit(GEOMETRY_UNIT, GEOMETRY_FILE);
+  textio::read_free(GEOMETRY_UNIT, g.NBARS);
+  if (g.NBARS > MAX_CHECK_BARS)
+    (textio::Refusal() << "framecheck: COS.DAT gives " << g.NBARS << " bars; at most "
+                       << MAX_CHECK_BARS << " can be checked")
+        .refuse();
+  const std::size_t n = g.NBARS > 0 ? static_cast<std::size_t>(g.NBARS) : 0;
+  g.XYZ.assign(9 * n, 0.0f);
+  for (std::size_t bar = 0; bar < n; ++bar)
+    textio::read_free(GEOMETRY_UNIT, std::span<float>(g.XYZ).subspan(9 * bar, 9));
+}
+
+}  // namespace framecheck

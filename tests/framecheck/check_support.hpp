@@ -1,0 +1,85 @@
+//===- check_support.hpp - Running framecheck's checks on a folder -------===//
+//
+// Each check runs in a scratch folder holding the model's files; a read
+// failure ends the run, which the hook turns into an exception.
+//
+//===----------------------------------------------------------------------===//
+#pragma once
+
+#include "framecheck.hpp"
+#include "run_capture.hpp"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <map>
+#include <string>
+
+namespace check_support {
+
+using Files = std::map<std::string, std::string>;  // name -> bytes
+
+inline Files folder_files(const std::filesystem::path& dir) {
+  Files files;
+  for (const auto& e : std::filesystem::directory_iterator(dir))
+    if (e.is_regular_file()) files[e.path().filename().string()] = test_support::read_file(e.path());
+  return files;
+}
+
+inline Files example_files(const std::string& name) {
+  Files f = folder_files(std::filesystem::path(EXAMPLES_DIR) / name);
+  return {{"KARKp0.DAT", f.at("KARKp0.DAT")}, {"COS.DAT", f.at("COS.DAT")}};
+}
+
+inline Files case_files(const std::string& name) {
+  Files f = folder_files(std::filesystem::path(CASES_DIR) / name);
+  f.erase("README");
+  return f;
+}
+
+// Line `line` (from 1) of a CR LF text replaced by `text`.
+inline std::string with_line(const std::string& bytes, int line, const std::string& text) {
+  std::size_t start = 0;
+  for (int k = 1; k < line; ++k) start = bytes.find('\n', start) + 1;
+  const std::size_t end = bytes.find("\r\n", start);
+  return bytes.substr(0, start) + text + bytes.substr(end);
+}
+
+struct RunEnded {
+  int status;
+};
+[[noreturn]] inline void throw_run_end(int status) { throw RunEnded{status}; }
+
+// check_model on `files` in a scratch folder, as framecheck's main runs it.
+inline framecheck::Findings check(const Files& files) {
+  test_support::ScratchDir dir;
+  for (const auto& [name, bytes] : files) test_support::write_file(name, bytes);
+  struct Hook {
+    Hook() { textio::set_run_end_hook(throw_run_end); }
+    ~Hook() { textio::set_run_end_hook(nullptr); }
+  } hook;
+  textio::begin_run();
+  return framecheck::check_model();
+}
+
+inline int count_kind(const framecheck::Findings& f, const std::string& kind) {
+  int n = 0;
+  for (const framecheck::Warning& w : f.warnings) n += w.kind == kind;
+  return n;
+}
+
+// The text of the first warning of `kind` that holds `part`, or "".
+inline std::string warning_with(const framecheck::Findings& f, const std::string& kind,
+                                const std::string& part) {
+  for (const framecheck::Warning& w : f.warnings)
+    if (w.kind == kind && w.text.find(part) != std::string::npos) return w.text;
+  return "";
+}
+
+inline std::string all_warnings(const framecheck::Findings& f) {
+  std::string s;
+  for (const framecheck::Warning& w : f.warnings) s += w.kind + ": " + w.text + "\n";
+  return s;
+}
+
+}  // namespace check_support

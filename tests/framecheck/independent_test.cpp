@@ -1,0 +1,130 @@
+//===- independent_test.cpp - The double analysis and framecalc's steps --===//
+//
+// framecheck's textbook bar matrix against known coefficients and against
+// framecalc's closed block formulas; and its in-process legacy run against
+// a real framecalc run, bit for bit.
+//
+//===----------------------------------------------------------------------===//
+#include "check_support.hpp"
+#include "framecalc.hpp"
+
+#include <cmath>
+
+namespace {
+
+using framecheck::ModelData;
+
+// One bar: E, A, G, L, Jt, Iy, Iz and nine angles in degrees.
+ModelData one_bar(const std::array<float, 7>& p, const std::array<float, 9>& degrees) {
+  ModelData m;
+  m.NBARS = 1;
+  m.EMOD = {p[0]};
+  m.AREA = {p[1]};
+  m.GMOD = {p[2]};
+  m.BLEN = {p[3]};
+  m.SECT = {p[4], p[5], p[6]};
+  m.ANGLE.assign(degrees.begin(), degrees.end());
+  return m;
+}
+
+double K(const framecheck::Matrix12& k, int i, int j) { return k[(i - 1) * 12 + (j - 1)]; }
+
+framecheck::Matrix12 global(const ModelData& m) {
+  return framecheck::global_stiffness(framecheck::local_stiffness(m, 1), framecheck::bar_rotation(m, 1));
+}
+
+TEST(BarMatrix, KnownCoefficients) {
+  const std::array<float, 7> bar{2.1e6f, 10, 8.1e5f, 100, 1, 2, 3};
+  // Local axes along the global ones; right angles give exact zeros here.
+  const framecheck::Matrix12 k = global(one_bar(bar, {0, 90, 90, 90, 0, 90, 90, 90, 0}));
+  const struct {
+    int i, j;
+    double value;
+  } along_x[] = {{1, 1, 210000}, {2, 2, 75.6},   {3, 3, 50.4},     {2, 6, 3780},   {3, 5, -2520},
+                 {4, 4, 8100},   {5, 5, 168000}, {6, 6, 252000},   {5, 11, 84000}, {6, 12, 126000},
+                 {4, 10, -8100}, {6, 8, -3780},  {1, 2, 0},        {7, 7, 210000}, {1, 7, -210000}};
+  for (const auto& c : along_x) {
+    EXPECT_NEAR(c.value, K(k, c.i, c.j), 1e-9 * 252000) << c.i << "," << c.j;
+    EXPECT_EQ(K(k, c.i, c.j), K(k, c.j, c.i));
+  }
+  // Along global Y with local y along -X: rows (0, 1, 0), (-1, 0, 0), (0, 0, 1).
+  const framecheck::Matrix12 y = global(one_bar(bar, {90, 0, 90, 180, 90, 90, 90, 90, 0}));
+  const double bz = 12 * 2.1e6 * 3 / 1e6, a = 210000, L = 100;
+  EXPECT_NEAR(bz, K(y, 1, 1), 1e-9 * a);
+  EXPECT_NEAR(a, K(y, 2, 2), 1e-9 * a);
+  EXPECT_NEAR(-bz * L / 2, K(y, 1, 6), 1e-9 * a);
+  EXPECT_NEAR(0, K(y, 2, 6), 1e-9 * a);
+  EXPECT_NEAR(bz * L * L / 3, K(y, 6, 6), 1e-9 * a);
+}
+
+TEST(BarMatrix, AgreesWithFramecalcsBlockFormulas) {
+  // A skew bar (a wall diagonal of the building frame) and a skew section.
+  const std::array<float, 7> bar{2.1e6f, 10.7f, 8.1e5f, 460.98f, 193, 96.3f, 250};
+  const std::array<float, 9> degrees{40.60f, 90.00f, 49.40f, 90.00f, 180.00f, 90.00f,
+                                     49.40f, 90.00f, 139.40f};
+  const framecheck::Matrix12 k = global(one_bar(bar, degrees));
+
+  BarTable table{};
+  table.EMOD[0] = bar[0];
+  table.AREA[0] = bar[1];
+  table.GMOD[0] = bar[2];
+  table.BLEN[0] = bar[3];
+  for (int c = 0; c < 3; ++c) table.SECT[c] = bar[4 + c];
+  for (int c = 0; c < 9; ++c) table.ANGLE[c] = degrees[c] * 3.1415925f / 180.0f;
+  std::array<float, 78> packed;
+  bar_stiffness_matrix(table, 1, packed);
+  double largest = 0;
+  for (double v : k) largest = std::fmax(largest, std::fabs(v));
+  int p = 0;
+  for (int i = 1; i <= 12; ++i)
+    for (int j = i; j <= 12; ++j) EXPECT_NEAR(K(k, i, j), packed[p++], 1e-6 * largest) << i << "," << j;
+}
+
+TEST(CosDegrees, RightAnglesAreExact) {
+  for (double d : {90.0, -90.0, 270.0, 450.0}) EXPECT_EQ(0.0, framecheck::cos_degrees(d)) << d;
+  EXPECT_EQ(1.0, framecheck::cos_degrees(0));
+  EXPECT_EQ(-1.0, framecheck::cos_degrees(180));
+  EXPECT_EQ(1.0, framecheck::cos_degrees(-360));
+  for (double d : {0.01, 30.0, 45.0, 59.74, 123.4, 179.99, 200.0, -75.0})
+    EXPECT_NEAR(std::cos(d * M_PI / 180), framecheck::cos_degrees(d), 1e-15) << d;
+}
+
+Model fc;  // framecalc's model, far too large for the stack
+
+// framecheck's in-process run of framecalc's steps gives the very bits of a
+// real framecalc run: every displacement and every bar's end forces.
+TEST(LegacyRun, IsFramecalcBitForBit) {
+  for (const char* example : {"cantilever", "portal-frame", "building-frame", "vierendeel-girder"}) {
+    SCOPED_TRACE(example);
+    test_support::ScratchDir dir;
+    for (const auto& [name, bytes] : check_support::example_files(example))
+      test_support::write_file(name, bytes);
+    const std::string typed =
+        test_support::read_file(std::filesystem::path(EXAMPLES_DIR) / example / "stdin.txt");
+    const test_support::RunResult run = test_support::run_in_process(
+        [] {
+          zero_model(fc);
+          run_framecalc(fc);
+        },
+        typed);
+    ASSERT_EQ(0, run.status) << run.err;
+
+    textio::begin_run();
+    ModelData m;
+    framecheck::read_model_file(m);
+    const framecheck::LegacyResult legacy = framecheck::run_legacy(m);
+    ASSERT_TRUE(legacy.finished) << legacy.why;
+    EXPECT_EQ(fc.ERRPAR, legacy.ERRPAR);
+    ASSERT_EQ(static_cast<std::size_t>(fc.NEQ), legacy.u.size());
+    for (int n = 0; n < fc.NEQ; ++n) EXPECT_EQ(static_cast<double>(fc.LOAD[n]), legacy.u[n]) << n + 1;
+    for (int bar = 1; bar <= fc.NBARS; ++bar) {
+      compute_bar_end_forces(fc, bar);
+      for (int k = 0; k < 12; ++k)
+        EXPECT_EQ(static_cast<double>(fc.WORK.UBAR[k]), legacy.forces[bar - 1][k]) << bar << "," << k + 1;
+    }
+    // framecheck wrote nothing beside framecalc's files.
+    EXPECT_EQ(5u, check_support::folder_files(dir.path()).size());
+  }
+}
+
+}  // namespace

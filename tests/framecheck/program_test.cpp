@@ -1,0 +1,139 @@
+//===- program_test.cpp - framecheck as a process: status, console, files -===//
+//
+// framecheck runs as a real process in a scratch folder. Its exit status
+// says 0 every check passes, 2 a check failed, 1 the model could not be
+// read, with the text library's failure messages, the very ones framecalc
+// gives for the same file. It writes no file, not even a missing input.
+//
+//===----------------------------------------------------------------------===//
+#include "check_support.hpp"
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <vector>
+
+namespace {
+
+using check_support::Files;
+using test_support::read_file;
+using test_support::ScratchDir;
+using test_support::write_file;
+
+struct Outcome {
+  int status;
+  std::string out, err;
+};
+
+// Runs `program` with `args` in the current folder; stdin is empty, and the
+// console goes to files outside it.
+Outcome run(const char* program, const std::vector<std::string>& args) {
+  const std::string out = "../" + std::to_string(::getpid()) + ".out";
+  const std::string err = "../" + std::to_string(::getpid()) + ".err";
+  const pid_t pid = fork();
+  if (pid == 0) {
+    if (!std::freopen(out.c_str(), "w", stdout) || !std::freopen(err.c_str(), "w", stderr) ||
+        !std::freopen("/dev/null", "r", stdin))
+      _exit(126);
+    std::vector<char*> argv{const_cast<char*>(program)};
+    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    execv(program, argv.data());
+    _exit(127);
+  }
+  int st = 0;
+  waitpid(pid, &st, 0);
+  Outcome o{WIFEXITED(st) ? WEXITSTATUS(st) : -1, read_file(out), read_file(err)};
+  std::remove(out.c_str());
+  std::remove(err.c_str());
+  return o;
+}
+
+void put(const Files& files) {
+  for (const auto& [name, bytes] : files) write_file(name, bytes);
+}
+
+TEST(Program, ExitStatusSaysWhetherEveryCheckPasses) {
+  const struct {
+    Files files;
+    int status;
+    const char* says;
+  } cases[] = {
+      {check_support::example_files("portal-frame"), 0, "\nEvery check passes.\n"},
+      {check_support::case_files("pinned-one-end"), 2, "\n4 warnings:\n  mechanism: "},
+      {check_support::case_files("ill-conditioned"), 2, "  precision: translations differ by"},
+  };
+  for (const auto& c : cases) {
+    ScratchDir dir;
+    put(c.files);
+    for (const std::vector<std::string>& args : {std::vector<std::string>{}, {"--json"}}) {
+      const Outcome o = run(FRAMECHECK_EXE, args);
+      EXPECT_EQ(c.status, o.status) << o.out << o.err;
+      EXPECT_EQ("", o.err);
+      if (args.empty()) EXPECT_NE(std::string::npos, o.out.find(c.says)) << o.out;
+      else EXPECT_EQ(0u, o.out.find(c.status ? "{\"status\": \"warning\"" : "{\"status\": \"ok\""));
+    }
+    EXPECT_EQ(c.files, check_support::folder_files(dir.path()));  // nothing written
+  }
+}
+
+// The same broken model ends framecheck and framecalc with the same message.
+TEST(Program, ReadFailuresAreFramecalcs) {
+  const std::string portal = check_support::example_files("portal-frame").at("KARKp0.DAT");
+  const struct {
+    const char* what;
+    std::string model;
+  } cases[] = {
+      {"cut short in the loads", portal.substr(0, portal.rfind("0 0 0"))},
+      {"a letter in a length", check_support::with_line(portal, 6, ".400000E+03 6OO .400000E+03")},
+      {"a point in an index number", check_support::with_line(portal, 13, "0 0 0 0 0 0 1 0 2. 0 3 0")},
+      {"an area out of range", check_support::with_line(portal, 4, "78.1 1e39 78.1")},
+      {"only a title", "PORTAL\r\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::string framecalc_err;
+    {
+      ScratchDir dir;
+      write_file("KARKp0.DAT", c.model);
+      const Outcome o = run(FRAMECALC_EXE, {});
+      EXPECT_EQ(1, o.status);
+      framecalc_err = o.err;
+    }
+    ScratchDir dir;
+    write_file("KARKp0.DAT", c.model);
+    const Outcome o = run(FRAMECHECK_EXE, {});
+    EXPECT_EQ(1, o.status);
+    EXPECT_EQ("", o.out);
+    EXPECT_EQ(framecalc_err, o.err);
+    EXPECT_EQ(0u, o.err.find("\r\nrun-time error F65")) << o.err;
+    EXPECT_EQ((Files{{"KARKp0.DAT", c.model}}), check_support::folder_files(dir.path()));
+  }
+}
+
+TEST(Program, AMissingModelIsNotCreated) {
+  ScratchDir dir;
+  write_file("COS.DAT", check_support::example_files("portal-frame").at("COS.DAT"));
+  const Outcome o = run(FRAMECHECK_EXE, {});
+  EXPECT_EQ(1, o.status);
+  EXPECT_EQ(
+      "\r\nrun-time error F6501: READ(KARKp0.DAT)\r\n- end of file encountered\r\n"
+      "- KARKp0.DAT does not exist in this folder\r\n",
+      o.err);
+  EXPECT_EQ(1u, check_support::folder_files(dir.path()).size());
+}
+
+TEST(Program, HelpAndArguments) {
+  ScratchDir dir;
+  Outcome o = run(FRAMECHECK_EXE, {"--help"});
+  EXPECT_EQ(0, o.status);
+  for (const char* part : {"usage: framecheck [--json] [--help]", "double precision", "mechanisms",
+                           "reactions", "COS.DAT", "decimal commas", "Exit status"})
+    EXPECT_NE(std::string::npos, o.out.find(part)) << part;
+  EXPECT_TRUE(check_support::folder_files(dir.path()).empty());
+  o = run(FRAMECHECK_EXE, {"--jsn"});
+  EXPECT_EQ(1, o.status);
+  EXPECT_EQ(0u, o.err.find("framecheck: unknown argument '--jsn'"));
+}
+
+}  // namespace
