@@ -36,7 +36,6 @@ void refill(InputCursor& c, int unit) {
   if (got < 0) fail_run(Failure::read_fault, unit);
   if (got == 0) c.at_eof = true;
   c.end = kept + static_cast<int>(got);
-  c.bytes[c.end] = 0;
 }
 
 }  // namespace
@@ -68,7 +67,6 @@ void reset_input(int unit) {
   c.pos = 0;
   c.end = 0;
   c.at_eof = false;
-  c.bytes[0] = 0;
 }
 
 void reset_inputs() {
@@ -106,7 +104,5 @@ void skip_line(int unit) {
     detail::refill(c, unit);
   }
 }
-
-void prepare_console_read() { detail::console_before_read(); }
 
 }  // namespace textio

@@ -21,7 +21,4 @@ int next_char(int unit);
 // Consumes the rest of the current line including its line end.
 void skip_line(int unit);
 
-// Before a keyboard read: ends a pending console line and flushes the console.
-void prepare_console_read();
-
 }  // namespace textio
