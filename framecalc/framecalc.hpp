@@ -41,13 +41,14 @@ void write_node_translations(Model& model);
 
 // --- analysis (analysis.cpp, operator_query.cpp) --------------------------
 void run_analysis(Model& model);
+// The bar's local end forces into WORK.UBAR, from its coefficients, formed
+// here, and the displacements in LOAD. No I/O.
 void compute_bar_end_forces(Model& model, int bar);
-// The same from the bar's 78 coefficients as formed by bar_stiffness_matrix.
-void compute_bar_end_forces(Model& model, int bar, const std::array<float, 78>& coefficients);
 void operator_query(Model& model);
 
 // --- report lines after the echo (report.cpp) -----------------------------
 void write_result_heading();
+void write_index_warning();  // on the console
 void write_index_error();
 void write_band_size(int JH, int MM);
 void write_band_warning();

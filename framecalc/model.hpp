@@ -59,8 +59,7 @@ struct Model {
   std::array<float, 3 * MAX_NODES> NODE_XYZ;   // X, Y, Z of node 1, then node 2, ...
   std::array<float, 3 * MAX_NODES> AXIS_DISP;  // X of all nodes, then Y, then Z
 
-  BarMatrices BAR_K;  // every bar's 78 coefficients, kept from the assembly
-  BarWork WORK;       // KBAR, UBAR, FBAR of the bar being reported
+  BarWork WORK;  // KBAR, UBAR, FBAR of the bar being reported
 
   ExtraBars EXTRA;
 };
