@@ -40,8 +40,8 @@ void Assemble(benchmark::State& state) {
   const int NBARS = 30, NEQ = 105;
   set_up(NBARS);
   int JH = 0, LAST = 0;
-  check_index_matrix(JH, LAST, INDEX, NBARS);
-  const int MM = (JH + 1) * NEQ - JH * (JH + 1) / 2;
+  if (check_index_matrix(JH, LAST, INDEX, NBARS) != 0) state.SkipWithError("a bar without unknowns");
+  const int MM = static_cast<int>(band_entries(NEQ, JH));
   for (auto _ : state) {
     assemble_band_matrix(BAND, BARS, NBARS, NEQ, JH, MM, INDEX);
     benchmark::DoNotOptimize(BAND.data());

@@ -9,20 +9,12 @@
 //
 //===----------------------------------------------------------------------===//
 
-#include "spd_band.hpp"
+#include "lapack_band.hpp"
 #include "stiffness.hpp"
 
-#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <vector>
-
-extern "C" {
-void spbtrf_(const char* uplo, const int* n, const int* kd, float* ab, const int* ldab, int* info,
-             std::size_t uplo_len);
-void spbtrs_(const char* uplo, const int* n, const int* kd, const int* nrhs, const float* ab,
-             const int* ldab, float* b, const int* ldb, int* info, std::size_t uplo_len);
-}
 
 namespace {
 
@@ -31,34 +23,25 @@ constexpr int JH = 50;
 
 BandMatrix BAND;
 LoadVector RHS;
-std::vector<float> AB;  // LAPACK band storage, LDAB = JH + 1, column by column
+std::vector<float> AB;
 std::vector<float> B;
 
 }  // namespace
 
 extern "C" __attribute__((noinline)) int count_solve_band() {
   int ERRPAR = 0;
-  solve_band(RHS, BAND, NEQ, 1, JH, 1, ERRPAR);
+  solve_band(RHS, BAND, NEQ, JH, ERRPAR);
   return ERRPAR;
 }
 
-extern "C" __attribute__((noinline)) int count_lapack() {
-  const int n = NEQ, kd = JH, ldab = JH + 1, nrhs = 1;
-  int info = 0;
-  spbtrf_("U", &n, &kd, AB.data(), &ldab, &info, 1);
-  if (info == 0) spbtrs_("U", &n, &kd, &nrhs, AB.data(), &ldab, B.data(), &n, &info, 1);
-  return info;
-}
+extern "C" __attribute__((noinline)) int count_lapack() { return lapack_solve(AB, B, NEQ, JH); }
 
 int main(int argc, char** argv) {
   const char* which = argc > 1 ? argv[1] : "none";
   const std::vector<float> a = spd_band(NEQ, JH), b = load_vector(NEQ);
   std::copy(a.begin(), a.end(), BAND.begin());
   std::copy(b.begin(), b.end(), RHS.begin());
-  AB.assign((JH + 1) * NEQ, 0.0f);
-  for (int c = 1; c <= NEQ; ++c)
-    for (int r = std::max(1, c - JH); r <= c; ++r)
-      AB[(JH + r - c) + (c - 1) * (JH + 1)] = a[band_position(r, c, NEQ, JH) - 1];
+  AB = lapack_storage(a, NEQ, JH);
   B = b;
 
   if (std::strcmp(which, "solve_band") == 0) {

@@ -1,6 +1,6 @@
 #!/bin/sh
 # Instructions (callgrind Ir) of one solve at NEQ 105, JH 50: solve_band
-# (factor + forward + back) against reference LAPACK spbtrf + spbtrs.
+# (factor, forward, back) against reference LAPACK spbtrf + spbtrs.
 # Only the calls are counted (callgrind collects inside the two wrappers).
 # Symbols are bound at load time so that LAPACK's first calls do not pay for
 # lazy binding.
@@ -19,6 +19,6 @@ count() {
 
 ours=$(count count_solve_band solve_band)
 theirs=$(count count_lapack lapack)
-echo "solve_band      NEQ 105 JH 50 MODE 1: $ours instructions"
+echo "solve_band      NEQ 105 JH 50:        $ours instructions"
 echo "spbtrf + spbtrs N 105 KD 50 UPLO U:   $theirs instructions"
 awk -v a="$ours" -v b="$theirs" 'BEGIN { printf "ratio solve_band / LAPACK: %.3f\n", a / b }'

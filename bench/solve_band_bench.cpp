@@ -1,12 +1,13 @@
-//===- solve_band_bench.cpp - Timing of the band solver -------------------===//
+//===- solve_band_bench.cpp - Wall time of the band solver ----------------===//
 //
-// Each iteration copies A and b into the caller's fixed arrays and solves
-// (MODE 1: factor, forward, back); the copies are a small fraction of the
-// work. SolveOnly times the two substitutions on a factor already held.
+// Each iteration copies A and b into the solver's arrays and solves (factor,
+// forward, back): solve_band in the program's fixed arrays, and reference
+// LAPACK spbtrf + spbtrs on the same system in LAPACK's storage. The copies
+// are a small fraction of the work.
 //
 //===----------------------------------------------------------------------===//
 
-#include "spd_band.hpp"
+#include "lapack_band.hpp"
 #include "stiffness.hpp"
 
 #include <benchmark/benchmark.h>
@@ -18,34 +19,34 @@ namespace {
 BandMatrix BAND;
 LoadVector RHS;
 
-void FactorAndSolve(benchmark::State& state) {
+void SolveBand(benchmark::State& state) {
   const int NEQ = int(state.range(0)), JH = int(state.range(1));
   const std::vector<float> a = spd_band(NEQ, JH), b = load_vector(NEQ);
   int ERRPAR = 0;
   for (auto _ : state) {
     std::copy(a.begin(), a.end(), BAND.begin());
     std::copy(b.begin(), b.end(), RHS.begin());
-    solve_band(RHS, BAND, NEQ, 1, JH, 1, ERRPAR);
+    solve_band(RHS, BAND, NEQ, JH, ERRPAR);
     benchmark::DoNotOptimize(RHS.data());
   }
   if (ERRPAR != 0) state.SkipWithError("ERRPAR not 0");
 }
-BENCHMARK(FactorAndSolve)->Args({105, 50})->Args({360, 50})->Args({360, 359})
-    ->Unit(benchmark::kMicrosecond);
 
-void SolveOnly(benchmark::State& state) {
+void Lapack(benchmark::State& state) {
   const int NEQ = int(state.range(0)), JH = int(state.range(1));
-  const std::vector<float> a = spd_band(NEQ, JH), b = load_vector(NEQ);
-  int ERRPAR = 0;
-  std::copy(a.begin(), a.end(), BAND.begin());
-  solve_band(RHS, BAND, NEQ, 0, JH, 0, ERRPAR);
+  const std::vector<float> a = lapack_storage(spd_band(NEQ, JH), NEQ, JH), b = load_vector(NEQ);
+  std::vector<float> AB(a.size()), B(b.size());
+  int info = 0;
   for (auto _ : state) {
-    std::copy(b.begin(), b.end(), RHS.begin());
-    solve_band(RHS, BAND, NEQ, 1, JH, -1, ERRPAR);
-    benchmark::DoNotOptimize(RHS.data());
+    std::copy(a.begin(), a.end(), AB.begin());
+    std::copy(b.begin(), b.end(), B.begin());
+    info = lapack_solve(AB, B, NEQ, JH);
+    benchmark::DoNotOptimize(B.data());
   }
-  if (ERRPAR != 0) state.SkipWithError("ERRPAR not 0");
+  if (info != 0) state.SkipWithError("INFO not 0");
 }
-BENCHMARK(SolveOnly)->Args({105, 50})->Args({360, 359})->Unit(benchmark::kMicrosecond);
+
+BENCHMARK(SolveBand)->Args({105, 50})->Args({360, 50})->Args({360, 359})->Unit(benchmark::kMicrosecond);
+BENCHMARK(Lapack)->Args({105, 50})->Args({360, 50})->Args({360, 359})->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -6,23 +6,17 @@
 //===----------------------------------------------------------------------===//
 #pragma once
 
+#include "stiffness.hpp"
+
 #include <algorithm>
 #include <cmath>
 #include <random>
 #include <vector>
 
-inline int band_size(int NEQ, int JH) { return NEQ * (JH + 1) - JH * (JH + 1) / 2; }
-
-// Element number (from 1) of a(r,c), r <= c.
-inline int band_position(int r, int c, int NEQ, int JH) {
-  const int m = std::max(0, r + JH - NEQ - 1);
-  return (r - 1) * JH + c - m * (m + 1) / 2;
-}
-
 inline std::vector<float> spd_band(int NEQ, int JH) {
   std::mt19937 gen(1);
   std::uniform_real_distribution<float> off(-1.0f, 1.0f);
-  std::vector<float> band(band_size(NEQ, JH));
+  std::vector<float> band(static_cast<std::size_t>(band_entries(NEQ, JH)));
   std::vector<double> row_sum(NEQ + 1, 0.0);
   for (int r = 1; r <= NEQ; ++r) {
     for (int c = r + 1; c <= std::min(r + JH, NEQ); ++c) {

@@ -21,6 +21,10 @@ namespace {
 // The length table is the only per-bar store, and so the bar limit.
 constexpr int MAX_BARS = 500;
 
+// Unit numbers of the two files.
+constexpr int INPUT_UNIT = 5;   // COS.DAT
+constexpr int REPORT_UNIT = 3;  // COS.RES
+
 constexpr auto BAR_LINE = textio::layout("1X, I2, 2X, 9E12.4");
 constexpr auto LENGTH_LINE = textio::layout("1X, 'ДЛИНА=', E13.6");
 constexpr auto CHECK_HEADING = textio::layout("1X, 'ПРОВЕРКА:'");
@@ -33,7 +37,8 @@ constexpr auto LENGTH_TABLE = textio::layout("1X, 10E13.6");
 // Refuses a count the length table cannot hold, before any record is
 // written, so an old COS.RES stays as it was.
 [[noreturn]] void refuse_bar_count(std::int32_t NBARS) {
-  (textio::Refusal() << "dircos: COS.DAT gives " << NBARS << " bars; at most 500 can be treated")
+  (textio::Refusal() << "dircos: COS.DAT gives " << NBARS << " bars; at most " << MAX_BARS
+                      << " can be treated")
       .refuse();
 }
 
@@ -43,36 +48,36 @@ void treat_bar(std::int32_t I,
                std::array<float, 9>& COORD,  // kept from the bar before
                std::array<double, MAX_BARS>& BAR_LENGTH) {
   auto& [X1, X2, X3, Y1, Y2, Y3, Z1, Z2, Z3] = COORD;
-  textio::read_free(5, X1, X2, X3, Y1, Y2, Y3, Z1, Z2, Z3);
+  textio::read_free(INPUT_UNIT, X1, X2, X3, Y1, Y2, Y3, Z1, Z2, Z3);
 
   const double L = bar_length(COORD);
   BAR_LENGTH[I - 1] = L;
-  textio::write_layout(3, BAR_LINE, I, std::span<const float>(COORD));
-  textio::write_layout(3, LENGTH_LINE, L);
+  textio::write_layout(REPORT_UNIT, BAR_LINE, I, std::span<const float>(COORD));
+  textio::write_layout(REPORT_UNIT, LENGTH_LINE, L);
 
   std::array<double, 9> COSINES{};
   direction_cosines(COORD, L, COSINES);
-  textio::write_layout(3, BAR_LINE, I, std::span<const double>(COSINES));
+  textio::write_layout(REPORT_UNIT, BAR_LINE, I, std::span<const double>(COSINES));
 
   std::array<double, 6> CHECK{};
   check_values(COSINES, CHECK);
-  textio::write_layout(3, CHECK_HEADING);
-  textio::write_layout(3, CHECK_LINE, std::span<const double>(CHECK));
-  textio::write_layout(3, ANGLE_HEADING);
+  textio::write_layout(REPORT_UNIT, CHECK_HEADING);
+  textio::write_layout(REPORT_UNIT, CHECK_LINE, std::span<const double>(CHECK));
+  textio::write_layout(REPORT_UNIT, ANGLE_HEADING);
 
   cosines_to_angles(COSINES);
-  textio::write_layout(3, ANGLE_LINE, I, std::span<const double>(COSINES));
-  textio::write_layout(3, EMPTY_RECORD);
+  textio::write_layout(REPORT_UNIT, ANGLE_LINE, I, std::span<const double>(COSINES));
+  textio::write_layout(REPORT_UNIT, EMPTY_RECORD);
 }
 
 }  // namespace
 
 void run_dircos() {
-  textio::open_unit(5, "COS.DAT");
-  textio::open_unit(3, "COS.RES");
+  textio::open_unit(INPUT_UNIT, "COS.DAT");
+  textio::open_unit(REPORT_UNIT, "COS.RES");
 
   std::int32_t NBARS = 0;
-  textio::read_free(5, NBARS);
+  textio::read_free(INPUT_UNIT, NBARS);
   if (NBARS > MAX_BARS) refuse_bar_count(NBARS);
 
   // An empty value in a coordinate read keeps the value of the bar before.
@@ -80,6 +85,6 @@ void run_dircos() {
   std::array<double, MAX_BARS> BAR_LENGTH{};
   for (std::int32_t I = 1; I <= NBARS; ++I) treat_bar(I, COORD, BAR_LENGTH);
 
-  textio::write_layout(3, LENGTH_TABLE, textio::elements(BAR_LENGTH, 1, NBARS));
+  textio::write_layout(REPORT_UNIT, LENGTH_TABLE, textio::elements(BAR_LENGTH, 1, NBARS));
   textio::stop_run();
 }

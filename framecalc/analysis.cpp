@@ -9,6 +9,7 @@
 
 #include "textio.hpp"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <limits>
@@ -32,27 +33,20 @@ BadNumber find_bad_number(const Model& model) {
   return {};
 }
 
-// MM = (JH + 1)*NEQ - JH*(JH + 1)/2. Exact for every model that gets to the
-// assembly; out-of-range numbers can make it huge, and then it is printed as
-// the nearest 32-bit value (asterisks in its field) before the run ends.
-std::int32_t band_entries(std::int32_t JH, std::int32_t NEQ) {
-  const std::int64_t jh = JH;
-  const std::int64_t mm = (jh + 1) * NEQ - (jh * (jh + 1)) / 2;
-  if (mm > std::numeric_limits<std::int32_t>::max()) return std::numeric_limits<std::int32_t>::max();
-  if (mm < std::numeric_limits<std::int32_t>::min()) return std::numeric_limits<std::int32_t>::min();
-  return static_cast<std::int32_t>(mm);
+// MM is exact for every model that gets to the assembly; out-of-range
+// numbers can make it huge, and then it is printed as the nearest 32-bit
+// value (asterisks in its field) before the run ends.
+std::int32_t printable(std::int64_t MM) {
+  return static_cast<std::int32_t>(std::clamp<std::int64_t>(MM, std::numeric_limits<std::int32_t>::min(),
+                                                            std::numeric_limits<std::int32_t>::max()));
 }
 
 }  // namespace
 
 void compute_bar_end_forces(Model& model, int bar) {
+  BarWork& work = model.WORK;
   std::array<float, 78> coefficients;
   bar_stiffness_matrix(model.BARS, bar, coefficients);
-  compute_bar_end_forces(model, bar, coefficients);
-}
-
-void compute_bar_end_forces(Model& model, int bar, const std::array<float, 78>& coefficients) {
-  BarWork& work = model.WORK;
   // KBAR cleared, then each coefficient added into it: 0.0 + v, which keeps
   // every value but turns -0.0 into 0.0.
 #pragma GCC unroll 78
@@ -62,7 +56,7 @@ void compute_bar_end_forces(Model& model, int bar, const std::array<float, 78>& 
     const int n = model.INDEX[12 * (bar - 1) + k - 1];
     work.UBAR[k - 1] = n != 0 ? model.LOAD[n - 1] : 0.0f;
   }
-  band_times_vector(work, 12, 11);
+  band_times_vector(work);
 
   // Each triple (forces, moments, at either end) into local axes; the rows of
   // the rotation are the cosines of local x, y and z.
@@ -80,14 +74,15 @@ void compute_bar_end_forces(Model& model, int bar, const std::array<float, 78>& 
 void run_analysis(Model& model) {
   write_result_heading();
 
-  check_index_matrix(model.JH, model.LAST_BAR_MAX, model.INDEX, model.NBARS);
+  const int without_unknowns = check_index_matrix(model.JH, model.LAST_BAR_MAX, model.INDEX, model.NBARS);
+  for (int k = 0; k < without_unknowns; ++k) write_index_warning();
   // The last bar's largest number is the classic check; every other number
   // is looked at too, since one outside 0..NEQ would address outside LOAD
   // and BAND. The message line is written once either way.
   const BadNumber bad = find_bad_number(model);
   if (model.LAST_BAR_MAX > model.NEQ || bad.bar != 0) write_index_error();
 
-  model.MM = band_entries(model.JH, model.NEQ);
+  model.MM = printable(band_entries(model.NEQ, model.JH));
   write_band_size(model.JH, model.MM);
   if (model.JH > 50) write_band_warning();
   if (bad.bar != 0) refuse_index_number(bad.bar, bad.dof, bad.number, model.NEQ);
@@ -99,17 +94,17 @@ void run_analysis(Model& model) {
   number_nodes(model.NBARS, model.INDEX, model.NNODES, model.NODE_NUM_X, model.NODE_NUM_Y,
                model.NODE_NUM_Z);
   assemble_band_matrix(model.BAND, model.BARS, model.NBARS, model.NEQ, model.JH, model.MM,
-                       model.INDEX, model.BAR_K);
+                       model.INDEX);
 
   operator_query(model);
 
   solve_band(textio::elements(model.LOAD, 1, model.NEQ), textio::elements(model.BAND, 1, model.MM),
-             model.NEQ, 1, model.JH, 1, model.ERRPAR);
+             model.NEQ, model.JH, model.ERRPAR);
   write_displacements(model);
   write_node_translations(model);
 
   for (int bar = 1; bar <= model.NBARS; ++bar) {
-    compute_bar_end_forces(model, bar, model.BAR_K[bar - 1]);
+    compute_bar_end_forces(model, bar);
     write_bar_forces(bar, model.WORK);
   }
 }

@@ -3,8 +3,6 @@
 
 #include "model.hpp"
 
-#include <span>
-
 // Unit numbers of the four files.
 inline constexpr int SIDE_UNIT = 1;    // st_S.DAT
 inline constexpr int REPORT_UNIT = 3;  // KARK00.RES
@@ -15,39 +13,54 @@ inline constexpr int NODES_UNIT = 6;   // st_DB.DAT, binary
 // model and an unbound unit table (textio::begin_run).
 [[noreturn]] void run_framecalc(Model& model);
 
-// --- input phase (read_model.cpp) -----------------------------------------
+// --- input phase (run_framecalc.cpp, read_model.cpp) ----------------------
+
+// What the input phase writes besides reading the model.
+enum class Echo {
+  report_and_side_files,  // the echo into KARK00.RES and the lines of st_S.DAT
+  none,                   // nothing at all
+};
+
+// Reads KARKp0.DAT (unit 5, already open) into `model`: title, counts, bar
+// groups, per bar its angles converted and its index record, the loads.
+// Models beyond the capacities are refused on the way, as in the program.
+void read_model(Model& model, Echo echo);
+
+// The groups of KARKp0.DAT, each read and echoed in turn.
+enum class BarGroup { EMOD, AREA, GMOD, BLEN, ANGLE, SECT };
 void read_title(Model& model);
+void echo_title(const Model& model);
 void read_counts(Model& model);
-void read_bar_groups(Model& model);
+void echo_counts(const Model& model);
+void read_bar_group(Model& model, BarGroup group);
+void echo_bar_group(const Model& model, BarGroup group);
 void write_index_heading();
 void read_index_record(Model& model, int bar);
+void echo_index_record(const Model& model, int bar);
 void write_bar_count_message();
 void read_load_vector(Model& model);
+void echo_load_vector(const Model& model);
 
 // Degrees to radians in place for one bar, with the cosines of the kept bars.
 void convert_angles(Model& model, int bar);
 
-// The nine angles and the twelve index numbers of bar `bar` (from 1), in the
-// bar table or in the echo-only area.
-std::span<float> bar_angles(Model& model, int bar);
-std::span<std::int16_t> bar_index(Model& model, int bar);
-
 // --- side files (side_files.cpp) ------------------------------------------
 void write_side_bar_count(const Model& model);
 void write_side_lengths(const Model& model);
-void write_side_angles(Model& model);
+void write_side_angles(const Model& model);
 void write_side_index(const Model& model);
 void write_node_translations(Model& model);
 
 // --- analysis (analysis.cpp, operator_query.cpp) --------------------------
 void run_analysis(Model& model);
+// The bar's local end forces into WORK.UBAR, from its coefficients, formed
+// here, and the displacements in LOAD. No I/O.
 void compute_bar_end_forces(Model& model, int bar);
-// The same from the bar's 78 coefficients as formed by bar_stiffness_matrix.
-void compute_bar_end_forces(Model& model, int bar, const std::array<float, 78>& coefficients);
 void operator_query(Model& model);
 
 // --- report lines after the echo (report.cpp) -----------------------------
 void write_result_heading();
+void write_index_warning();  // on the console
 void write_index_error();
 void write_band_size(int JH, int MM);
 void write_band_warning();

@@ -8,10 +8,12 @@
 #pragma once
 
 #include "stiffness.hpp"
+#include "values.hpp"
 
 #include <array>
 #include <cstdint>
 #include <cstring>
+#include <span>
 #include <type_traits>
 
 // A model file may declare more bars than can be analysed. The first MAX_BARS
@@ -44,7 +46,6 @@ struct Model {
   std::int32_t ERRPAR;        // error parameter of the solver
   std::int32_t I;             // operator's row number
   std::int32_t J;             // operator's column number
-  std::int16_t DB_LEAD_WORD;  // 1, first item of st_DB.DAT
 
   BarTable BARS;                           // EMOD, AREA, GMOD, BLEN, ANGLE, SECT
   std::array<float, 9 * MAX_BARS> BARCOS;  // cosines of ANGLE, element 9*(I-1)+K
@@ -59,8 +60,7 @@ struct Model {
   std::array<float, 3 * MAX_NODES> NODE_XYZ;   // X, Y, Z of node 1, then node 2, ...
   std::array<float, 3 * MAX_NODES> AXIS_DISP;  // X of all nodes, then Y, then Z
 
-  BarMatrices BAR_K;  // every bar's 78 coefficients, kept from the assembly
-  BarWork WORK;       // KBAR, UBAR, FBAR of the bar being reported
+  BarWork WORK;  // KBAR, UBAR, FBAR of the bar being reported
 
   ExtraBars EXTRA;
 };
@@ -77,4 +77,19 @@ inline int kept_bars(const Model& model) {
 }
 inline int extra_bars(const Model& model) {
   return model.NBARS <= MAX_BARS ? 0 : model.NBARS - MAX_BARS;
+}
+
+// The nine angles and the twelve index numbers of bar `bar` (from 1), in the
+// bar table or in the echo-only area; const for a const Model.
+template <class M>
+auto bar_angles(M& model, int bar) {
+  if (bar <= MAX_BARS) return textio::elements(model.BARS.ANGLE, 9 * (bar - 1) + 1, 9 * bar);
+  const int k = bar - MAX_BARS;
+  return textio::elements(model.EXTRA.ANGLE, 9 * (k - 1) + 1, 9 * k);
+}
+template <class M>
+auto bar_index(M& model, int bar) {
+  if (bar <= MAX_BARS) return textio::elements(model.INDEX, 12 * (bar - 1) + 1, 12 * bar);
+  const int k = bar - MAX_BARS;
+  return textio::elements(model.EXTRA.INDEX, 12 * (k - 1) + 1, 12 * k);
 }

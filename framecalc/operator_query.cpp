@@ -8,7 +8,6 @@
 
 #include "textio.hpp"
 
-#include <algorithm>
 #include <utility>
 
 namespace {
@@ -33,10 +32,6 @@ void operator_query(Model& model) {
     return;
   }
   float value = 0.0f;  // outside the band the matrix holds zero
-  if (J - I <= JH) {
-    const int m = std::max(0, I + JH - NEQ - 1);
-    const int P = JH * (I - 1) - m * (m + 1) / 2 + J;
-    value = model.BAND[P - 1];
-  }
+  if (J - I <= JH) value = model.BAND[band_position(I, J, NEQ, JH) - 1];
   write_query_answer(I, J, value);
 }

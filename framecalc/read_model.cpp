@@ -1,8 +1,9 @@
 //===- read_model.cpp - Model file groups and their echo in the report ---===//
 //
-// Each group of KARKp0.DAT is one read and is echoed into the report right
-// after it is read. Bars beyond the bar table's capacity are read into the
-// echo-only area, so a too-large model is still echoed as it stands.
+// Each group of KARKp0.DAT is one read, and has its echo into the report
+// (read_model calls the two in turn). Bars beyond the bar table's capacity
+// are read into the echo-only area, so a too-large model is still echoed as
+// it stands.
 //
 //===----------------------------------------------------------------------===//
 #include "framecalc.hpp"
@@ -12,6 +13,7 @@
 
 #include <bit>
 #include <cmath>
+#include <utility>
 
 namespace {
 
@@ -32,58 +34,56 @@ inline constexpr auto LOAD_HEADING = layout("40X, 'BEKTOP HAГPУЗKИ', /");
 // 3.1415925: one unit in the last place below the float nearest to pi.
 inline constexpr float PI_DEGREES = std::bit_cast<float>(0x40490FDAu);
 
-// One group of `per_bar` floats for every bar: a single read into the bar
-// table and the echo-only area, then its echo.
-template <std::size_t N, std::size_t M>
-void read_bar_group(const Model& model, std::array<float, N>& kept, std::array<float, M>& extra,
-                    int per_bar, textio::LayoutRef echo) {
-  auto first = elements(kept, 1, per_bar * kept_bars(model));
-  auto rest = elements(extra, 1, per_bar * extra_bars(model));
-  textio::read_free(MODEL_UNIT, first, rest);
-  textio::write_layout(REPORT_UNIT, echo, first, rest);
+// The values of one bar group: those of the bar table and those of the
+// echo-only area (empty unless the model has more bars than the table).
+template <class M>
+auto group_values(M& model, BarGroup group) {
+  auto& bars = model.BARS;
+  auto& extra = model.EXTRA;
+  const int k = kept_bars(model), e = extra_bars(model);
+  switch (group) {
+    case BarGroup::EMOD: return std::pair(elements(bars.EMOD, 1, k), elements(extra.EMOD, 1, e));
+    case BarGroup::AREA: return std::pair(elements(bars.AREA, 1, k), elements(extra.AREA, 1, e));
+    case BarGroup::GMOD: return std::pair(elements(bars.GMOD, 1, k), elements(extra.GMOD, 1, e));
+    case BarGroup::BLEN: return std::pair(elements(bars.BLEN, 1, k), elements(extra.BLEN, 1, e));
+    case BarGroup::ANGLE:
+      return std::pair(elements(bars.ANGLE, 1, 9 * k), elements(extra.ANGLE, 1, 9 * e));
+    case BarGroup::SECT: break;
+  }
+  return std::pair(elements(bars.SECT, 1, 3 * k), elements(extra.SECT, 1, 3 * e));
 }
 
 }  // namespace
 
 void read_title(Model& model) {
   textio::read_layout(MODEL_UNIT, TITLE_IN, std::span<std::array<char, 4>>(model.TITLE));
+}
+
+void echo_title(const Model& model) {
   textio::write_layout(REPORT_UNIT, TITLE_LINE, model.TITLE);
   textio::write_layout(REPORT_UNIT, INPUT_HEADING);
 }
 
-void read_counts(Model& model) {
-  textio::read_free(MODEL_UNIT, model.NEQ, model.NBARS);
-  write_side_bar_count(model);
+void read_counts(Model& model) { textio::read_free(MODEL_UNIT, model.NEQ, model.NBARS); }
+
+void echo_counts(const Model& model) {
   textio::write_layout(REPORT_UNIT, COUNTS_LINE, model.NEQ, model.NBARS);
-  if (model.NBARS > MAX_ECHO_BARS) refuse_unreadable_bar_count(model.NBARS);
 }
 
-void read_bar_groups(Model& model) {
-  BarTable& bars = model.BARS;
-  ExtraBars& extra = model.EXTRA;
-  read_bar_group(model, bars.EMOD, extra.EMOD, 1, ECHO);
-  read_bar_group(model, bars.AREA, extra.AREA, 1, ECHO);
-  read_bar_group(model, bars.GMOD, extra.GMOD, 1, ECHO);
-  read_bar_group(model, bars.BLEN, extra.BLEN, 1, ECHO);
-  write_side_lengths(model);
-  read_bar_group(model, bars.ANGLE, extra.ANGLE, 9, ANGLE_ECHO);
-  write_side_angles(model);
-  read_bar_group(model, bars.SECT, extra.SECT, 3, ANGLE_ECHO);
+// Each group is a single read into the bar table and the echo-only area.
+void read_bar_group(Model& model, BarGroup group) {
+  const auto [kept, extra] = group_values(model, group);
+  textio::read_free(MODEL_UNIT, kept, extra);
+}
+
+void echo_bar_group(const Model& model, BarGroup group) {
+  const auto [kept, extra] = group_values(model, group);
+  const bool angles_or_sections = group == BarGroup::ANGLE || group == BarGroup::SECT;
+  const textio::LayoutRef echo = angles_or_sections ? textio::LayoutRef(ANGLE_ECHO) : ECHO;
+  textio::write_layout(REPORT_UNIT, echo, kept, extra);
 }
 
 void write_index_heading() { textio::write_layout(REPORT_UNIT, INDEX_HEADING); }
-
-std::span<float> bar_angles(Model& model, int bar) {
-  if (bar <= MAX_BARS) return elements(model.BARS.ANGLE, 9 * (bar - 1) + 1, 9 * bar);
-  const int k = bar - MAX_BARS;
-  return elements(model.EXTRA.ANGLE, 9 * (k - 1) + 1, 9 * k);
-}
-
-std::span<std::int16_t> bar_index(Model& model, int bar) {
-  if (bar <= MAX_BARS) return elements(model.INDEX, 12 * (bar - 1) + 1, 12 * bar);
-  const int k = bar - MAX_BARS;
-  return elements(model.EXTRA.INDEX, 12 * (k - 1) + 1, 12 * k);
-}
 
 void convert_angles(Model& model, int bar) {
   std::span<float> angle = bar_angles(model, bar);
@@ -95,10 +95,10 @@ void convert_angles(Model& model, int bar) {
   }
 }
 
-void read_index_record(Model& model, int bar) {
-  std::span<std::int16_t> numbers = bar_index(model, bar);
-  textio::read_free(MODEL_UNIT, numbers);
-  textio::write_layout(REPORT_UNIT, INDEX_ECHO, numbers);
+void read_index_record(Model& model, int bar) { textio::read_free(MODEL_UNIT, bar_index(model, bar)); }
+
+void echo_index_record(const Model& model, int bar) {
+  textio::write_layout(REPORT_UNIT, INDEX_ECHO, bar_index(model, bar));
 }
 
 void write_bar_count_message() { textio::write_layout(REPORT_UNIT, BAR_COUNT_LINE); }
@@ -106,8 +106,10 @@ void write_bar_count_message() { textio::write_layout(REPORT_UNIT, BAR_COUNT_LIN
 void read_load_vector(Model& model) {
   // LOAD has room for every unknown a model within the bar table can number.
   if (model.NEQ > MAX_NEQ) refuse_unknown_count(model.NEQ);
-  auto loads = elements(model.LOAD, 1, model.NEQ);
-  textio::read_free(MODEL_UNIT, loads);
+  textio::read_free(MODEL_UNIT, elements(model.LOAD, 1, model.NEQ));
+}
+
+void echo_load_vector(const Model& model) {
   textio::write_layout(REPORT_UNIT, LOAD_HEADING);
-  textio::write_layout(REPORT_UNIT, ECHO, loads);
+  textio::write_layout(REPORT_UNIT, ECHO, elements(model.LOAD, 1, model.NEQ));
 }

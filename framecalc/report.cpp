@@ -8,6 +8,8 @@ namespace {
 using textio::layout;
 
 inline constexpr auto RESULT_HEADING = layout("50X, 'PEЗУЛЬTAT'");
+// A bar with no unknown at all; on the console.
+inline constexpr auto INDEX_WARNING = layout("1X, 'ПPOBEPЬ MATPИЦУ ИHДEKCOB', /");
 inline constexpr auto INDEX_ERROR = layout("5X, 'OШИБKA B MATPИЦE ИHДEKCOB'");
 // No blank between the JH field and MM=.
 inline constexpr auto BAND_SIZE = layout("5X, 'JH=', I3, 'MM=', I4");
@@ -30,6 +32,8 @@ inline constexpr std::array<std::int32_t, 12> DOF_NUMBERS = {1, 2, 3, 4, 5, 6, 7
 }  // namespace
 
 void write_result_heading() { textio::write_layout(REPORT_UNIT, RESULT_HEADING); }
+
+void write_index_warning() { textio::write_layout(textio::CONSOLE, INDEX_WARNING); }
 
 void write_index_error() { textio::write_layout(REPORT_UNIT, INDEX_ERROR); }
 

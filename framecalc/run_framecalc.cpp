@@ -1,12 +1,53 @@
 //===- run_framecalc.cpp - The run driver of framecalc -------------------===//
 //
-// Opens the four files, reads and echoes the model, converts every bar's
-// angles just before its index record, then hands over to the analysis.
+// Opens the four files, reads the model with its echo and the lines of the
+// text side file, converting every bar's angles just before its index
+// record, then hands over to the analysis.
 //
 //===----------------------------------------------------------------------===//
 #include "framecalc.hpp"
 
 #include "textio.hpp"
+
+void read_model(Model& model, Echo echo) {
+  const bool written = echo == Echo::report_and_side_files;
+  read_title(model);
+  if (written) echo_title(model);
+
+  read_counts(model);
+  if (written) {
+    write_side_bar_count(model);
+    echo_counts(model);
+  }
+  if (model.NBARS > MAX_ECHO_BARS) refuse_unreadable_bar_count(model.NBARS);
+
+  for (const BarGroup group : {BarGroup::EMOD, BarGroup::AREA, BarGroup::GMOD, BarGroup::BLEN,
+                               BarGroup::ANGLE, BarGroup::SECT}) {
+    read_bar_group(model, group);
+    if (!written) continue;
+    echo_bar_group(model, group);
+    // The lengths, and the directions in degrees before they are converted.
+    if (group == BarGroup::BLEN) write_side_lengths(model);
+    if (group == BarGroup::ANGLE) write_side_angles(model);
+  }
+
+  if (written) write_index_heading();
+  const int bars = kept_bars(model) + extra_bars(model);
+  for (int bar = 1; bar <= bars; ++bar) {
+    convert_angles(model, bar);
+    read_index_record(model, bar);
+    if (written) echo_index_record(model, bar);
+  }
+  if (written) write_side_index(model);
+
+  if (model.NBARS > MAX_BARS) {
+    if (written) write_bar_count_message();
+    refuse_bar_count(model.NBARS);
+  }
+
+  read_load_vector(model);
+  if (written) echo_load_vector(model);
+}
 
 void run_framecalc(Model& model) {
   textio::open_unit(SIDE_UNIT, "st_S.DAT");
@@ -14,24 +55,7 @@ void run_framecalc(Model& model) {
   textio::open_unit(MODEL_UNIT, "KARKp0.DAT");
   textio::open_unit(REPORT_UNIT, "KARK00.RES");
 
-  read_title(model);
-  read_counts(model);
-  read_bar_groups(model);
-
-  write_index_heading();
-  const int bars = kept_bars(model) + extra_bars(model);
-  for (int bar = 1; bar <= bars; ++bar) {
-    convert_angles(model, bar);
-    read_index_record(model, bar);
-  }
-  write_side_index(model);
-
-  if (model.NBARS > MAX_BARS) {
-    write_bar_count_message();
-    refuse_bar_count(model.NBARS);
-  }
-
-  read_load_vector(model);
+  read_model(model, Echo::report_and_side_files);
   run_analysis(model);
   textio::stop_run();
 }

@@ -2,7 +2,7 @@
 //
 // st_S.DAT gets the bar count, the lengths, the direction of every bar and
 // the index matrix while the model is read; st_DB.DAT gets the translations
-// of all nodes once the displacements are known. Nothing reads them back.
+// of all nodes once the displacements are known. frameplot reads both.
 //
 //===----------------------------------------------------------------------===//
 #include "framecalc.hpp"
@@ -21,6 +21,9 @@ inline constexpr auto SIDE_COUNT = layout("1X, I3");
 inline constexpr auto SIDE_LENGTHS = layout("1X, 10F11.3");
 inline constexpr auto SIDE_DIRECTION = layout("1X, 3F11.3");
 inline constexpr auto SIDE_INDEX = layout("1X, 12I5");
+
+// The first item of st_DB.DAT.
+inline constexpr std::int16_t DB_LEAD_WORD = 1;
 
 void put_le16(unsigned char* out, std::uint16_t v) {
   out[0] = static_cast<unsigned char>(v & 0xFFu);
@@ -44,7 +47,7 @@ void write_side_lengths(const Model& model) {
 
 // The first three angles (local x against X, Y, Z) of every bar, in degrees:
 // one write of three values per bar, so no bars give one empty record.
-void write_side_angles(Model& model) {
+void write_side_angles(const Model& model) {
   static std::array<textio::OutValues, MAX_ECHO_BARS> items;
   const int n = kept_bars(model) + extra_bars(model);
   for (int bar = 1; bar <= n; ++bar)
@@ -59,9 +62,8 @@ void write_side_index(const Model& model) {
 }
 
 void write_node_translations(Model& model) {
-  model.DB_LEAD_WORD = 1;
   unsigned char lead[2];
-  put_le16(lead, static_cast<std::uint16_t>(model.DB_LEAD_WORD));
+  put_le16(lead, static_cast<std::uint16_t>(DB_LEAD_WORD));
   textio::write_bytes(NODES_UNIT, lead, sizeof lead);
 
   const int nodes = model.NNODES;

@@ -39,7 +39,7 @@ double frame_size(const NodePoints& POS, int NNODES) {
   return std::max({extent[0], extent[1], extent[2]});
 }
 
-void choose_scale(const NodePoints& POS, const NodePoints& TRANS, const int& NNODES,
+void choose_scale(const NodePoints& POS, const NodePoints& TRANS, int NNODES,
                   Deformation& DEF) {
   DEF = Deformation{};
   const double size = frame_size(POS, NNODES);
@@ -54,8 +54,8 @@ void choose_scale(const NodePoints& POS, const NodePoints& TRANS, const int& NNO
   if (DEF.LARGEST > 0.0 && size > 0.0) DEF.SCALE = round_number(0.1 * size / DEF.LARGEST);
 }
 
-void deform_nodes(const NodePoints& POS, const NodePoints& TRANS, const int& NNODES,
-                  const double& SCALE, NodePoints& DEFPOS) {
+void deform_nodes(const NodePoints& POS, const NodePoints& TRANS, int NNODES,
+                  double SCALE, NodePoints& DEFPOS) {
   for (int J = 1; J <= NNODES; ++J)
     for (int K = 0; K < 3; ++K) DEFPOS[J - 1][K] = POS[J - 1][K] + SCALE * TRANS[J - 1][K];
 }

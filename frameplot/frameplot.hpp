@@ -132,7 +132,7 @@ void read_bar_file(SideBars& BARS);
 // Reads st_DB.DAT: the lead word 1, then X, Y and Z of nodes 1..NNODES. A
 // missing file, a lead word other than 1, a size other than 2 + 12*NNODES
 // bytes or a value that is not finite is refused.
-void read_translations(const int& NNODES, NodePoints& TRANS);
+void read_translations(int NNODES, NodePoints& TRANS);
 
 // Reads KARK00.RES when the folder has one (REPORT.PRESENT), and refuses a
 // report that is cut, malformed or written for another model: its bar count,
@@ -150,7 +150,7 @@ Point end_rotation(const SideBars& BARS, const Report& REPORT, int L, int I);
 // at the origin, every other end at +- length times the bar's direction from
 // an end already placed; a part not joined to what is placed starts at an
 // origin of its own, set apart along X. The first placement of a node is kept.
-void place_nodes(const SideBars& BARS, const EndNodes& END_NODE, const int& NNODES,
+void place_nodes(const SideBars& BARS, const EndNodes& END_NODE, int NNODES,
                  NodePoints& POS, LoopMisfit& MISFIT);
 
 // Unit direction of bar I (from 1): the cosines of its three x angles.
@@ -165,12 +165,12 @@ double frame_size(const NodePoints& POS, int NNODES);
 
 // Chooses SCALE (1, 2 or 5 times a power of ten) so that the largest
 // translation is drawn about a tenth of the frame's largest extent.
-void choose_scale(const NodePoints& POS, const NodePoints& TRANS, const int& NNODES,
+void choose_scale(const NodePoints& POS, const NodePoints& TRANS, int NNODES,
                   Deformation& DEF);
 
 // DEFPOS(J) = POS(J) + SCALE * TRANS(J) for nodes 1..NNODES.
-void deform_nodes(const NodePoints& POS, const NodePoints& TRANS, const int& NNODES,
-                  const double& SCALE, NodePoints& DEFPOS);
+void deform_nodes(const NodePoints& POS, const NodePoints& TRANS, int NNODES,
+                  double SCALE, NodePoints& DEFPOS);
 
 // The Bezier control points of a bar from A to B whose ends translate by uA,
 // uB and rotate by rA, rB, all drawn SCALE times larger: the cubic Hermite

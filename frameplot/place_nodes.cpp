@@ -101,7 +101,7 @@ void x_range(const NodePoints& POS, const std::array<bool, MAX_NODES + 1>& mask,
 
 }  // namespace
 
-void place_nodes(const SideBars& BARS, const EndNodes& END_NODE, const int& NNODES,
+void place_nodes(const SideBars& BARS, const EndNodes& END_NODE, int NNODES,
                  NodePoints& POS, LoopMisfit& MISFIT) {
   Walk walk{BARS, END_NODE, POS};
   MISFIT = LoopMisfit{};

@@ -38,7 +38,7 @@ float little_endian_float(const unsigned char* p) {
 
 }  // namespace
 
-void read_translations(const int& NNODES, NodePoints& TRANS) {
+void read_translations(int NNODES, NodePoints& TRANS) {
   const int fd = ::open("st_DB.DAT", O_RDONLY);
   if (fd < 0) (Message() << "frameplot: cannot open st_DB.DAT: " << std::strerror(errno)).refuse();
   struct stat info {};

@@ -27,7 +27,6 @@
 
 #include <cmath>
 #include <cstdlib>
-#include <utility>
 
 namespace {
 
@@ -98,14 +97,9 @@ constexpr BlockOf BLOCKS[4][4] = {
 constexpr int AT_TT = 0, AT_TR = 9, AT_RR = 18, AT_RS = 27, NEGATED = 36, VALUES = 54;
 
 // Where each packed position p (element p-1, pairs I <= J row by row) takes
-// its value from among the block values.
-struct Source {
-  unsigned char at;  // 0..35, the block value itself
-  bool negated;
-};
-constexpr std::array<Source, 78> SOURCE_OF = [] {
-  std::array<Source, 78> table{};
-  int p = 0;
+// its value from among the block values and their negated copies.
+constexpr std::array<unsigned char, 78> VALUE_OF = [] {
+  std::array<unsigned char, 78> table{};
   for (int I = 0; I < 12; ++I)
     for (int J = I; J < 12; ++J) {
       const BlockOf b = BLOCKS[I / 3][J / 3];
@@ -118,48 +112,16 @@ constexpr std::array<Source, 78> SOURCE_OF = [] {
         case Block::RR: at = AT_RR + 3 * r + s; break;
         case Block::RS: at = AT_RS + 3 * r + s; break;
       }
-      table[p++] = {static_cast<unsigned char>(at), b.negated};
+      if (b.negated && at >= AT_RR) throw "only TT and TR are negated";
+      table[band_position(I + 1, J + 1, 12, 11) - 1] =
+          static_cast<unsigned char>(b.negated ? NEGATED + at : at);
     }
   return table;
 }();
 
-// The same as indices into the block values with their negated copies.
-constexpr std::array<unsigned char, 78> VALUE_OF = [] {
-  std::array<unsigned char, 78> table{};
-  for (int p = 0; p < 78; ++p) {
-    const Source src = SOURCE_OF[p];
-    if (src.negated && src.at >= AT_RR) throw "only TT and TR are negated";
-    table[p] = static_cast<unsigned char>(src.negated ? NEGATED + src.at : src.at);
-  }
-  return table;
-}();
-
-// Block value number `at` of the bar.
-float block_value(const BarConstants& c, int at) {
-  const int r = (at % 9) / 3, s = at % 3;
-  switch (at / 9) {
-    case 0: return TT(c, r, s);
-    case 1: return TR(c, r, s);
-    case 2: return RR(c, r, s);
-    default: return RS(c, r, s);
-  }
-}
-
 }  // namespace
 
-float bar_stiffness_coefficient(const BarTable& BARS, int I, int J, int bar) {
-  int i = I, j = J;
-  if (i > j) std::swap(i, j);
-  if (i < 1 || j > 12) std::abort();  // a caller bug, never data
-  const int q = i - 2 > 0 ? i - 2 : 0;
-  const int p = 11 * (i - 1) + j - q * (q + 1) / 2;
-  const Source src = SOURCE_OF[p - 1];
-  const float v = block_value(bar_constants(BARS, bar), src.at);
-  return src.negated ? -v : v;
-}
-
-// Each block value is formed once, by the same functions as a single
-// coefficient, so the 78 values are those of single calls bit for bit.
+// Each block value is formed once; the 78 coefficients are copies of them.
 void bar_stiffness_matrix(const BarTable& BARS, int bar, std::array<float, 78>& K) {
   const BarConstants c = bar_constants(BARS, bar);
   float value[VALUES];

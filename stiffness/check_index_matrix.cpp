@@ -1,17 +1,11 @@
 //===- check_index_matrix.cpp - Half-band width of the numbering ---------===//
 #include "stiffness.hpp"
 
-#include "textio.hpp"
-
 #include <cstdlib>
 
-namespace {
-// A bar with no unknown at all.
-constexpr auto WARNING = textio::layout("1X, 'ПPOBEPЬ MATPИЦУ ИHДEKCOB', /");
-}  // namespace
-
-void check_index_matrix(int& JH, int& LAST_BAR_MAX, const IndexMatrix& INDEX, const int& NBARS) {
+int check_index_matrix(int& JH, int& LAST_BAR_MAX, const IndexMatrix& INDEX, int NBARS) {
   if (NBARS > MAX_BARS) std::abort();  // a caller bug: the bar count is checked on input
+  int without_unknowns = 0;
   JH = 1;
   for (int I = 1; I <= NBARS; ++I) {
     const std::int16_t* column = &INDEX[12 * (I - 1)];
@@ -19,7 +13,7 @@ void check_index_matrix(int& JH, int& LAST_BAR_MAX, const IndexMatrix& INDEX, co
     while (K < 12 && column[K] == 0) ++K;
     if (K == 12) {
       // Nothing to measure: the bar leaves JH and LAST_BAR_MAX alone.
-      textio::write_layout(textio::CONSOLE, WARNING);
+      ++without_unknowns;
       continue;
     }
     int p = column[K], q = column[K];
@@ -32,4 +26,5 @@ void check_index_matrix(int& JH, int& LAST_BAR_MAX, const IndexMatrix& INDEX, co
     if (q - p > JH) JH = q - p;
     LAST_BAR_MAX = q;
   }
+  return without_unknowns;
 }

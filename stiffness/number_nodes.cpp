@@ -11,7 +11,7 @@
 
 static_assert(2 * MAX_BARS <= MAX_NODES, "every bar end may be a node");
 
-void number_bar_ends(const int& NBARS, const IndexMatrix& INDEX, int& NNODES, EndNodes& END_NODE) {
+void number_bar_ends(int NBARS, const IndexMatrix& INDEX, int& NNODES, EndNodes& END_NODE) {
   if (NBARS > MAX_BARS) std::abort();  // a caller bug: the bar count is checked on input
   // Entry (K, I) of the index matrix, both from 1.
   auto entry = [&INDEX](int K, int I) -> int { return INDEX[12 * (I - 1) + K - 1]; };
@@ -36,8 +36,8 @@ void number_bar_ends(const int& NBARS, const IndexMatrix& INDEX, int& NNODES, En
   }
 }
 
-void number_nodes(const int& NBARS, const IndexMatrix& INDEX, int& NNODES,
-                  NodeNumbers& NODE_NUM_X, NodeNumbers& NODE_NUM_Y, NodeNumbers& NODE_NUM_Z) {
+void number_nodes(int NBARS, const IndexMatrix& INDEX, int& NNODES, NodeNumbers& NODE_NUM_X,
+                  NodeNumbers& NODE_NUM_Y, NodeNumbers& NODE_NUM_Z) {
   auto entry = [&INDEX](int K, int I) -> int { return INDEX[12 * (I - 1) + K - 1]; };
   EndNodes END_NODE{};  // working storage
   number_bar_ends(NBARS, INDEX, NNODES, END_NODE);

@@ -5,16 +5,31 @@
 // the arrays the main program hands it and keeps nothing between calls.
 //
 // Band storage (order NEQ, half-band JH): row r holds K(r,r) .. K(r,min(r+JH,NEQ)),
-// rows one after another from element 1, so that
-//   P(r,c) = (r-1)*JH + c - m*(m+1)/2,  m = max(0, r+JH-NEQ-1),  r <= c.
+// rows one after another from element 1 (band_position, band_entries below).
 // A bar's own 12x12 matrix is the case NEQ = 12, JH = 11 (78 elements).
 //
 //===----------------------------------------------------------------------===//
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <span>
+
+// Element number P(r,c) (from 1) of K(r,c), r <= c <= min(r+JH, NEQ):
+//   P(r,c) = (r-1)*JH + c - m*(m+1)/2,  m = max(0, r+JH-NEQ-1).
+constexpr int band_position(int r, int c, int NEQ, int JH) {
+  const int m = std::max(0, r + JH - NEQ - 1);
+  return (r - 1) * JH + c - m * (m + 1) / 2;
+}
+
+// MM, the number of elements of the band: (JH+1)*NEQ - JH*(JH+1)/2. Exact
+// for every pair of 32-bit counts; a numbering that is checked against NEQ
+// gives a value within MAX_BAND.
+constexpr std::int64_t band_entries(int NEQ, int JH) {
+  const std::int64_t jh = JH;
+  return (jh + 1) * NEQ - (jh * (jh + 1)) / 2;
+}
 
 // Capacities. No 30-bar model can use more than 12*30 = 360 displacement
 // numbers, and 360 unknowns need at most 360*361/2 band entries.
@@ -42,9 +57,6 @@ struct BarTable {
   std::array<float, 3 * MAX_BARS> SECT;    // Jt, Iy, Iz
 };
 
-// The 78 packed coefficients of every bar, bar b in element b-1.
-using BarMatrices = std::array<std::array<float, 78>, MAX_BARS>;
-
 // The bar work area shared by the end-force step and band_times_vector.
 struct BarWork {
   std::array<float, 78> KBAR;
@@ -53,39 +65,31 @@ struct BarWork {
 };
 
 // Half-band width JH (never below 1) and the largest number of the last bar.
-// Shows the console warning for a bar with no unknown.
-void check_index_matrix(int& JH, int& LAST_BAR_MAX, const IndexMatrix& INDEX, const int& NBARS);
+// Returns the number of bars without any unknown, which leave both alone.
+[[nodiscard]] int check_index_matrix(int& JH, int& LAST_BAR_MAX, const IndexMatrix& INDEX, int NBARS);
 
 // The node of every bar end: bar 1 gives nodes 1 and 2; a later end is the
 // node of the first earlier end carrying the same number at its first
 // unrestrained component, or a new node. number_nodes works from it.
-void number_bar_ends(const int& NBARS, const IndexMatrix& INDEX, int& NNODES, EndNodes& END_NODE);
+void number_bar_ends(int NBARS, const IndexMatrix& INDEX, int& NNODES, EndNodes& END_NODE);
 
 // Nodes from the index matrix and the translation numbers of every node.
-void number_nodes(const int& NBARS, const IndexMatrix& INDEX, int& NNODES,
-                  NodeNumbers& NODE_NUM_X, NodeNumbers& NODE_NUM_Y, NodeNumbers& NODE_NUM_Z);
+void number_nodes(int NBARS, const IndexMatrix& INDEX, int& NNODES, NodeNumbers& NODE_NUM_X,
+                  NodeNumbers& NODE_NUM_Y, NodeNumbers& NODE_NUM_Z);
 
-// Coefficient K(I, J), I and J in 1..12 in either order, of bar `bar` (from 1)
-// in global axes.
-float bar_stiffness_coefficient(const BarTable& BARS, int I, int J, int bar);
-
-// All 78 coefficients of bar `bar`, packed: element p-1 holds position p.
-// Bit for bit the values of bar_stiffness_coefficient.
+// All 78 coefficients of bar `bar` (from 1) in global axes, packed: element
+// p-1 holds K(I, J) for p = band_position(I, J, 12, 11), I <= J.
 void bar_stiffness_matrix(const BarTable& BARS, int bar, std::array<float, 78>& K);
 
 // Clears BAND(1..MM) and adds every bar's coefficients at P(NI, NJ).
-void assemble_band_matrix(BandMatrix& BAND, const BarTable& BARS, const int& NBARS, const int& NEQ,
-                          const int& JH, const int& MM, const IndexMatrix& INDEX);
-// The same, keeping each bar's coefficients in KEPT for the end forces, so
-// that they are formed once per run.
-void assemble_band_matrix(BandMatrix& BAND, const BarTable& BARS, const int& NBARS, const int& NEQ,
-                          const int& JH, const int& MM, const IndexMatrix& INDEX, BarMatrices& KEPT);
+void assemble_band_matrix(BandMatrix& BAND, const BarTable& BARS, int NBARS, int NEQ, int JH,
+                          int MM, const IndexMatrix& INDEX);
 
-// Band Cholesky solver. MODE: 0 factor, 1 factor+forward+back, 2 factor+back,
-// 3 factor+forward; -1, -2, -3 the same substitutions on a factor already in
-// BAND. ERRPAR: 0 success, k-1 warning at row k, -1 failure.
-void solve_band(std::span<float> RHS, std::span<float> BAND, int NEQ, int NRHS, int JH, int MODE,
-                int& ERRPAR);
+// Band Cholesky solution of A x = b: A in BAND(1..MM) is overwritten by its
+// factor, b in RHS(1..NEQ) by x. ERRPAR: 0 success, k-1 warning at row k,
+// -1 failure (solve_band.cpp gives each case).
+void solve_band(std::span<float> RHS, std::span<float> BAND, int NEQ, int JH, int& ERRPAR);
 
-// FBAR = KBAR * UBAR for a symmetric matrix of order NORD with NCOD codiagonals.
-void band_times_vector(BarWork& WORK, int NORD, int NCOD);
+// FBAR = KBAR * UBAR for the bar's symmetric 12x12 matrix, of which KBAR holds
+// the upper triangle packed as above.
+void band_times_vector(BarWork& WORK);

@@ -1,9 +1,9 @@
 //===- convert.cpp - Free-form values to floats --------------------------===//
 //
-// Reals that need their digits are rounded correctly to float, as strtof
-// would: by std::from_chars, and only values beyond the float range by
-// strtof under masked traps. Rounding to +-infinity is out of
-// range; underflow quietly gives zero or a subnormal.
+// Reals are rounded correctly to float, as strtof would: by std::from_chars,
+// and only values beyond the float range by strtof under masked traps.
+// Rounding to +-infinity is out of range; underflow quietly gives zero or a
+// subnormal.
 //
 //===----------------------------------------------------------------------===//
 #include "number_text.hpp"
@@ -38,7 +38,15 @@ bool convert_beyond_range(const char* number, float& out) {
 
 }  // namespace
 
-bool read_real32_by_digits(const NumberText& text, float& out, Failure& why) {
+bool read_real32(const NumberText& text, float& out, Failure& why) {
+  if (!text.real_form) {
+    why = Failure::bad_real;
+    return false;
+  }
+  if (text.digits == 0) {
+    out = text.negative ? -0.0f : 0.0f;
+    return true;
+  }
   // The digits, a sticky 1 standing for everything dropped, the exponent.
   char number[MAX_DIGITS + 32];
   char* p = number;

@@ -11,9 +11,6 @@
 // the range (tiny and huge doubles, tiny floats) goes through a small
 // fixed-size big integer in decimal.cpp.
 //
-// decimal17 stops before the rounding, for writers that fold it into their
-// own rounding to fewer digits.
-//
 //===----------------------------------------------------------------------===//
 #pragma once
 

@@ -1,8 +1,9 @@
 //===- fields.hpp - Pure writers of one output field ---------------------===//
 //
-// Each writer fills exactly w bytes at `out`: the value right-justified, or w
-// asterisks when it does not fit. No state, no files: the field table is
-// tested here without any unit.
+// Each writer puts one field into the w bytes at `out`, which hold blanks (a
+// record starts as a line of blanks): the value right-justified, or w
+// asterisks when it does not fit. Nothing outside the w bytes is touched. No
+// state, no files: the field table is tested without any unit.
 //
 //===----------------------------------------------------------------------===//
 #pragma once

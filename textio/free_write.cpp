@@ -16,14 +16,15 @@ namespace textio {
 void write_free_list(int unit, std::span<const FreeItem> items) {
   constexpr int MAX_COLUMNS = 79;
   char rec[MAX_COLUMNS + 1];
+  std::memset(rec, ' ', sizeof rec);
   int size = 1;
-  rec[0] = ' ';
   bool opening = true;  // no item in the record yet, or the last one was a text
   bool empty = true;
   for (const FreeItem& item : items) {
     int width = item.is_text ? static_cast<int>(item.text.size()) : (opening ? 11 : 12);
     if (!empty && size + width > MAX_COLUMNS) {
       detail::emit_record(unit, rec, size);
+      std::memset(rec, ' ', sizeof rec);
       size = 1;
       opening = true;
       empty = true;

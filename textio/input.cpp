@@ -36,7 +36,6 @@ void refill(InputCursor& c, int unit) {
   if (got < 0) fail_run(Failure::read_fault, unit);
   if (got == 0) c.at_eof = true;
   c.end = kept + static_cast<int>(got);
-  c.bytes[c.end] = 0;
 }
 
 }  // namespace
@@ -72,7 +71,6 @@ void reset_input(int unit) {
   c.end = 0;
   c.at_eof = false;
   c.line = 1;
-  c.bytes[0] = 0;
 }
 
 void reset_inputs() {
@@ -113,7 +111,5 @@ void skip_line(int unit) {
 }
 
 int line_number(int unit) { return detail::input_cursor(unit).line; }
-
-void prepare_console_read() { detail::console_before_read(); }
 
 }  // namespace textio

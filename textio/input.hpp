@@ -24,7 +24,4 @@ void skip_line(int unit);
 // The line (from 1) that the next byte of `unit` stands on.
 int line_number(int unit);
 
-// Before a keyboard read: ends a pending console line and flushes the console.
-void prepare_console_read();
-
 }  // namespace textio

@@ -23,8 +23,7 @@ struct InputCursor {
   int end = 0;          // bytes held
   bool at_eof = false;  // read(2) returned 0; nothing more comes
   int line = 1;         // line of the byte at pos, counted from 1
-  // bytes[end] is always 0, so that a scan stops there without a bound check.
-  unsigned char bytes[INPUT_BUFFER_SIZE + 1] = {};
+  unsigned char bytes[INPUT_BUFFER_SIZE] = {};
 };
 
 // The cursor of `unit` (0..MAX_UNIT); any other number is a caller bug.

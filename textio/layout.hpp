@@ -47,6 +47,9 @@ constexpr bool is_data(ItemKind k) {
          k == ItemKind::exp_field || k == ItemKind::char_field;
 }
 
+// r( ... ) groups nest at most this deep.
+inline constexpr int MAX_GROUP_DEPTH = 16;
+
 // What the record writer walks: the items and the literal bytes.
 struct LayoutRef {
   const Item* items;
@@ -101,7 +104,7 @@ template <std::size_t N>
 consteval Layout<N> layout(const char (&src)[N]) {
   Layout<N> out;
   detail::Parser p{std::string_view(src, N - 1)};
-  std::array<int, 16> open{};  // indices of unclosed group_open items
+  std::array<int, MAX_GROUP_DEPTH> open{};  // indices of unclosed group_open items
   int depth = 0;
   auto push = [&](Item item) {
     if (out.count >= static_cast<int>(N)) throw "layout too long";

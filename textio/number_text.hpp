@@ -23,18 +23,15 @@ struct NumberText {
   bool real_form = false;     // sign, digits with or without a point, exponent
   int digits = 0;             // significant digits, leading zeros dropped
   bool sticky = false;        // a nonzero digit was dropped after MAX_DIGITS
-  std::uint64_t lead = 0;     // the first (up to 19) significant digits as a number
   std::int64_t exponent = 0;  // the value is digit[0..digits) times 10^exponent
-  char digit[MAX_DIGITS];     // ASCII digits; may be left unset when exact_in_one_step
+  char digit[MAX_DIGITS];     // ASCII digits
 };
 
-// Short reals convert by one correctly rounded float operation on `lead`;
-// their digits need not be kept.
-inline constexpr std::uint64_t EXACT_MANTISSA = std::uint64_t{1} << 24;
-inline constexpr int EXACT_EXPONENT = 10;  // 10^10 is still exact in float
-inline bool exact_in_one_step(const NumberText& text) {
-  return !text.sticky && text.lead <= EXACT_MANTISSA && text.exponent >= -EXACT_EXPONENT &&
-         text.exponent <= EXACT_EXPONENT;
+// The significant digits as one number; at most 19 of them.
+inline std::uint64_t digits_value(const NumberText& text) {
+  std::uint64_t v = 0;
+  for (int i = 0; i < text.digits; ++i) v = v * 10 + static_cast<unsigned>(text.digit[i] - '0');
+  return v;
 }
 
 // Each stores the value of `text` and returns true, or returns false with the
@@ -45,13 +42,14 @@ inline bool read_integer(const NumberText& text, std::int64_t max_positive, std:
     why = Failure::bad_integer;
     return false;
   }
-  // More than 19 digits may not fit `lead`; they are out of range anyway.
-  std::uint64_t limit = static_cast<std::uint64_t>(max_positive) + (text.negative ? 1 : 0);
-  if (text.digits > 19 || text.exponent != 0 || text.lead > limit) {
+  // More than 19 digits may not fit 64 bits; they are out of range anyway.
+  const std::uint64_t limit = static_cast<std::uint64_t>(max_positive) + (text.negative ? 1 : 0);
+  const std::uint64_t value = text.digits > 19 ? limit + 1 : digits_value(text);
+  if (text.exponent != 0 || value > limit) {
     why = Failure::out_of_range;
     return false;
   }
-  std::int64_t magnitude = static_cast<std::int64_t>(text.lead);
+  const auto magnitude = static_cast<std::int64_t>(value);
   out = text.negative ? -magnitude : magnitude;
   return true;
 }
@@ -70,30 +68,7 @@ inline bool read_int16(const NumberText& text, std::int16_t& out, Failure& why) 
   return true;
 }
 
-// Reals that do not convert in one exact step (convert.cpp).
-bool read_real32_by_digits(const NumberText& text, float& out, Failure& why);
-
-inline bool read_real32(const NumberText& text, float& out, Failure& why) {
-  if (!text.real_form) {
-    why = Failure::bad_real;
-    return false;
-  }
-  // Powers of ten exact in float: one multiplication or division rounds
-  // the exact value correctly.
-  static constexpr float EXACT_POWERS[EXACT_EXPONENT + 1] = {
-      1e0f, 1e1f, 1e2f, 1e3f, 1e4f, 1e5f, 1e6f, 1e7f, 1e8f, 1e9f, 1e10f};
-  float magnitude;
-  if (text.digits == 0) {
-    magnitude = 0.0f;
-  } else if (exact_in_one_step(text)) {
-    float m = static_cast<float>(text.lead);
-    magnitude = text.exponent >= 0 ? m * EXACT_POWERS[text.exponent]
-                                   : m / EXACT_POWERS[-text.exponent];
-  } else {
-    return read_real32_by_digits(text, out, why);
-  }
-  out = text.negative ? -magnitude : magnitude;
-  return true;
-}
+// Correctly rounded to float (convert.cpp).
+bool read_real32(const NumberText& text, float& out, Failure& why);
 
 }  // namespace textio::detail

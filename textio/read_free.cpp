@@ -24,17 +24,15 @@ using detail::NumberText;
 
 bool is_digit(int ch) { return ch >= '0' && ch <= '9'; }
 bool is_blank(int ch) { return ch == ' ' || ch == '\t'; }
-bool ends_value(int ch) {
-  return ch == ' ' || ch == ',' || ch == '/' || ch == '\t' || ch == END_OF_LINE ||
-         ch == END_OF_FILE;
-}
 
-// Bytes that may end a value cleanly; a CR only when LF follows it.
-constexpr std::array<bool, 256> ENDS_VALUE = [] {
-  std::array<bool, 256> t{};
-  for (unsigned char ch : {' ', ',', '/', '\t', '\n', '\r'}) t[ch] = true;
+// What peek() gives that ends a value: a separator, a line end, the end.
+constexpr auto ENDS_VALUE = [] {
+  std::array<bool, 258> t{};  // element ch - END_OF_LINE
+  for (int ch : {int{' '}, int{','}, int{'/'}, int{'\t'}, END_OF_LINE, END_OF_FILE})
+    t[static_cast<std::size_t>(ch - END_OF_LINE)] = true;
   return t;
 }();
+bool ends_value(int ch) { return ENDS_VALUE[static_cast<std::size_t>(ch - END_OF_LINE)]; }
 
 enum class Token : std::uint8_t { value, empty, slash, repeat };
 
@@ -42,7 +40,7 @@ struct Scanner {
   InputCursor& c;
   int unit;
   bool after_comma = true;  // a comma here would be an empty value
-  NumberText text;          // its digits are written before they are read
+  NumberText text;
 
   Scanner(InputCursor& cursor, int u) : c(cursor), unit(u) {}
 
@@ -55,68 +53,11 @@ struct Scanner {
     }
     if (text.digits < detail::MAX_DIGITS) {
       text.digit[text.digits++] = static_cast<char>(ch);
-      if (text.digits <= 19) text.lead = text.lead * 10 + static_cast<unsigned>(ch - '0');
       if (after_point) --text.exponent;
     } else {
       if (ch != '0') text.sticky = true;
       if (!after_point) ++text.exponent;
     }
-  }
-
-  // The common value: held whole in the buffer, cleanly ended, and either
-  // plain digits (at most 19) or a real that converts in one exact step. It is read without the byte-by-byte cursor, relying on the 0 after
-  // the buffered bytes. Returns false, having consumed nothing, for anything
-  // else: scan_number then decides.
-  [[gnu::always_inline]] bool scan_fast() {
-    const unsigned char* p = c.bytes + c.pos;
-    bool negative = *p == '-';
-    if (negative || *p == '+') ++p;
-    const unsigned char* const start = p;
-    while (*p == '0') ++p;
-    std::uint64_t lead = 0;  // wraps beyond 19 digits, which go the slow way
-    const unsigned char* const first = p;
-    for (; is_digit(*p); ++p) lead = lead * 10 + static_cast<unsigned>(*p - '0');
-    int digits = static_cast<int>(p - first);
-    std::int64_t exponent = 0;
-    bool integer_form = *p != '.';
-    if (!integer_form) {
-      const unsigned char* const after_point = ++p;
-      if (digits == 0) {
-        while (*p == '0') ++p;
-      }
-      const unsigned char* const fraction = p;
-      for (; is_digit(*p); ++p) lead = lead * 10 + static_cast<unsigned>(*p - '0');
-      digits += static_cast<int>(p - fraction);
-      exponent = after_point - p;
-    }
-    if (digits > 19 || p - start == (integer_form ? 0 : 1)) return false;  // long, or no digit
-    if ((*p | 0x20) == 'e' || (*p | 0x20) == 'd') {
-      integer_form = false;
-      ++p;
-      bool minus = *p == '-';
-      if (minus || *p == '+') ++p;
-      if (!is_digit(*p)) return false;
-      int e = *p++ - '0';
-      if (is_digit(*p)) e = e * 10 + (*p++ - '0');
-      if (is_digit(*p)) return false;  // long exponents go the slow way
-      exponent += minus ? -e : e;
-    }
-    int b = *p;
-    if (!ENDS_VALUE[b] || p >= c.bytes + c.end - (b == '\r' ? 1 : 0)) return false;
-    if (b == '\r' && p[1] != '\n') return false;
-    text.negative = negative;
-    text.digits = digits;
-    text.sticky = false;
-    text.lead = lead;
-    text.exponent = exponent;
-    text.integer_form = integer_form;
-    text.real_form = true;
-    if (!detail::exact_in_one_step(text)) {  // a real item would need the digits
-      if (!integer_form) return false;
-      for (int i = 0; i < digits; ++i) text.digit[i] = static_cast<char>(first[i]);
-    }
-    c.pos = static_cast<int>(p - c.bytes);
-    return true;
   }
 
   // Reads one value into `text` up to the byte that ends it. With
@@ -126,7 +67,6 @@ struct Scanner {
     text.negative = false;
     text.digits = 0;
     text.sticky = false;
-    text.lead = 0;
     text.exponent = 0;
     int ch = peek();
     bool sign = ch == '+' || ch == '-';
@@ -179,13 +119,6 @@ struct Scanner {
   // v, or count empty values when `repeated_empty` is set.
   Token next(std::int64_t& count, bool& repeated_empty) {
     for (;;) {
-      const unsigned char* p = c.bytes + c.pos;
-      while (*p == ' ') ++p;  // stops at the 0 after the bytes
-      c.pos = static_cast<int>(p - c.bytes);
-      if (*p > ' ' && *p != ',' && *p != '/') {  // a value starts: try the short way first
-        after_comma = false;
-        if (scan_fast()) return Token::value;
-      }
       int ch = peek();
       if (is_blank(ch)) {
         ++c.pos;
@@ -203,7 +136,7 @@ struct Scanner {
       } else {
         after_comma = false;
         if (!scan_number(true)) return Token::value;
-        count = (text.digits > 18) ? INT64_MAX : static_cast<std::int64_t>(text.lead);
+        count = text.digits > 18 ? INT64_MAX : static_cast<std::int64_t>(detail::digits_value(text));
         if (count == 0) fail_run(Failure::bad_repeat, unit);
         ++c.pos;  // the *
         repeated_empty = ends_value(peek());

@@ -6,12 +6,11 @@
 // left, the record ends and the layout starts again from its beginning.
 //
 //===----------------------------------------------------------------------===//
-#include "blanks.hpp"
 #include "fields.hpp"
-#include "short_reals.hpp"
 #include "textio.hpp"
 #include "units.hpp"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 
@@ -20,16 +19,23 @@ namespace {
 
 constexpr int MAX_RECORD = 1024;
 
-// One record being built. nX only moves `pos`; the skipped columns become
-// blanks when something is written after them.
+// One record being built: a line of blanks that fields are written into.
+// nX only moves `pos`. The text is blanked ahead of the fields, a stretch at
+// a time, and again from the start for the next record.
 struct Record {
+  static constexpr int STRETCH = 128;
   char text[MAX_RECORD];
   int size = 0;
   int pos = 0;
+  int blank = 0;  // text[0..blank) holds blanks or what was written there
 
   char* field(int width) {
     if (pos + width > MAX_RECORD) std::abort();  // layouts are constants
-    if (pos > size) fill_blanks(text + size, static_cast<std::size_t>(pos - size));
+    if (pos + width > blank) {
+      const int upto = std::min(MAX_RECORD, std::max(pos + width, blank + STRETCH));
+      std::memset(text + blank, ' ', static_cast<std::size_t>(upto - blank));
+      blank = upto;
+    }
     char* at = text + pos;
     pos += width;
     size = pos;
@@ -40,6 +46,7 @@ struct Record {
     detail::emit_record(unit, text, size);
     size = 0;
     pos = 0;
+    blank = 0;
   }
 };
 
@@ -67,13 +74,6 @@ struct ValueCursor {
   }
 };
 
-// The writer of an F or E descriptor, its shape looked at once for a run.
-using RealWriter = void (*)(char*, int, int, double, int);
-RealWriter real_writer(const Item& it, int max_digits) {
-  if (it.kind == ItemKind::fixed_field) return detail::is_short_f(it.width, it.digits) ? detail::write_short_f : write_f;
-  return detail::is_short_e(it.width, it.digits, max_digits) ? detail::write_short_e : write_e;
-}
-
 // Writes the next `n` values, all of the current item, against one
 // descriptor; the type is looked at once for the whole run.
 void write_fields(Record& rec, const Item& it, ValueCursor& vc, int n) {
@@ -96,13 +96,12 @@ void write_fields(Record& rec, const Item& it, ValueCursor& vc, int n) {
       return;
     case ItemKind::fixed_field:
     case ItemKind::exp_field: {
+      auto* write = it.kind == ItemKind::fixed_field ? write_f : write_e;
       if (vc.type == ValueType::f32) {
         const auto* x = reinterpret_cast<const float*>(at);
-        auto* write = real_writer(it, FLOAT_DIGITS);
         for (int k = 0; k < n; ++k, out += w) write(out, w, it.digits, x[k], FLOAT_DIGITS);
       } else if (vc.type == ValueType::f64) {
         const auto* x = reinterpret_cast<const double*>(at);
-        auto* write = real_writer(it, DOUBLE_DIGITS);
         for (int k = 0; k < n; ++k, out += w) write(out, w, it.digits, x[k], DOUBLE_DIGITS);
       } else {
         std::abort();  // F and E take reals
@@ -126,7 +125,7 @@ void write_layout_list(int unit, LayoutRef layout, std::span<const OutValues> va
     const Item* at;
     int left;
   };
-  Open groups[16];
+  Open groups[MAX_GROUP_DEPTH];
   const Item* const first = layout.items;
   const Item* const last = first + layout.count;
   while (true) {
@@ -158,7 +157,7 @@ void write_layout_list(int unit, LayoutRef layout, std::span<const OutValues> va
           rec.end(unit);
           break;
         case ItemKind::group_open:
-          if (depth == 16) std::abort();
+          if (depth == MAX_GROUP_DEPTH) std::abort();
           groups[depth++] = {it, it->repeat};
           break;
         case ItemKind::group_close:

@@ -58,8 +58,11 @@ void show_on_stderr(const Message& m) {
   detail::write_stderr(m.text, m.size);
 }
 
-[[noreturn]] void fail_with(const char* code, const char* statement, const char* name,
-                            const char* cause, const char* detail = nullptr) {
+// The empty line and the two lines of a run-time error message, and a line
+// `- detail` after them when there is one; `name` is the file of the
+// statement, or nullptr.
+Message error_message(const char* code, const char* statement, const char* name, const char* cause,
+                      const char* detail = nullptr) {
   Message m;
   m.add("\r\nrun-time error ");
   m.add(code);
@@ -78,7 +81,12 @@ void show_on_stderr(const Message& m) {
     m.add(detail);
     m.add("\r\n");
   }
-  show_on_stderr(m);
+  return m;
+}
+
+[[noreturn]] void fail_with(const char* code, const char* statement, const char* name,
+                            const char* cause, const char* detail = nullptr) {
+  show_on_stderr(error_message(code, statement, name, cause, detail));
   end_run(1);
 }
 
@@ -110,16 +118,8 @@ void end_run(int status) {
   int failed = detail::flush_units();
   if (failed >= 0) {
     // The last records could not be stored: say so rather than end quietly.
-    int unit = failed;
-    Cause c = cause_of(Failure::write_fault);
-    Message m;
-    m.add("\r\nrun-time error ");
-    m.add(c.code);
-    m.add(": WRITE(");
-    m.add(detail::unit_name(unit));
-    m.add(")\r\n- ");
-    m.add(c.text);
-    m.add("\r\n");
+    const Cause c = cause_of(Failure::write_fault);
+    const Message m = error_message(c.code, c.statement, detail::unit_name(failed), c.text);
     detail::write_stderr(m.text, m.size);
     status = 1;
   }

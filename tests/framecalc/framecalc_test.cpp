@@ -1,10 +1,14 @@
-//===- framecalc_test.cpp - Angle conversion and end forces of a bar -----===//
+//===- framecalc_test.cpp - Input phase, angles and end forces of a bar --===//
 #include "framecalc.hpp"
+#include "run_capture.hpp"
 
 #include <gtest/gtest.h>
 
 #include <bit>
 #include <cstdint>
+#include <filesystem>
+#include <set>
+#include <string>
 
 namespace {
 
@@ -92,6 +96,65 @@ TEST(BarEndForces, RotationRowsAreTheLocalAxes) {
   EXPECT_NEAR(axial, U[0], 1e-3f);
   EXPECT_NEAR(-axial, U[6], 1e-3f);
   for (int k : {1, 2, 7, 8}) EXPECT_NEAR(0.0f, U[k], 1e-3f) << "K = " << k + 1;
+}
+
+// The input phase as the program runs it, and without any echo: the same
+// model, and in the second case not a byte of any file.
+struct InputPhase {
+  test_support::RunResult run;
+  std::string model;  // the Model's bytes after the phase
+  std::set<std::string> files;
+};
+
+InputPhase read_in_child(Echo echo) {
+  InputPhase phase;
+  phase.run = test_support::run_in_child([echo] {
+    if (echo == Echo::report_and_side_files) {
+      textio::open_unit(SIDE_UNIT, "st_S.DAT");
+      textio::open_binary_unit(NODES_UNIT, "st_DB.DAT");
+    }
+    textio::open_unit(MODEL_UNIT, "KARKp0.DAT");
+    if (echo == Echo::report_and_side_files) textio::open_unit(REPORT_UNIT, "KARK00.RES");
+    zero_model(model);
+    read_model(model, echo);
+    test_support::write_file("model.bin", std::string(reinterpret_cast<const char*>(&model), sizeof model));
+  });
+  phase.model = test_support::read_file("model.bin");
+  for (const auto& entry : std::filesystem::directory_iterator("."))
+    phase.files.insert(entry.path().filename().string());
+  return phase;
+}
+
+TEST(ReadModel, WithoutEchoTheSameModelAndNoFile) {
+  const std::string cases = CASES_DIR "/framecalc/portal/";
+  test_support::ScratchDir dir;
+  test_support::write_file("KARKp0.DAT", test_support::read_file(cases + "KARKp0.DAT"));
+  const InputPhase quiet = read_in_child(Echo::none);
+  EXPECT_EQ(0, quiet.run.status) << quiet.run.err;
+  EXPECT_EQ("Stop - Program terminated.\r\n", quiet.run.out);
+  EXPECT_EQ("", quiet.run.err);
+  EXPECT_EQ((std::set<std::string>{"KARKp0.DAT", "model.bin"}), quiet.files);
+
+  const InputPhase echoed = read_in_child(Echo::report_and_side_files);
+  ASSERT_EQ(0, echoed.run.status) << echoed.run.err;
+  EXPECT_EQ(sizeof(Model), quiet.model.size());
+  EXPECT_EQ(echoed.model, quiet.model);
+  // The report up to the loads, and the whole text side file.
+  const std::string report = test_support::read_file("KARK00.RES");
+  EXPECT_TRUE(test_support::read_file(cases + "expected/KARK00.RES").starts_with(report));
+  EXPECT_NE(std::string::npos, report.find("BEKTOP")) << "the echo of the loads is missing";
+  EXPECT_EQ(test_support::read_file(cases + "expected/st_S.DAT"), test_support::read_file("st_S.DAT"));
+}
+
+TEST(ReadModel, WithoutEchoAReadFailureLeavesNoFile) {
+  test_support::ScratchDir dir;
+  const std::string whole = test_support::read_file(CASES_DIR "/framecalc/portal/KARKp0.DAT");
+  test_support::write_file("KARKp0.DAT", whole.substr(0, whole.find("90")));  // the angles cut off
+  const InputPhase quiet = read_in_child(Echo::none);
+  EXPECT_EQ(1, quiet.run.status);
+  EXPECT_EQ("\r\nrun-time error F6501: READ(KARKp0.DAT)\r\n- end of file encountered\r\n", quiet.run.err);
+  EXPECT_EQ("", quiet.run.out);
+  EXPECT_EQ((std::set<std::string>{"KARKp0.DAT"}), quiet.files);
 }
 
 }  // namespace

@@ -45,17 +45,12 @@ inline std::string with_line(const std::string& bytes, int line, const std::stri
   return bytes.substr(0, start) + text + bytes.substr(end);
 }
 
-struct RunEnded {
-  int status;
-};
-[[noreturn]] inline void throw_run_end(int status) { throw RunEnded{status}; }
-
 // check_model on `files` in a scratch folder, as framecheck's main runs it.
 inline framecheck::Findings check(const Files& files) {
   test_support::ScratchDir dir;
   for (const auto& [name, bytes] : files) test_support::write_file(name, bytes);
   struct Hook {
-    Hook() { textio::set_run_end_hook(throw_run_end); }
+    Hook() { textio::set_run_end_hook(test_support::throw_run_end); }
     ~Hook() { textio::set_run_end_hook(nullptr); }
   } hook;
   textio::begin_run();

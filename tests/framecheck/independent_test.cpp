@@ -101,13 +101,14 @@ TEST(LegacyRun, IsFramecalcBitForBit) {
       test_support::write_file(name, bytes);
     const std::string typed =
         test_support::read_file(std::filesystem::path(EXAMPLES_DIR) / example / "stdin.txt");
-    const test_support::RunResult run = test_support::run_in_process(
-        [] {
-          zero_model(fc);
-          run_framecalc(fc);
-        },
-        typed);
-    ASSERT_EQ(0, run.status) << run.err;
+    test_support::ConsoleCapture console(typed);
+    const int status = test_support::run_here([] {
+      zero_model(fc);
+      run_framecalc(fc);
+    });
+    std::string out, err;
+    console.finish(out, err);
+    ASSERT_EQ(0, status) << err;
 
     textio::begin_run();
     ModelData m;

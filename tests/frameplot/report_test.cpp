@@ -15,7 +15,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using test_support::read_file;
-using test_support::run_in_process;
+using test_support::run_in_child;
 using test_support::write_file;
 
 const fs::path EXAMPLES(FRAME_EXAMPLES);
@@ -65,8 +65,7 @@ class Report : public ::testing::Test {
 
 TEST_F(Report, PortalGivesRotationsAxesAndEndForces) {
   copy_results("portal-frame");
-  const test_support::RunResult r = run_in_process(read_all);
-  ASSERT_EQ(r.status, 0) << r.err;
+  ASSERT_EQ(test_support::run_here(read_all), 0);
   const ::Report& R = PLOT.REPORT;
   EXPECT_TRUE(R.PRESENT);
   EXPECT_EQ(std::string(R.TITLE.data(), 12), "PORTAL FRAME");
@@ -88,8 +87,7 @@ TEST_F(Report, PortalGivesRotationsAxesAndEndForces) {
 TEST_F(Report, AFolderWithoutAReportHasNone) {
   copy_results("portal-frame");
   fs::remove("KARK00.RES");
-  const test_support::RunResult r = run_in_process(read_all);
-  ASSERT_EQ(r.status, 0) << r.err;
+  ASSERT_EQ(test_support::run_here(read_all), 0);
   EXPECT_FALSE(PLOT.REPORT.PRESENT);
   EXPECT_FALSE(fs::exists("KARK00.RES"));  // not created by looking for it
 }
@@ -142,7 +140,7 @@ TEST_F(Report, CutDamagedOrForeignReportsAreRefused) {
     write_file("st_DB.DAT", c.db.empty() ? db : c.db);
     write_file("FRAME.SVG", "old frame\r\n");
     write_file("MOMENTS.SVG", "old moments\r\n");
-    const test_support::RunResult r = run_in_process([] { run_frameplot({}); });
+    const test_support::RunResult r = run_in_child([] { run_frameplot({}); });
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.err.rfind("frameplot: ", 0), 0u) << r.err;
     EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
@@ -155,7 +153,7 @@ TEST_F(Report, CutDamagedOrForeignReportsAreRefused) {
 TEST_F(Report, WithoutAReportTheBarsAreChordsAndTheConsoleSaysSo) {
   copy_results("portal-frame");
   fs::remove("KARK00.RES");
-  const test_support::RunResult r = run_in_process([] { run_frameplot({}); });
+  const test_support::RunResult r = run_in_child([] { run_frameplot({}); });
   ASSERT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(r.out,
             "frameplot: no KARK00.RES: bars drawn as chords, MOMENTS.SVG not drawn\r\n"
@@ -172,7 +170,7 @@ TEST_F(Report, AMatrixNotPositiveDefiniteIsShownOnBothPictures) {
   std::vector<std::string> lines = lines_of(read_file("KARK00.RES"));
   lines[27].replace(lines[27].size() - 2, 2, "-1");
   write_file("KARK00.RES", joined(lines));
-  const test_support::RunResult r = run_in_process([] { run_frameplot({}); });
+  const test_support::RunResult r = run_in_child([] { run_frameplot({}); });
   ASSERT_EQ(r.status, 0) << r.err;
   for (const char* picture : {"FRAME.SVG", "MOMENTS.SVG"})
     EXPECT_NE(read_file(picture).find("error parameter -1: the stiffness matrix is not positive definite"),
@@ -200,12 +198,13 @@ TEST_F(Report, TheViewOptionAndNothingElse) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.args.size());
     ViewChoice choice = ViewChoice::automatic;
-    const test_support::RunResult r =
-        run_in_process([&] { read_view_option(std::span<const char* const>(c.args), choice); });
-    EXPECT_EQ(r.status, c.status);
+    auto read = [&] { read_view_option(std::span<const char* const>(c.args), choice); };
     if (c.status == 0) {
+      EXPECT_EQ(test_support::run_here(read), 0);
       EXPECT_EQ(choice, c.choice);
     } else {
+      const test_support::RunResult r = run_in_child(read);
+      EXPECT_EQ(r.status, c.status);
       EXPECT_NE(r.err.find("usage: frameplot [--view iso|xy|xz|yz]"), std::string::npos) << r.err;
     }
   }

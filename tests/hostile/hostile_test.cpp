@@ -9,20 +9,15 @@
 // standard error, a failed one never shows the stop line.
 //
 //===----------------------------------------------------------------------===//
+#include "run_capture.hpp"
+
 #include <gtest/gtest.h>
 
-#include <chrono>
-#include <cstdlib>
-#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <regex>
-#include <signal.h>
 #include <sstream>
 #include <string>
-#include <sys/wait.h>
-#include <thread>
-#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -423,60 +418,8 @@ std::vector<Row> hostile_files() {
 
 // --- running a row -----------------------------------------------------------
 
-struct Outcome {
-  int status = -1;
-  bool hung = false;
-  std::string out, err;
-};
-
-std::string read_all(const fs::path& p) {
-  std::ifstream f(p, std::ios::binary);
-  std::stringstream s;
-  s << f.rdbuf();
-  return s.str();
-}
-
-void write_all(const fs::path& p, const std::string& bytes) {
-  std::ofstream f(p, std::ios::binary | std::ios::trunc);
-  f << bytes;
-}
-
-// Runs the program in `dir` with `typed` on standard input; killed after 30 s.
-Outcome run_program(Program program, const fs::path& dir, const std::string& typed) {
-  const fs::path console = dir.parent_path() / (dir.filename().string() + ".console");
-  fs::create_directory(console);
-  write_all(console / "in", typed);
-  const char* exe = program == Program::framecalc ? FRAMECALC_EXE : DIRCOS_EXE;
-  const pid_t pid = fork();
-  if (pid == 0) {
-    int in = open((console / "in").c_str(), O_RDONLY);
-    int out = open((console / "out").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    int err = open((console / "err").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    if (in < 0 || out < 0 || err < 0 || chdir(dir.c_str()) != 0) _exit(127);
-    dup2(in, 0);
-    dup2(out, 1);
-    dup2(err, 2);
-    execl(exe, exe, static_cast<char*>(nullptr));
-    _exit(127);
-  }
-  Outcome o;
-  int wstatus = 0;
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-  while (waitpid(pid, &wstatus, WNOHANG) == 0) {
-    if (std::chrono::steady_clock::now() > deadline) {
-      kill(pid, SIGKILL);
-      waitpid(pid, &wstatus, 0);
-      o.hung = true;
-      break;
-    }
-    std::this_thread::sleep_for(std::chrono::milliseconds(2));
-  }
-  o.status = WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : 128 + WTERMSIG(wstatus);
-  o.out = read_all(console / "out");
-  o.err = read_all(console / "err");
-  fs::remove_all(console);
-  return o;
-}
+using test_support::read_file;
+using test_support::write_file;
 
 // What an entry is after the run, for comparison with what it was.
 std::string state_of(const fs::path& p) {
@@ -485,7 +428,7 @@ std::string state_of(const fs::path& p) {
   if (ec || s.type() == fs::file_type::not_found) return "missing";
   if (s.type() == fs::file_type::symlink) return "link to " + fs::read_symlink(p).string();
   if (s.type() == fs::file_type::directory) return fs::is_empty(p) ? "empty directory" : "directory";
-  return "file " + read_all(p);
+  return "file " + read_file(p);
 }
 
 std::string shown(const std::string& bytes) {
@@ -512,12 +455,13 @@ TEST_P(Hostile, EndsAsStated) {
   for (const Entry& e : row.files) {
     if (e.kind == Entry::directory) fs::create_directory(dir / e.name);
     else if (e.kind == Entry::link) fs::create_symlink(e.bytes, dir / e.name);
-    else write_all(dir / e.name, e.bytes);
+    else write_file(dir / e.name, e.bytes);
   }
   std::vector<std::string> before;
   for (const std::string& name : row.unchanged) before.push_back(state_of(dir / name));
 
-  const Outcome o = run_program(row.program, dir, row.typed);
+  const char* exe = row.program == Program::framecalc ? FRAMECALC_EXE : DIRCOS_EXE;
+  const test_support::RunResult o = test_support::run_program(exe, row.typed, {}, dir);
 
   ASSERT_FALSE(o.hung) << "no end within 30 s";
   EXPECT_EQ(row.status, o.status) << "stderr: " << shown(o.err);
@@ -528,7 +472,7 @@ TEST_P(Hostile, EndsAsStated) {
   for (std::size_t k = 0; k < row.unchanged.size(); ++k)
     EXPECT_EQ(before[k], state_of(dir / row.unchanged[k])) << row.unchanged[k] << " was changed";
   if (!row.output.empty()) {
-    const std::string now = read_all(dir / row.output);
+    const std::string now = read_file(dir / row.output);
     if (row.exactly)
       EXPECT_EQ(shown(row.holds), shown(now)) << row.output;
     else

@@ -21,12 +21,17 @@ struct Model {
     NBARS = static_cast<int>(columns.size());
     for (int b = 1; b <= NBARS; ++b) put_bar(*BARS, b, random_bar(gen));
     INDEX = index_of(columns);
-    MM = (JH + 1) * NEQ - JH * (JH + 1) / 2;
+    MM = static_cast<int>(band_entries(NEQ, JH));
     BAND->fill(UNTOUCHED);
   }
   void assemble() { assemble_band_matrix(*BAND, *BARS, NBARS, NEQ, JH, MM, INDEX); }
   float band(int r, int c) const { return (*BAND)[band_position(r, c, NEQ, JH) - 1]; }
-  float K(int bar, int I, int J) const { return bar_stiffness_coefficient(*BARS, I, J, bar); }
+  // K(I, J) of bar `bar`, either order, as the bar's matrix holds it.
+  float K(int bar, int I, int J) const {
+    std::array<float, 78> KB;
+    bar_stiffness_matrix(*BARS, bar, KB);
+    return KB[band_position(std::min(I, J), std::max(I, J), 12, 11) - 1];
+  }
 };
 
 TEST(AssembleBand, OneBarNumberedOneToTwelveIsItsOwnPackedMatrix) {
@@ -108,28 +113,6 @@ TEST(AssembleBand, RepeatedNumberAddsBothOrders) {
   model.assemble();
   EXPECT_EQ(0.0f, (*model.BAND)[0]);
   EXPECT_NE(0.0f, model.K(1, 1, 1));
-}
-
-// Keeping the bars' coefficients changes nothing in the band, and what is
-// kept is each bar's packed matrix.
-TEST(AssembleBand, KeptCoefficientsAreTheBarMatrices) {
-  const std::vector<Column> columns = {{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12},
-                                       {7, 8, 9, 0, 11, 12, 13, 14, 15, 16, 17, 18},
-                                       {0, 0, 0, 0, 0, 0, 13, 14, 15, 16, 17, 18}};
-  Model plain(columns, 18, 11, 5), keeping(columns, 18, 11, 5);
-  plain.assemble();
-  auto KEPT = std::make_unique<BarMatrices>();
-  for (auto& bar : *KEPT) bar.fill(UNTOUCHED);
-  assemble_band_matrix(*keeping.BAND, *keeping.BARS, keeping.NBARS, keeping.NEQ, keeping.JH,
-                       keeping.MM, keeping.INDEX, *KEPT);
-  auto bits = [](float v) { return std::bit_cast<std::uint32_t>(v); };
-  for (int p = 0; p < MAX_BAND; ++p) ASSERT_EQ(bits((*plain.BAND)[p]), bits((*keeping.BAND)[p])) << p;
-  for (int b = 1; b <= 3; ++b) {
-    std::array<float, 78> KB;
-    bar_stiffness_matrix(*plain.BARS, b, KB);
-    for (int p = 0; p < 78; ++p) EXPECT_EQ(bits(KB[p]), bits((*KEPT)[b - 1][p])) << b << ": " << p;
-  }
-  EXPECT_EQ(UNTOUCHED, (*KEPT)[3][0]);
 }
 
 TEST(AssembleBand, NothingToClearOrAdd) {

@@ -9,9 +9,11 @@
 
 namespace {
 
-int packed(int I, int J) {  // I <= J
-  const int q = std::max(0, I - 2);
-  return 11 * (I - 1) + J - q * (q + 1) / 2;
+// K(I, J) of bar `bar`, I and J in either order, from its 78 coefficients.
+float coefficient(const BarTable& BARS, int I, int J, int bar) {
+  std::array<float, 78> K;
+  bar_stiffness_matrix(BARS, bar, K);
+  return K[band_position(std::min(I, J), std::max(I, J), 12, 11) - 1];
 }
 
 BarTable table_of(const std::vector<BarData>& bars) {
@@ -48,18 +50,18 @@ TEST(BarStiffness, ExampleBarAlongTheGlobalAxes) {
   };
   for (const Expected& e : table) {
     SCOPED_TRACE(testing::Message() << "K(" << e.I << "," << e.J << ")");
-    EXPECT_FLOAT_EQ(e.value, bar_stiffness_coefficient(BARS, e.I, e.J, 1));
+    EXPECT_FLOAT_EQ(e.value, coefficient(BARS, e.I, e.J, 1));
   }
   // The cosines of the converted right angles are about 7.5e-8, not 0, and
   // are used as they are.
-  EXPECT_NEAR(0.0159f, bar_stiffness_coefficient(BARS, 1, 2, 1), 0.0001f);
+  EXPECT_NEAR(0.0159f, coefficient(BARS, 1, 2, 1), 0.0001f);
   for (int I = 1; I <= 12; ++I)
-    for (int J = I; J <= 12; ++J) EXPECT_NE(0.0f, bar_stiffness_coefficient(BARS, I, J, 1)) << I << "," << J;
+    for (int J = I; J <= 12; ++J) EXPECT_NE(0.0f, coefficient(BARS, I, J, 1)) << I << "," << J;
 }
 
 TEST(BarStiffness, BarAlongGlobalY) {
   const BarTable BARS = table_of({bar_along_y()});
-  auto K = [&](int I, int J) { return bar_stiffness_coefficient(BARS, I, J, 1); };
+  auto K = [&](int I, int J) { return coefficient(BARS, I, J, 1); };
   const float a = 210000.0f, bz = 75.6f, L = 100.0f;
   EXPECT_FLOAT_EQ(bz, K(1, 1));
   EXPECT_FLOAT_EQ(a, K(2, 2));
@@ -68,26 +70,21 @@ TEST(BarStiffness, BarAlongGlobalY) {
   EXPECT_FLOAT_EQ(bz * L * L / 3, K(6, 6));
 }
 
-// Either order of a pair, a single coefficient and the whole matrix: the
-// same bits, and the second end repeats the first.
-TEST(BarStiffness, SymmetricAndMatrixMatchesSingleCoefficients) {
+// Every one of the 78 positions is written, and the second end repeats the
+// first: K(7,7) = K(1,1), K(1,7) = -K(1,1).
+TEST(BarStiffness, AllPositionsWrittenAndSecondEndRepeatsFirst) {
   const std::vector<BarData> bars = some_bars();
   const BarTable BARS = table_of(bars);
   auto bits = [](float v) { return std::bit_cast<std::uint32_t>(v); };
   for (int bar = 1; bar <= static_cast<int>(bars.size()); ++bar) {
     SCOPED_TRACE(testing::Message() << "bar " << bar);
     std::array<float, 78> KB;
-    KB.fill(-1.0f);
+    KB.fill(std::bit_cast<float>(0x7FC0DEADu));  // a NaN no coefficient can be
     bar_stiffness_matrix(BARS, bar, KB);
-    for (int I = 1; I <= 12; ++I)
-      for (int J = I; J <= 12; ++J) {
-        const float v = bar_stiffness_coefficient(BARS, I, J, bar);
-        EXPECT_EQ(bits(v), bits(bar_stiffness_coefficient(BARS, J, I, bar))) << I << "," << J;
-        EXPECT_EQ(bits(v), bits(KB[packed(I, J) - 1])) << I << "," << J;
-      }
-    const float k11 = bar_stiffness_coefficient(BARS, 1, 1, bar);
-    EXPECT_EQ(bits(k11), bits(bar_stiffness_coefficient(BARS, 7, 7, bar)));
-    EXPECT_EQ(bits(-k11), bits(bar_stiffness_coefficient(BARS, 1, 7, bar)));
+    for (float v : KB) EXPECT_NE(0x7FC0DEADu, bits(v));
+    const float k11 = coefficient(BARS, 1, 1, bar);
+    EXPECT_EQ(bits(k11), bits(coefficient(BARS, 7, 7, bar)));
+    EXPECT_EQ(bits(-k11), bits(coefficient(BARS, 7, 1, bar)));
   }
 }
 
@@ -129,7 +126,7 @@ TEST(BarStiffness, BitsFollowTheFixedGrouping) {
     for (int I = 1; I <= 12; ++I)
       for (int J = I; J <= 12; ++J)
         EXPECT_EQ(std::bit_cast<std::uint32_t>(decided_coefficient(bars[bar - 1], I, J)),
-                  std::bit_cast<std::uint32_t>(bar_stiffness_coefficient(BARS, I, J, bar)))
+                  std::bit_cast<std::uint32_t>(coefficient(BARS, I, J, bar)))
             << "bar " << bar << " K(" << I << "," << J << ")";
 }
 
@@ -170,7 +167,7 @@ TEST(BarStiffness, AgreesWithRotatedLocalMatrixOnRandomBars) {
       for (int J = I; J <= 12; ++J) {
         // The natural scale of entry (I, J) of a semi-definite matrix.
         const double scale = std::sqrt(ref[I - 1][I - 1] * ref[J - 1][J - 1]);
-        EXPECT_NEAR(ref[I - 1][J - 1], bar_stiffness_coefficient(BARS, I, J, 1), 2e-6 * scale)
+        EXPECT_NEAR(ref[I - 1][J - 1], coefficient(BARS, I, J, 1), 2e-6 * scale)
             << "trial " << trial << " K(" << I << "," << J << ")";
       }
   }

@@ -1,25 +1,16 @@
-//===- check_index_matrix_test.cpp - Half-band width and its warning -----===//
+//===- check_index_matrix_test.cpp - Half-band width of the numbering ----===//
 #include "fixtures.hpp"
-#include "run_capture.hpp"
 
 #include <gtest/gtest.h>
 
-#include <string>
-
 namespace {
-
-// The warning in code page 866 (its carriage-control blank is not shown),
-// then the empty record.
-const std::string WARNING_LINES =
-    "\x8F\x50\x4F\x42\x45\x50\x9C\x20\x4D\x41\x54\x50\x88\x96\x93\x20\x88\x48\x84\x45\x4B\x43\x4F\x42"
-    "\r\n\r\n";
 
 struct JhCase {
   const char* name;
   std::vector<Column> bars;
   int JH;
   int LAST_BAR_MAX;  // -77: left as it was
-  int warnings;
+  int without_unknowns;
 };
 
 const JhCase CASES[] = {
@@ -38,19 +29,15 @@ const JhCase CASES[] = {
     {"only a bar without unknowns", {Column{}}, 1, -77, 1},
 };
 
-TEST(CheckIndexMatrix, HalfBandWidthLastNumberAndWarnings) {
+TEST(CheckIndexMatrix, HalfBandWidthLastNumberAndBarsWithoutUnknowns) {
   for (const JhCase& c : CASES) {
     SCOPED_TRACE(c.name);
     const IndexMatrix INDEX = index_of(c.bars);
     const int NBARS = static_cast<int>(c.bars.size());
     int JH = -5, LAST_BAR_MAX = -77;
-    test_support::ScratchDir dir;
-    auto run = test_support::run_in_process([&] { check_index_matrix(JH, LAST_BAR_MAX, INDEX, NBARS); });
+    EXPECT_EQ(c.without_unknowns, check_index_matrix(JH, LAST_BAR_MAX, INDEX, NBARS));
     EXPECT_EQ(c.JH, JH);
     EXPECT_EQ(c.LAST_BAR_MAX, LAST_BAR_MAX);
-    std::string expected;
-    for (int k = 0; k < c.warnings; ++k) expected += WARNING_LINES;
-    EXPECT_EQ(expected + "Stop - Program terminated.\r\n", run.out);
   }
 }
 

@@ -78,9 +78,3 @@ inline BarData random_bar(std::mt19937& gen) {
   }
   return b;
 }
-
-// Packed position of (r, c), r <= c, in band storage of order n, half-band jh.
-inline int band_position(int r, int c, int n, int jh) {
-  const int m = std::max(0, r + jh - n - 1);
-  return (r - 1) * jh + c - m * (m + 1) / 2;
-}

@@ -3,8 +3,8 @@
 // The solver is checked against a plain reference that finds every element
 // by its position formula and must agree with it to the bit, and its
 // solutions against a dense double-precision elimination. Floating-point
-// traps are on in every test, as in the programs, so a sum that touched a
-// lane without a value would stop the test.
+// traps are on in every test, as in the programs, so a sum that touched an
+// element without a value would stop the test.
 //
 //===----------------------------------------------------------------------===//
 
@@ -26,75 +26,50 @@ namespace {
 
 using Floats = std::vector<float>;
 
-// Element number (from 1) of a(r,c), r <= c, in the band.
-int P(int r, int c, int NEQ, int JH) {
-  const int m = std::max(0, r + JH - NEQ - 1);
-  return (r - 1) * JH + c - m * (m + 1) / 2;
-}
-
-int band_size(int NEQ, int JH) { return NEQ * (JH + 1) - JH * (JH + 1) / 2; }
+int P(int r, int c, int NEQ, int JH) { return band_position(r, c, NEQ, JH); }
+std::size_t band_size(int NEQ, int JH) { return static_cast<std::size_t>(band_entries(NEQ, JH)); }
 
 // The bit-exact oracle: the same arithmetic in the most direct form.
-void reference_solve(Floats& RHS, Floats& BAND, int NEQ, int NRHS, int JH, int MODE, int& ERRPAR) {
-  if (MODE < -3 || MODE > 3 || JH < 0 || NEQ < JH + 1) {
+void reference_solve(Floats& RHS, Floats& BAND, int NEQ, int JH, int& ERRPAR) {
+  if (JH < 0 || NEQ < JH + 1) {
     ERRPAR = -1;
     return;
   }
   ERRPAR = 0;
   auto u = [&](int r, int c) -> float& { return BAND[P(r, c, NEQ, JH) - 1]; };
-  auto b = [&](int k, int col) -> float& { return RHS[(k - 1) + (col - 1) * NEQ]; };
-  if (MODE >= 0) {
-    for (int k = 1; k <= NEQ; ++k) {
-      const double t = double(u(k, k)) * 1.0E-8;
-      double r = 0.0;
-      for (int c = k; c <= std::min(k + JH, NEQ); ++c) {
-        double sigma = 0.0;
-        for (int i = k - 1; i >= std::max(1, c - JH); --i) sigma += double(u(i, k)) * double(u(i, c));
-        const double d = double(u(k, c)) - sigma;
-        if (c == k) {
-          if (!std::isgreater(d, 0.0)) {
-            ERRPAR = -1;
-            return;
-          }
-          if (d <= t && ERRPAR == 0) ERRPAR = k - 1;
-          const double rho = std::sqrt(d);
-          u(k, k) = float(rho);
-          r = 1.0 / rho;
-        } else {
-          u(k, c) = float(d * r);
+  auto b = [&](int k) -> float& { return RHS[k - 1]; };
+  for (int k = 1; k <= NEQ; ++k) {
+    const double t = double(u(k, k)) * 1.0E-8;
+    double r = 0.0;
+    for (int c = k; c <= std::min(k + JH, NEQ); ++c) {
+      double sigma = 0.0;
+      for (int i = k - 1; i >= std::max(1, c - JH); --i) sigma += double(u(i, k)) * double(u(i, c));
+      const double d = double(u(k, c)) - sigma;
+      if (c == k) {
+        if (!std::isgreater(d, 0.0)) {
+          ERRPAR = -1;
+          return;
         }
-      }
-    }
-    if (MODE == 0) return;
-  }
-  const int steps = std::abs(MODE);
-  if (steps != 2) {
-    for (int k = 1; k <= NEQ; ++k) {
-      if (u(k, k) == 0.0f || std::isnan(u(k, k))) {
-        ERRPAR = -1;
-        return;
-      }
-      const double r = 1.0 / double(u(k, k));
-      for (int col = 1; col <= NRHS; ++col) {
-        double sigma = 0.0;
-        for (int i = k - 1; i >= std::max(1, k - JH); --i) sigma += double(u(i, k)) * double(b(i, col));
-        b(k, col) = float((double(b(k, col)) - sigma) * r);
+        if (d <= t && ERRPAR == 0) ERRPAR = k - 1;
+        const double rho = std::sqrt(d);
+        u(k, k) = float(rho);
+        r = 1.0 / rho;
+      } else {
+        u(k, c) = float(d * r);
       }
     }
   }
-  if (steps != 3) {
-    for (int k = NEQ; k >= 1; --k) {
-      if (u(k, k) == 0.0f || std::isnan(u(k, k))) {
-        ERRPAR = -1;
-        return;
-      }
-      const double r = 1.0 / double(u(k, k));
-      for (int col = 1; col <= NRHS; ++col) {
-        double sigma = 0.0;
-        for (int c = k + 1; c <= std::min(k + JH, NEQ); ++c) sigma += double(u(k, c)) * double(b(c, col));
-        b(k, col) = float((double(b(k, col)) - sigma) * r);
-      }
-    }
+  for (int k = 1; k <= NEQ; ++k) {
+    const double r = 1.0 / double(u(k, k));
+    double sigma = 0.0;
+    for (int i = k - 1; i >= std::max(1, k - JH); --i) sigma += double(u(i, k)) * double(b(i));
+    b(k) = float((double(b(k)) - sigma) * r);
+  }
+  for (int k = NEQ; k >= 1; --k) {
+    const double r = 1.0 / double(u(k, k));
+    double sigma = 0.0;
+    for (int c = k + 1; c <= std::min(k + JH, NEQ); ++c) sigma += double(u(k, c)) * double(b(c));
+    b(k) = float((double(b(k)) - sigma) * r);
   }
 }
 
@@ -156,9 +131,9 @@ std::vector<std::uint32_t> bits(const Floats& v) {
   return out;
 }
 
-int solve(Floats& RHS, Floats& BAND, int NEQ, int NRHS, int JH, int MODE) {
+int solve(Floats& RHS, Floats& BAND, int NEQ, int JH) {
   int ERRPAR = 12345;
-  solve_band(RHS, BAND, NEQ, NRHS, JH, MODE, ERRPAR);
+  solve_band(RHS, BAND, NEQ, JH, ERRPAR);
   return ERRPAR;
 }
 
@@ -180,46 +155,31 @@ const Floats B3 = {14, 21, 26};  // A * (1, 2, 3)
 
 TEST_F(SolveBand, RefusedArgumentsTouchNothing) {
   struct Case {
-    int NEQ, NRHS, JH, MODE;
+    int NEQ, JH;
   };
-  const Case cases[] = {
-      {3, 1, 2, 4},  {3, 1, 2, -4},      {3, 1, 2, INT_MAX}, {3, 1, 2, INT_MIN},
-      {3, 1, -1, 1}, {2, 1, 2, 1},       {1, 1, 1, 1},       {1, 1, 1, 0},
-      {0, 1, 0, 1},  {3, 0, INT_MAX, 1}, {3, 1, 3, -1},
-  };
+  const Case cases[] = {{3, -1}, {2, 2}, {1, 1}, {0, 0}, {3, 3}, {3, INT_MAX}, {3, INT_MIN}};
   for (const Case& c : cases) {
-    SCOPED_TRACE(::testing::Message() << "NEQ " << c.NEQ << " JH " << c.JH << " MODE " << c.MODE);
+    SCOPED_TRACE(::testing::Message() << "NEQ " << c.NEQ << " JH " << c.JH);
     Floats band = A3, rhs = B3;
-    EXPECT_EQ(-1, solve(rhs, band, c.NEQ, c.NRHS, c.JH, c.MODE));
+    EXPECT_EQ(-1, solve(rhs, band, c.NEQ, c.JH));
     EXPECT_EQ(bits(A3), bits(band));
     EXPECT_EQ(bits(B3), bits(rhs));
   }
 }
 
-// The full 3 x 3 matrix (NEQ = JH + 1) through every mode.
-TEST_F(SolveBand, EveryModeOnAFullMatrix) {
-  struct Case {
-    int MODE;
-    Floats rhs;
-  };
-  const Case cases[] = {
-      {0, {14, 21, 26}},  {1, {1, 2, 3}},  {2, {-1.5f, 4, 13}},  {3, {7, 7, 6}},
-      {-1, {1, 2, 3}},    {-2, {-1.5f, 4, 13}}, {-3, {7, 7, 6}},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(::testing::Message() << "MODE " << c.MODE);
-    Floats band = c.MODE >= 0 ? A3 : U3, rhs = B3;
-    EXPECT_EQ(0, solve(rhs, band, 3, 1, 2, c.MODE));
-    EXPECT_EQ(U3, band);
-    EXPECT_EQ(c.rhs, rhs);
-  }
+// The full 3 x 3 matrix (NEQ = JH + 1).
+TEST_F(SolveBand, FullMatrix) {
+  Floats band = A3, rhs = B3;
+  EXPECT_EQ(0, solve(rhs, band, 3, 2));
+  EXPECT_EQ(U3, band);
+  EXPECT_EQ((Floats{1, 2, 3}), rhs);
 }
 
 TEST_F(SolveBand, DiagonalMatrix) {
   const Floats a = {4.0f, 2.0f, 9.0f, 0.3f, 1.0e-6f};
   Floats band = a, rhs = {1.0f, -3.0f, 7.5f, 0.1f, 2.0f};
   const Floats b = rhs;
-  EXPECT_EQ(0, solve(rhs, band, 5, 1, 0, 1));
+  EXPECT_EQ(0, solve(rhs, band, 5, 0));
   for (int k = 0; k < 5; ++k) {
     const float u = float(std::sqrt(double(a[k])));
     const double r = 1.0 / double(u);
@@ -234,7 +194,7 @@ TEST_F(SolveBand, FirstDiagonalNotPositive) {
     Floats band = A3, rhs = B3;
     band[0] = a11;
     const Floats before = band;
-    EXPECT_EQ(-1, solve(rhs, band, 3, 1, 2, 1));
+    EXPECT_EQ(-1, solve(rhs, band, 3, 2));
     EXPECT_EQ(bits(before), bits(band));
     EXPECT_EQ(bits(B3), bits(rhs));
   }
@@ -246,7 +206,7 @@ TEST_F(SolveBand, ZeroReducedDiagonal) {
   const Floats a = {4, 0, 2, 1, 0, 0.5f, 1, 0.25f, 0.125f, 3, 0.5f, 2};
   Floats band = a, rhs = {1, 2, 3, 4, 5};
   const Floats b = rhs;
-  EXPECT_EQ(-1, solve(rhs, band, 5, 1, 2, 1));
+  EXPECT_EQ(-1, solve(rhs, band, 5, 2));
   const Floats expected = {2, 0, 1, 1, 0, 0.5f, 1, 0.25f, 0.125f, 3, 0.5f, 2};
   EXPECT_EQ(bits(expected), bits(band));
   EXPECT_EQ(bits(b), bits(rhs));
@@ -280,107 +240,16 @@ TEST_F(SolveBand, WarningNamesTheFirstRow) {
     Floats rhs = {1, 2, 3, 4, 5, 6};
     Floats ref_band = band, ref_rhs = rhs;
     int ref = 0;
-    reference_solve(ref_rhs, ref_band, 6, 1, 2, 1, ref);
+    reference_solve(ref_rhs, ref_band, 6, 2, ref);
     EXPECT_EQ(c.ERRPAR, ref);
-    EXPECT_EQ(c.ERRPAR, solve(rhs, band, 6, 1, 2, 1));
+    EXPECT_EQ(c.ERRPAR, solve(rhs, band, 6, 2));
     EXPECT_EQ(bits(ref_band), bits(band));
     EXPECT_EQ(bits(ref_rhs), bits(rhs));
   }
 }
 
-// A zero (or NaN) diagonal in a factor already held: the rows passed before it
-// keep their new values, in every column, and with no column at all the test
-// is still made.
-TEST_F(SolveBand, ZeroPivotInSubstitution) {
-  struct Case {
-    int MODE, NRHS;
-    float u22;
-    Floats rhs;
-  };
-  const Case cases[] = {
-      {-1, 1, 0.0f, {7, 21, 26}},
-      {-3, 2, -0.0f, {7, 21, 26, 7, 21, 26}},
-      {-2, 1, NaN, {14, 21, 13}},
-      {-2, 2, 0.0f, {14, 21, 13, 14, 21, 13}},
-      {-1, 0, 0.0f, {14, 21, 26}},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(::testing::Message() << "MODE " << c.MODE << " NRHS " << c.NRHS);
-    Floats band = U3;
-    band[3] = c.u22;
-    const Floats before = band;
-    Floats rhs = {14, 21, 26, 14, 21, 26};
-    rhs.resize(c.rhs.size() > 3 ? 6 : 3);
-    EXPECT_EQ(-1, solve(rhs, band, 3, c.NRHS, 2, c.MODE));
-    EXPECT_EQ(bits(before), bits(band));
-    EXPECT_EQ(bits(c.rhs), bits(rhs));
-  }
-}
-
-TEST_F(SolveBand, FactorOnceSolveAgain) {
-  std::mt19937 gen(7);
-  const int NEQ = 40, JH = 9;
-  const Floats a = random_spd_band(NEQ, JH, gen);
-  const Floats b1 = random_vector(NEQ, gen), b2 = random_vector(NEQ, gen);
-
-  Floats fresh_band = a, fresh = b2;
-  ASSERT_EQ(0, solve(fresh, fresh_band, NEQ, 1, JH, 1));
-
-  Floats band = a, rhs = b1;
-  ASSERT_EQ(0, solve(rhs, band, NEQ, 1, JH, 0));
-  EXPECT_EQ(bits(b1), bits(rhs));
-  EXPECT_EQ(bits(fresh_band), bits(band));
-  rhs = b2;
-  EXPECT_EQ(0, solve(rhs, band, NEQ, 1, JH, -1));
-  EXPECT_EQ(bits(fresh), bits(rhs));
-
-  // Forward alone, then back alone, is the whole solution.
-  band = a;
-  rhs = b2;
-  EXPECT_EQ(0, solve(rhs, band, NEQ, 1, JH, 3));
-  EXPECT_EQ(0, solve(rhs, band, NEQ, 1, JH, -2));
-  EXPECT_EQ(bits(fresh), bits(rhs));
-  EXPECT_EQ(bits(fresh_band), bits(band));
-}
-
-TEST_F(SolveBand, NoRightHandSideStillFactors) {
-  std::mt19937 gen(11);
-  const int NEQ = 25, JH = 6;
-  const Floats a = random_spd_band(NEQ, JH, gen);
-  Floats U = a, unused;
-  int ref = 0;
-  reference_solve(unused, U, NEQ, 0, JH, 0, ref);
-  for (int NRHS : {0, -2}) {
-    Floats band = a, rhs = {1.5f, 2.5f};
-    EXPECT_EQ(0, solve(rhs, band, NEQ, NRHS, JH, 1));
-    EXPECT_EQ(bits(U), bits(band));
-    EXPECT_EQ((Floats{1.5f, 2.5f}), rhs);
-  }
-  Floats band = a, none;
-  EXPECT_EQ(0, solve(none, band, NEQ, 0, JH, 1));
-  EXPECT_EQ(0, solve(none, band, NEQ, 0, JH, -1));
-  EXPECT_EQ(bits(U), bits(band));
-}
-
-TEST_F(SolveBand, ColumnsAreIndependent) {
-  std::mt19937 gen(3);
-  const int NEQ = 30, JH = 12, NRHS = 3;
-  const Floats a = random_spd_band(NEQ, JH, gen);
-  const Floats b = random_vector(NEQ * NRHS, gen);
-  for (int MODE : {1, 2, 3}) {
-    SCOPED_TRACE(::testing::Message() << "MODE " << MODE);
-    Floats band = a, rhs = b;
-    ASSERT_EQ(0, solve(rhs, band, NEQ, NRHS, JH, MODE));
-    for (int col = 0; col < NRHS; ++col) {
-      Floats one_band = a, one(b.begin() + col * NEQ, b.begin() + (col + 1) * NEQ);
-      ASSERT_EQ(0, solve(one, one_band, NEQ, 1, JH, MODE));
-      EXPECT_EQ(bits(one), bits(Floats(rhs.begin() + col * NEQ, rhs.begin() + (col + 1) * NEQ)));
-    }
-  }
-}
-
-// Sizes: every half-band up to NEQ = 40, then the widths around the solver's
-// column blocks, and the wide bands at a few larger orders.
+// Sizes: every half-band up to NEQ = 40, then a few narrow bands at larger
+// orders, and the wide bands at a few of them.
 std::vector<std::pair<int, int>> battery_sizes() {
   std::vector<std::pair<int, int>> sizes;
   for (int NEQ = 1; NEQ <= 40; ++NEQ)
@@ -400,13 +269,12 @@ TEST_F(SolveBand, MatchesReferenceBitForBit) {
   std::mt19937 gen(2024);
   for (auto [NEQ, JH] : battery_sizes()) {
     SCOPED_TRACE(::testing::Message() << "NEQ " << NEQ << " JH " << JH);
-    const int NRHS = 2;
     const Floats a = random_spd_band(NEQ, JH, gen);
-    const Floats b = random_vector(NEQ * NRHS, gen);
+    const Floats b = random_vector(NEQ, gen);
     Floats band = a, rhs = b, ref_band = a, ref_rhs = b;
     int ref = 0;
-    reference_solve(ref_rhs, ref_band, NEQ, NRHS, JH, 1, ref);
-    ASSERT_EQ(ref, solve(rhs, band, NEQ, NRHS, JH, 1));
+    reference_solve(ref_rhs, ref_band, NEQ, JH, ref);
+    ASSERT_EQ(ref, solve(rhs, band, NEQ, JH));
     ASSERT_EQ(bits(ref_band), bits(band));
     ASSERT_EQ(bits(ref_rhs), bits(rhs));
 

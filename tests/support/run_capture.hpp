@@ -1,35 +1,36 @@
-//===- run_capture.hpp - Running a whole program run inside a test -------===//
+//===- run_capture.hpp - Running a program run from a test ---------------===//
 //
-// The end of a run normally ends the process; here a hook turns it into an
-// exception, and the console is captured into strings. Each run happens in a
-// fresh scratch folder that becomes the current directory.
+// One runner for every test that needs a run to end as a run ends (exit
+// status, console, files): the run happens in a child process, either a
+// program executed as the user would start it or a function of the tests
+// called between begin_run and stop_run. The child's standard input comes
+// from a string, its standard output and error are captured, and a run that
+// does not end within 30 seconds is killed.
+//
+// Tests that call the readers directly, outside any run, turn the end of the
+// run into an exception instead (throw_run_end); the test of runs repeated in
+// one process captures the console of its own process (ConsoleCapture).
 //
 //===----------------------------------------------------------------------===//
 #pragma once
 
 #include "textio.hpp"
 
-#include <cstdio>
+#include <chrono>
+#include <cstdlib>
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
+#include <initializer_list>
+#include <signal.h>
 #include <sstream>
 #include <string>
+#include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
+#include <vector>
 
 namespace test_support {
-
-struct RunEnded {
-  int status;
-};
-
-struct RunResult {
-  int status = -1;
-  std::string out;  // standard output, bytes as written
-  std::string err;  // standard error
-};
-
-inline void throw_run_end(int status) { throw RunEnded{status}; }
 
 inline std::string read_file(const std::filesystem::path& p) {
   std::ifstream f(p, std::ios::binary);
@@ -63,8 +64,94 @@ class ScratchDir {
   std::filesystem::path path_, old_;
 };
 
+struct RunResult {
+  int status = -1;    // exit status, or 128 + the signal that ended the child
+  bool hung = false;  // killed after 30 s
+  std::string out;    // standard output, bytes as written
+  std::string err;    // standard error
+};
+
+namespace detail {
+
+// Standard input from `in`, standard output and error into `out` and `err`;
+// false if a file cannot be opened.
+inline bool redirect_console(const std::filesystem::path& in, const std::filesystem::path& out,
+                             const std::filesystem::path& err) {
+  const int fds[3] = {open(in.c_str(), O_RDONLY), open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644),
+                      open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644)};
+  for (int k = 0; k < 3; ++k) {
+    if (fds[k] < 0) return false;
+    dup2(fds[k], k);
+    close(fds[k]);
+  }
+  return true;
+}
+
+// Forks; the child gets `input` on standard input and files for standard
+// output and error, changes to `dir` and calls `child`, which must not
+// return. The console files live beside `dir`, so the run sees none of them.
+template <class Child>
+RunResult run_child(const std::filesystem::path& dir, const std::string& input, Child child) {
+  namespace fs = std::filesystem;
+  const fs::path where = fs::absolute(dir);
+  char tmpl[] = "/tmp/frame-console-XXXXXX";
+  const fs::path console = mkdtemp(tmpl);
+  write_file(console / "in", input);
+  std::fflush(stdout);
+  std::fflush(stderr);
+  const pid_t pid = fork();
+  if (pid == 0) {
+    if (!redirect_console(console / "in", console / "out", console / "err") || chdir(where.c_str()) != 0)
+      _exit(127);
+    child();
+    _exit(127);
+  }
+  RunResult r;
+  int wstatus = 0;
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  while (waitpid(pid, &wstatus, WNOHANG) == 0) {
+    if (std::chrono::steady_clock::now() > deadline) {
+      kill(pid, SIGKILL);
+      waitpid(pid, &wstatus, 0);
+      r.hung = true;
+      break;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  r.status = WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : 128 + WTERMSIG(wstatus);
+  r.out = read_file(console / "out");
+  r.err = read_file(console / "err");
+  std::error_code ec;
+  fs::remove_all(console, ec);
+  return r;
+}
+
+}  // namespace detail
+
+// Runs the program `exe` with `args` in `dir`.
+inline RunResult run_program(const char* exe, const std::string& input = "",
+                             std::initializer_list<const char*> args = {},
+                             const std::filesystem::path& dir = ".") {
+  std::vector<const char*> argv = {exe};
+  argv.insert(argv.end(), args.begin(), args.end());
+  argv.push_back(nullptr);
+  return detail::run_child(dir, input, [&] { execv(exe, const_cast<char* const*>(argv.data())); });
+}
+
+// Runs `body` as a program run in the current directory: begin_run, body,
+// stop_run, unless the body ends the run first.
+template <class F>
+RunResult run_in_child(F body, const std::string& input = "") {
+  return detail::run_child(".", input, [&] {
+    textio::begin_run();
+    body();
+    textio::stop_run();
+  });
+}
+
 // Standard input from `input`, standard output and error into files, while
 // the object lives; finish() puts the console back and returns what it got.
+// For runs inside the test process itself.
 class ConsoleCapture {
  public:
   explicit ConsoleCapture(const std::string& input) {
@@ -72,15 +159,7 @@ class ConsoleCapture {
     std::fflush(stderr);
     write_file("stdin.capture", input);
     for (int k = 0; k < 3; ++k) saved_[k] = dup(k);
-    int in = open("stdin.capture", O_RDONLY);
-    int out = open("stdout.capture", O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    int err = open("stderr.capture", O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    dup2(in, 0);
-    dup2(out, 1);
-    dup2(err, 2);
-    close(in);
-    close(out);
-    close(err);
+    detail::redirect_console("stdin.capture", "stdout.capture", "stderr.capture");
   }
   void finish(std::string& out, std::string& err) {
     for (int k = 0; k < 3; ++k) {
@@ -98,23 +177,29 @@ class ConsoleCapture {
   int saved_[3];
 };
 
-// Runs `body` as a program run: begin_run, body, stop_run. Standard input
-// comes from `input`; the console is captured.
+// For reads called outside a run: the end of the run becomes this exception
+// (set_run_end_hook(throw_run_end)).
+struct RunEnded {
+  int status;
+};
+[[noreturn]] inline void throw_run_end(int status) { throw RunEnded{status}; }
+
+// Calls `body` between begin_run and the end of the run inside the test
+// process itself, for tests that look at what the run left in memory; the
+// console stays the test's own. Returns the exit status (0 if `body`
+// returns without ending the run).
 template <class F>
-RunResult run_in_process(F body, const std::string& input = "") {
-  RunResult r;
-  ConsoleCapture console(input);
+int run_here(F body) {
   textio::set_run_end_hook(throw_run_end);
+  int status = 0;
   try {
     textio::begin_run();
     body();
-    textio::stop_run();
   } catch (const RunEnded& e) {
-    r.status = e.status;
+    status = e.status;
   }
   textio::set_run_end_hook(nullptr);
-  console.finish(r.out, r.err);
-  return r;
+  return status;
 }
 
 }  // namespace test_support

@@ -1,84 +1,103 @@
-// The end of a run seen from outside: message, exit status, and what the
-// files keep when a fault ends the run.
+//===- faults_test.cpp - The end of a run seen from outside --------------===//
+//
+// Message, exit status, and what the files keep when a fault ends the run.
+// Each run writes a record and a console line, then meets its fault.
+//
+//===----------------------------------------------------------------------===//
 #include "run_capture.hpp"
+#include "textio.hpp"
 
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-#include <unistd.h>
+#include <filesystem>
 
 using test_support::read_file;
+using test_support::RunResult;
 using test_support::ScratchDir;
 using test_support::write_file;
 
 namespace {
 
-struct Outcome {
-  int status;
-  std::string out, err, file;
-};
+using namespace textio;
 
-Outcome run_probe(const char* mode) {
-  pid_t pid = fork();
-  if (pid == 0) {
-    freopen("stdout.txt", "w", stdout);
-    freopen("stderr.txt", "w", stderr);
-    freopen("/dev/null", "r", stdin);
-    execl(FAULT_PROBE, FAULT_PROBE, mode, static_cast<char*>(nullptr));
-    _exit(127);
-  }
-  int st = 0;
-  waitpid(pid, &st, 0);
-  return {WIFEXITED(st) ? WEXITSTATUS(st) : -1, read_file("stdout.txt"), read_file("stderr.txt"),
-          read_file("OUT.RES")};
+constexpr auto LINE = layout("1X, 'FIRST RECORD', I3");
+
+// Writes the first record and the console line, then does `fault`; the
+// second record shows that the run went on.
+template <class Fault>
+RunResult run_with(Fault fault) {
+  return test_support::run_in_child([&] {
+    open_unit(3, "OUT.RES");
+    write_layout(3, LINE, 1);
+    write_free(CONSOLE, 9, 3);
+    const float r = fault();
+    write_layout(3, LINE, r == 0.0f ? 2 : 3);
+  });
 }
+
+// Kept from the optimizer: the operations must happen at run time.
+volatile float zero = 0.0f;
+volatile float big = 3.0e38f;
+volatile float tiny = 1.0e-30f;
 
 const std::string FIRST = " FIRST RECORD  1\r\n";
 const std::string ECHO = "          9           3\r\n";
 
 TEST(RunEnd, ArithmeticFaultsEndTheRunAtOnceKeepingTheRecords) {
   struct Case {
-    const char* mode;
+    const char* what;
+    float (*fault)();
     const char* message;
   } cases[] = {
-      {"invalid", "\r\nrun-time error M6101: MATH\r\n- floating-point error: invalid\r\n"},
-      {"divide", "\r\nrun-time error M6103: MATH\r\n- floating-point error: divide by 0\r\n"},
-      {"overflow", "\r\nrun-time error M6104: MATH\r\n- floating-point error: overflow\r\n"},
+      {"invalid", [] { return zero / zero; },
+       "\r\nrun-time error M6101: MATH\r\n- floating-point error: invalid\r\n"},
+      {"divide", [] { return 1.0f / zero; },
+       "\r\nrun-time error M6103: MATH\r\n- floating-point error: divide by 0\r\n"},
+      {"overflow", [] { return big * big; },
+       "\r\nrun-time error M6104: MATH\r\n- floating-point error: overflow\r\n"},
   };
   for (const Case& c : cases) {
     ScratchDir dir;
-    Outcome o = run_probe(c.mode);
-    EXPECT_EQ(1, o.status) << c.mode;
-    EXPECT_EQ(c.message, o.err) << c.mode;
-    EXPECT_EQ(FIRST, o.file) << c.mode;
-    EXPECT_EQ(ECHO, o.out) << c.mode;  // the pending console line is ended first
+    const RunResult r = run_with(c.fault);
+    EXPECT_EQ(1, r.status) << c.what;
+    EXPECT_EQ(c.message, r.err) << c.what;
+    EXPECT_EQ(FIRST, read_file("OUT.RES")) << c.what;
+    EXPECT_EQ(ECHO, r.out) << c.what;  // the pending console line is ended first
   }
 }
 
 TEST(RunEnd, UnderflowPassesSilently) {
   ScratchDir dir;
-  Outcome o = run_probe("underflow");
-  EXPECT_EQ(0, o.status);
-  EXPECT_EQ("", o.err);
-  EXPECT_EQ(FIRST + " FIRST RECORD  2\r\n", o.file);
-  EXPECT_EQ(ECHO + "Stop - Program terminated.\r\n", o.out);
+  const RunResult r = run_with([] { return tiny * tiny; });
+  EXPECT_EQ(0, r.status);
+  EXPECT_EQ("", r.err);
+  EXPECT_EQ(FIRST + " FIRST RECORD  2\r\n", read_file("OUT.RES"));
+  EXPECT_EQ(ECHO + "Stop - Program terminated.\r\n", r.out);
 }
 
 TEST(RunEnd, ARunThatWritesNothingLeavesAnOldFileUntouched) {
   ScratchDir dir;
   write_file("OUT.RES", "old report\r\n");
-  Outcome o = run_probe("refuse");
-  EXPECT_EQ(1, o.status);
-  EXPECT_EQ("probe: refused before any record\r\n", o.err);
-  EXPECT_EQ("old report\r\n", o.file);
+  const RunResult r = test_support::run_in_child([] {
+    open_unit(3, "OUT.RES");
+    refuse_run("probe: refused before any record");
+  });
+  EXPECT_EQ(1, r.status);
+  EXPECT_EQ("probe: refused before any record\r\n", r.err);
+  EXPECT_EQ("old report\r\n", read_file("OUT.RES"));
 }
 
 TEST(RunEnd, ReadFailureNamesTheFile) {
   ScratchDir dir;
-  Outcome o = run_probe("eof");
-  EXPECT_EQ(1, o.status);
-  EXPECT_EQ("\r\nrun-time error F6501: READ(IN.DAT)\r\n- end of file encountered\r\n", o.err);
-  EXPECT_EQ(FIRST, o.file);
+  const RunResult r = run_with([] {
+    open_unit(5, "IN.DAT");
+    int n = 0;
+    read_free(5, n);
+    return 0.0f;
+  });
+  EXPECT_EQ(1, r.status);
+  EXPECT_EQ("\r\nrun-time error F6501: READ(IN.DAT)\r\n- end of file encountered\r\n", r.err);
+  EXPECT_EQ(FIRST, read_file("OUT.RES"));
   EXPECT_TRUE(std::filesystem::exists("IN.DAT"));  // a missing input is created empty
 }
 

@@ -13,7 +13,6 @@
 #include <cstring>
 #include <random>
 #include <string>
-#include <vector>
 
 namespace {
 
@@ -35,21 +34,26 @@ Value f64(double v) { return {Value::double_, v, 0, nullptr}; }
 Value f64_bits(std::uint64_t b) { return f64(std::bit_cast<double>(b)); }
 Value a(const char* s) { return {Value::text, 0, 0, s}; }
 
-// The field for descriptor "Iw", "Fw.d", "Ew.d" or "Aw", with ';' after it so
-// trailing blanks show.
+// The field for descriptor "Iw", "Fw.d", "Ew.d" or "Aw", written into w
+// blanks as in a record, with ';' after it so trailing blanks show; a byte
+// written outside the field shows as a '!' on either side.
 std::string field(const char* descriptor, const Value& v) {
   char* rest = nullptr;
   const int w = static_cast<int>(std::strtol(descriptor + 1, &rest, 10));
   const int d = *rest == '.' ? static_cast<int>(std::strtol(rest + 1, nullptr, 10)) : 0;
   const int digits = v.kind == Value::single ? FLOAT_DIGITS : DOUBLE_DIGITS;
-  std::string out(static_cast<std::size_t>(w), '?');
+  std::string buffer(static_cast<std::size_t>(w) + 2, ' ');
+  buffer.front() = buffer.back() = '|';
+  char* out = buffer.data() + 1;
   switch (descriptor[0]) {
-    case 'I': textio::write_i(out.data(), w, v.whole); break;
-    case 'F': textio::write_f(out.data(), w, d, v.real, digits); break;
-    case 'E': textio::write_e(out.data(), w, d, v.real, digits); break;
-    case 'A': textio::write_a(out.data(), w, v.bytes, static_cast<int>(std::strlen(v.bytes))); break;
+    case 'I': textio::write_i(out, w, v.whole); break;
+    case 'F': textio::write_f(out, w, d, v.real, digits); break;
+    case 'E': textio::write_e(out, w, d, v.real, digits); break;
+    case 'A': textio::write_a(out, w, v.bytes, static_cast<int>(std::strlen(v.bytes))); break;
   }
-  return out + ';';
+  const std::string shown = buffer.substr(1, static_cast<std::size_t>(w)) + ';';
+  if (buffer.front() != '|' || buffer.back() != '|') return "!" + shown + "!";
+  return shown;
 }
 
 struct Row {
@@ -148,7 +152,7 @@ const Row ROWS[] = {
     {"I3", i(0), "  0;"},
     {"I21", i(INT64_MIN), " -9223372036854775808;"},
     {"I19", i(INT64_MAX), "9223372036854775807;"},
-    // Around the short path for one or two digits.
+    // One and two digits, and just beyond.
     {"I1", i(7), "7;"},
     {"I1", i(10), "*;"},
     {"I1", i(-1), "*;"},
@@ -172,68 +176,6 @@ TEST(Fields, Table) {
   feenableexcept(FE_INVALID | FE_DIVBYZERO | FE_OVERFLOW);
   for (const Row& row : ROWS)
     EXPECT_EQ(row.expected, field(row.descriptor, row.value)) << row.descriptor;
-  fedisableexcept(FE_INVALID | FE_DIVBYZERO | FE_OVERFLOW);
-}
-
-// --- short fields against wide ones ------------------------------------------
-
-// A field is the right end of a wider one, or asterisks when what the wider
-// one shows does not fit. Fields wider than 32 characters take the general
-// writers, narrower ones with few digits a shortcut: they must agree.
-void expect_as_wide(char kind, int w, int d, double v, int digits) {
-  constexpr int WIDE = 40;
-  std::string wide(WIDE, '?'), narrow(static_cast<std::size_t>(w), '?');
-  if (kind == 'F') {
-    textio::write_f(wide.data(), WIDE, d, v, digits);
-    textio::write_f(narrow.data(), w, d, v, digits);
-  } else {
-    textio::write_e(wide.data(), WIDE, d, v, digits);
-    textio::write_e(narrow.data(), w, d, v, digits);
-  }
-  const std::size_t shown = WIDE - wide.find_first_not_of(' ');
-  const std::string want = shown <= static_cast<std::size_t>(w) ? wide.substr(WIDE - w)
-                                                                : std::string(static_cast<std::size_t>(w), '*');
-  EXPECT_EQ(want, narrow) << kind << w << '.' << d << ' ' << std::hexfloat << v << " digits " << digits;
-}
-
-TEST(Fields, ShortFieldsMatchWideOnes) {
-  feenableexcept(FE_INVALID | FE_DIVBYZERO | FE_OVERFLOW);
-  struct Shape {
-    char kind;
-    int w, d;
-  };
-  const Shape SHAPES[] = {{'F', 8, 4}, {'F', 11, 3}, {'F', 5, 1}, {'F', 3, 0}, {'F', 1, 0},
-                          {'F', 18, 8}, {'F', 32, 8}, {'F', 10, 8}, {'E', 12, 4}, {'E', 12, 5},
-                          {'E', 7, 1}, {'E', 8, 2}, {'E', 16, 8}, {'E', 32, 8}, {'E', 10, 5}};
-  std::mt19937_64 rng(1204546);
-  std::vector<double> values = {0.0, -0.0, 0.5, -0.5, 1e8, 99999999.5, 999999995.0, 1e9, 1e-100,
-                                9.99995e99, 9.9999e99, -1e-99};
-  for (int e = -12; e <= 12; ++e) {
-    // Just below a power of ten: the 16 digits round up to it.
-    const double ten = std::pow(10.0, e);
-    values.push_back(std::nextafter(ten, 0.0));
-    values.push_back(-ten);
-    values.push_back(static_cast<double>(std::nextafter(static_cast<float>(ten), 0.0f)));
-  }
-  for (int n = 0; n < 2000; ++n) {
-    // Decimal halves such as 0.145, whose nearest double may be just below
-    // the half: cut to 17 digits, rounded to 16, then to fewer.
-    char text[32];
-    std::snprintf(text, sizeof text, "%llu5e%d", static_cast<unsigned long long>(rng() % 100000000),
-                  static_cast<int>(rng() % 16) - 12);
-    values.push_back(std::strtod(text, nullptr));
-  }
-  for (int n = 0; n < 3000; ++n) {
-    // Floats and doubles of the magnitudes the fields show.
-    const int e = static_cast<int>(rng() % 30) - 15;
-    const double m = static_cast<double>(rng() >> 11) * 0x1p-53;
-    const double v = (rng() & 1 ? -m : m) * std::pow(10.0, e);
-    values.push_back(v);
-    values.push_back(static_cast<double>(static_cast<float>(v)));
-  }
-  for (double v : values)
-    for (const Shape& s : SHAPES)
-      for (int digits : {FLOAT_DIGITS, DOUBLE_DIGITS, 1}) expect_as_wide(s.kind, s.w, s.d, v, digits);
   fedisableexcept(FE_INVALID | FE_DIVBYZERO | FE_OVERFLOW);
 }
 

@@ -36,10 +36,8 @@ using namespace textio;
 constexpr int UNIT = 5;
 constexpr const char* FILE_NAME = "reader_case.dat";
 
-struct RunEnded {
-  int status;
-};
-[[noreturn]] void throw_run_end(int status) { throw RunEnded{status}; }
+using test_support::RunEnded;
+using test_support::throw_run_end;
 
 // Writes `content` as the whole file and binds UNIT to it, with no input
 // left over from an earlier case.

@@ -1,5 +1,9 @@
-// Records written against layouts: running out of values, reversion, nX, /,
-// literals, the console's carriage control and free-form records.
+//===- record_test.cpp - Records written against layouts -----------------===//
+//
+// Running out of values, reversion, nX, /, literals, the console's carriage
+// control and free-form records.
+//
+//===----------------------------------------------------------------------===//
 #include "run_capture.hpp"
 #include "textio.hpp"
 
@@ -11,7 +15,7 @@
 
 using namespace textio;
 using test_support::read_file;
-using test_support::run_in_process;
+using test_support::run_in_child;
 using test_support::ScratchDir;
 
 namespace {
@@ -37,7 +41,7 @@ std::vector<int> iota(int n) {
 template <class F>
 std::string file_of(F write) {
   ScratchDir dir;
-  auto r = run_in_process([&] {
+  auto r = run_in_child([&] {
     open_unit(3, "OUT.RES");
     write();
   });
@@ -98,7 +102,7 @@ TEST(WriteLayout, OutputFileEmptiedOnlyAtItsFirstRecord) {
   ScratchDir dir;
   test_support::write_file("OLD.RES", "old content\r\n");
   test_support::write_file("NEW.RES", "old content that is longer\r\n");
-  auto r = run_in_process([] {
+  auto r = run_in_child([] {
     open_unit(3, "OLD.RES");
     open_unit(4, "NEW.RES");
     write_layout(4, I3_SKIP, 5);
@@ -113,7 +117,7 @@ TEST(Console, LineBreakGoesBeforeEachRecord) {
   ScratchDir dir;
   static constexpr auto WARNING = layout("1X, 'ПPOBEPЬ', /");
   static constexpr auto ZERO = layout("'0', 'AFTER BLANK LINE'");
-  auto r = run_in_process([] {
+  auto r = run_in_child([] {
     write_layout(CONSOLE, WARNING);
     write_layout(CONSOLE, ZERO);
   });
@@ -124,10 +128,27 @@ TEST(Console, LineBreakGoesBeforeEachRecord) {
   EXPECT_EQ("", r.err);
 }
 
+// The first character of each record: blank, 0 (an empty line first), 1 (a
+// new page: a new line), + (back to the start of the line), anything else
+// (as a blank); a record with no characters is an empty line.
+TEST(Console, CarriageControl) {
+  ScratchDir dir;
+  auto r = run_in_child([] {
+    write_layout(CONSOLE, layout("1X, 'A'"));
+    write_layout(CONSOLE, layout("'0B'"));
+    write_layout(CONSOLE, layout("'1C'"));
+    write_layout(CONSOLE, layout("'+D'"));
+    write_layout(CONSOLE, layout("'XE'"));
+    write_layout(CONSOLE, layout("1X"));
+  });
+  EXPECT_EQ(0, r.status);
+  EXPECT_EQ("A\r\n\r\nB\r\nC\rD\r\nE\r\n\r\nStop - Program terminated.\r\n", r.out);
+}
+
 TEST(Console, FreeFormRecords) {
   ScratchDir dir;
   static constexpr auto PROMPT = cp866("VVEDITE i and j fo [K]-?");
-  auto r = run_in_process([] {
+  auto r = run_in_child([] {
     write_free(CONSOLE, PROMPT);
     write_free(CONSOLE, 9, 3);
     write_free(CONSOLE, -2147483647 - 1, 0);
@@ -136,7 +157,7 @@ TEST(Console, FreeFormRecords) {
             "Stop - Program terminated.\r\n",
             r.out);
   // Seven integers pass column 79: the seventh opens a new record.
-  auto s = run_in_process([] { write_free(CONSOLE, 1, 2, 3, 4, 5, 6, 7); });
+  auto s = run_in_child([] { write_free(CONSOLE, 1, 2, 3, 4, 5, 6, 7); });
   EXPECT_EQ(std::string("          1           2           3           4           5           6\r\n") +
                 "          7\r\nStop - Program terminated.\r\n",
             s.out);

@@ -4,17 +4,23 @@
 Recomputes every bar with the same float/double steps (Python floats are
 double; float32 results are rounded through struct) and prints the fields
 with its own digit rounding, so an expected COS.RES never comes from the
-program under test.  Usage:  reference.py CASE_DIR  -> prints the COS.RES
-bytes the case's COS.DAT should give (stops after records 1 and 2 of a bar
-whose geometry divides 0 by 0, or at a missing bar).
+program under test.  Usage:
+
+    reference.py CASE_DIR          prints the COS.RES bytes the case should
+                                   give (records stop after records 1 and 2
+                                   of a bar whose geometry divides 0 by 0, or
+                                   at a missing bar)
+    reference.py --check CASES     checks every case folder's expected/COS.RES
 """
 import math
+import os
 import struct
 import sys
-from decimal import Decimal, ROUND_HALF_EVEN
+from decimal import Decimal, ROUND_DOWN, getcontext
 from fractions import Fraction
 
 PI_SINGLE = 3.1415927410125732
+getcontext().prec = 800  # every double's exact expansion
 
 
 def f32(x):
@@ -53,11 +59,13 @@ def f32_from_text(s):
 # ---- fields -------------------------------------------------------------
 
 def expansion16(v):
-    """|v| != 0 as N x 10^(e-16): N the 16 leading digits (rounded), so that
-    |v| is about 0.d1d2..d16 x 10^e."""
+    """|v| != 0 as N x 10^(e-16): N the 16 leading digits, so that |v| is
+    about 0.d1d2..d16 x 10^e. As the program forms them: the exact value cut
+    after 17 digits, then rounded half up to 16."""
     d = Decimal(abs(v))
     e = d.adjusted() + 1
-    N = int(d.scaleb(16 - e).quantize(Decimal(1), ROUND_HALF_EVEN))
+    N17 = int(d.scaleb(17 - e).to_integral_value(ROUND_DOWN))
+    N = (N17 + 5) // 10
     if N == 10 ** 16:
         N, e = 10 ** 15, e + 1
     return N, e
@@ -206,7 +214,39 @@ def cos_res_bytes(cos_dat):
     return b''.join(r.encode('cp866') + b'\r\n' for r in recs)
 
 
+def run_result(case):
+    """The bytes COS.RES holds after dircos has run in the case folder. A run
+    that ends at the bar count (no COS.DAT, a count that is not an integer,
+    one beyond the 500 the length table holds) leaves the old file."""
+    old_path = os.path.join(case, 'COS.RES')
+    kept = open(old_path, 'rb').read() if os.path.exists(old_path) else b''
+    try:
+        with open(os.path.join(case, 'COS.DAT'), encoding='ascii') as f:
+            text = f.read()
+        count = Reader(text).read(1)[0]
+        if count is None or int(count) > 500:
+            return kept
+    except (OSError, EOFError, ValueError):
+        return kept
+    return cos_res_bytes(text)
+
+
+def check(cases_dir):
+    """Every case's expected/COS.RES against the reference; the number of
+    cases that differ."""
+    failures = 0
+    for name in sorted(os.listdir(cases_dir)):
+        case = os.path.join(cases_dir, name)
+        if not os.path.isdir(case):
+            continue
+        with open(os.path.join(case, 'expected', 'COS.RES'), 'rb') as f:
+            if f.read() != run_result(case):
+                print(name + ': expected/COS.RES differs from the reference')
+                failures += 1
+    return failures
+
+
 if __name__ == '__main__':
-    case = sys.argv[1]
-    with open(case + '/COS.DAT', encoding='ascii') as f:
-        sys.stdout.buffer.write(cos_res_bytes(f.read()))
+    if sys.argv[1] == '--check':
+        sys.exit(1 if check(sys.argv[2]) else 0)
+    sys.stdout.buffer.write(run_result(sys.argv[1]))
