@@ -24,7 +24,7 @@ using detail::InputCursor;
 using detail::NumberText;
 
 bool is_digit(int ch) { return ch >= '0' && ch <= '9'; }
-bool is_blank(int ch) { return ch == ' ' || ch == '\t' || ch == '\r'; }
+bool is_blank(int ch) { return ch == ' ' || ch == '\t'; }
 
 // What peek() gives that ends a value: a separator, a line end, the end.
 constexpr auto ENDS_VALUE = [] {
@@ -134,6 +134,8 @@ struct Scanner {
         return Token::slash;
       } else if (ch == END_OF_FILE) {
         fail_run(Failure::end_of_file, unit);
+      } else if (ch == '\r') {  // a blank too, tested last: it is rare
+        ++c.pos;
       } else {
         after_comma = false;
         if (!scan_number(true)) return Token::value;
