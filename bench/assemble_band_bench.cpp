@@ -5,6 +5,7 @@
 //
 //===----------------------------------------------------------------------===//
 
+#include "rounded_math.hpp"
 #include "stiffness.hpp"
 
 #include <benchmark/benchmark.h>
@@ -24,7 +25,10 @@ void set_up(int NBARS) {
     BARS.AREA[b] = 10.0f + b;
     BARS.GMOD[b] = 8.1e5f;
     BARS.BLEN[b] = 100.0f + 3.0f * b;
-    for (int k = 0; k < 9; ++k) BARS.ANGLE[9 * b + k] = angles[k];
+    for (int k = 0; k < 9; ++k) {
+      BARS.ANGLE[9 * b + k] = angles[k];
+      BARS.BARCOS[9 * b + k] = rounded_cos(angles[k]);
+    }
     BARS.SECT[3 * b] = 1.0f;
     BARS.SECT[3 * b + 1] = 2.0f;
     BARS.SECT[3 * b + 2] = 3.0f;

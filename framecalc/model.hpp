@@ -47,9 +47,8 @@ struct Model {
   std::int32_t I;             // operator's row number
   std::int32_t J;             // operator's column number
 
-  BarTable BARS;                           // EMOD, AREA, GMOD, BLEN, ANGLE, SECT
-  std::array<float, 9 * MAX_BARS> BARCOS;  // cosines of ANGLE, element 9*(I-1)+K
-  IndexMatrix INDEX;                       // entry (K, I) is element 12*(I-1)+K
+  BarTable BARS;      // EMOD, AREA, GMOD, BLEN, ANGLE, BARCOS, SECT
+  IndexMatrix INDEX;  // entry (K, I) is element 12*(I-1)+K
 
   LoadVector LOAD;  // loads as read; displacements after solve_band
   BandMatrix BAND;  // global stiffness matrix, upper band

@@ -91,7 +91,7 @@ void convert_angles(Model& model, int bar) {
     // Multiply first, divide second, each rounded to float.
     const float degrees_times_pi = angle[k] * PI_DEGREES;
     angle[k] = degrees_times_pi / 180.0f;
-    if (bar <= MAX_BARS) model.BARCOS[9 * (bar - 1) + k] = rounded_cos(angle[k]);
+    if (bar <= MAX_BARS) model.BARS.BARCOS[9 * (bar - 1) + k] = rounded_cos(angle[k]);
   }
 }
 

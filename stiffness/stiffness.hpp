@@ -54,6 +54,7 @@ struct BarTable {
   std::array<float, MAX_BARS> GMOD;
   std::array<float, MAX_BARS> BLEN;
   std::array<float, 9 * MAX_BARS> ANGLE;   // radians once converted
+  std::array<float, 9 * MAX_BARS> BARCOS;  // their cosines, formed with them
   std::array<float, 3 * MAX_BARS> SECT;    // Jt, Iy, Iz
 };
 
@@ -77,11 +78,30 @@ void number_bar_ends(int NBARS, const IndexMatrix& INDEX, int& NNODES, EndNodes&
 void number_nodes(int NBARS, const IndexMatrix& INDEX, int& NNODES, NodeNumbers& NODE_NUM_X,
                   NodeNumbers& NODE_NUM_Y, NodeNumbers& NODE_NUM_Z);
 
-// All 78 coefficients of bar `bar` (from 1) in global axes, packed: element
-// p-1 holds K(I, J) for p = band_position(I, J, 12, 11), I <= J.
+// A bar's 78 coefficients in global axes are copies of 54 values: the blocks
+// TT, TR, RR and RS once each, TT and TR negated (bar_stiffness.cpp). A set
+// of values is a mask, bit v for value v. BAR_VALUE_OF(I, J), element
+// 12*(I-1) + J-1, is the value that K(I, J) copies, I and J in either order.
+inline constexpr int BAR_VALUES = 54;
+using BarValues = std::array<float, BAR_VALUES>;
+extern const std::array<unsigned char, 144> BAR_VALUE_OF;
+
+// The values of K(I, J) for all I and J in `dofs` (bit I-1 for I).
+std::uint64_t bar_values_of_dofs(unsigned dofs);
+
+// The values in `wanted` of bar `bar` (from 1) into V, with those their
+// negated copies are made of; nothing else of the bar is formed, and nothing
+// at all when `wanted` is 0. The bar's own quantities come first, in the
+// order written, and the faults happen in that order whatever the optimiser
+// schedules.
+void form_bar_values(const BarTable& BARS, int bar, std::uint64_t wanted, BarValues& V);
+
+// All 78 coefficients of bar `bar` (from 1), packed: element p-1 holds
+// K(I, J) for p = band_position(I, J, 12, 11), I <= J.
 void bar_stiffness_matrix(const BarTable& BARS, int bar, std::array<float, 78>& K);
 
-// Clears BAND(1..MM) and adds every bar's coefficients at P(NI, NJ).
+// Clears BAND(1..MM) and adds every bar's coefficients at P(NI, NJ),
+// forming only those of the pairs it adds.
 void assemble_band_matrix(BandMatrix& BAND, const BarTable& BARS, int NBARS, int NEQ, int JH,
                           int MM, const IndexMatrix& INDEX);
 

@@ -1,7 +1,8 @@
 //===- read_free.cpp - Free-form reading of numbers ----------------------===//
 //
 // A read starts on a new line and takes values in order over as many lines
-// as it needs; blanks, tabs, line ends and one comma separate. A comma where
+// as it needs; blanks, tabs, line ends and one comma separate. A CR is a
+// blank wherever it does not end a line (right before LF). A comma where
 // a value should be (also the first thing of a read) is an empty value that
 // leaves its item as it is; r*v repeats v, r* gives r empty values; a slash
 // ends the read. After the last item the rest of its line is passed over.
@@ -28,7 +29,7 @@ bool is_blank(int ch) { return ch == ' ' || ch == '\t'; }
 // What peek() gives that ends a value: a separator, a line end, the end.
 constexpr auto ENDS_VALUE = [] {
   std::array<bool, 258> t{};  // element ch - END_OF_LINE
-  for (int ch : {int{' '}, int{','}, int{'/'}, int{'\t'}, END_OF_LINE, END_OF_FILE})
+  for (int ch : {int{' '}, int{','}, int{'/'}, int{'\t'}, int{'\r'}, END_OF_LINE, END_OF_FILE})
     t[static_cast<std::size_t>(ch - END_OF_LINE)] = true;
   return t;
 }();
@@ -133,6 +134,8 @@ struct Scanner {
         return Token::slash;
       } else if (ch == END_OF_FILE) {
         fail_run(Failure::end_of_file, unit);
+      } else if (ch == '\r') {  // a blank too, tested last: it is rare
+        ++c.pos;
       } else {
         after_comma = false;
         if (!scan_number(true)) return Token::value;

@@ -43,16 +43,16 @@ TEST(ConvertAngles, StoresSinglePrecisionRadiansAndTheirCosines) {
 
   // 90 degrees: 1.5707963, whose cosine is 7.549790E-08, not 0.
   EXPECT_EQ(0x3FC90FDAu, bits(model.BARS.ANGLE[1]));
-  EXPECT_EQ(0x33A22169u, bits(model.BARCOS[1]));
-  EXPECT_EQ(1.0f, model.BARCOS[0]);
-  EXPECT_EQ(1.0f, model.BARCOS[4]);
-  EXPECT_EQ(bits(model.BARCOS[1]), bits(model.BARCOS[7]));
+  EXPECT_EQ(0x33A22169u, bits(model.BARS.BARCOS[1]));
+  EXPECT_EQ(1.0f, model.BARS.BARCOS[0]);
+  EXPECT_EQ(1.0f, model.BARS.BARCOS[4]);
+  EXPECT_EQ(bits(model.BARS.BARCOS[1]), bits(model.BARS.BARCOS[7]));
   // 180 degrees: the stored 3.1415925 itself; cosine -1.0.
   EXPECT_EQ(0x40490FDAu, bits(model.BARS.ANGLE[9]));
-  EXPECT_EQ(-1.0f, model.BARCOS[9]);
+  EXPECT_EQ(-1.0f, model.BARS.BARCOS[9]);
   // 45 and -90 degrees.
   EXPECT_EQ(0x3F490FDAu, bits(model.BARS.ANGLE[10]));
-  EXPECT_EQ(0x3F3504F4u, bits(model.BARCOS[10]));
+  EXPECT_EQ(0x3F3504F4u, bits(model.BARS.BARCOS[10]));
   EXPECT_EQ(0xBFC90FDAu, bits(model.BARS.ANGLE[11]));
 }
 

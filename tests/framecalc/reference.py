@@ -22,7 +22,18 @@ decimal.getcontext().prec = 80
 
 
 def f32(x):
-    return struct.unpack("<f", struct.pack("<f", x))[0]
+    """x rounded to single precision; a finite x beyond its range overflows."""
+    try:
+        return struct.unpack("<f", struct.pack("<f", x))[0]
+    except OverflowError:
+        raise MathFault("overflow")
+
+
+def div(x, y):
+    """x / y rounded to single precision, with the fault a division by 0 raises."""
+    if y == 0:
+        raise MathFault("invalid" if x == 0 else "divide by 0")
+    return f32(x / y)
 
 
 PI_DEG = struct.unpack("<f", struct.pack("<I", 0x40490FDA))[0]
@@ -221,7 +232,7 @@ class Reader:
             return int(t)
         try:
             return f32(float(t.replace("D", "E").replace("d", "e")))
-        except ValueError:
+        except (ValueError, MathFault):
             raise ReadFailure(t)
 
 
@@ -229,19 +240,19 @@ class Reader:
 
 
 def bar_matrix(bar):
-    """The 78 packed coefficients of one bar, as the block formulas give them."""
+    """K(i, j), i <= j, of one bar as the block formulas give them, each formed
+    when first asked for, and the cosines. The bar's own quantities are formed
+    at once, in the order written, so that the first fault is theirs."""
     E, A, G, L = bar["E"], bar["A"], bar["G"], bar["L"]
     c = [cos(a) for a in bar["rad"]]
     l, m, n = c[0:3], c[3:6], c[6:9]
     Jt, Iy, Iz = bar["S"]
     EA, EIy, EIz, GJ = f32(E * A), f32(E * Iy), f32(E * Iz), f32(G * Jt)
-    if L == 0:
-        raise MathFault("divide by 0")
-    a = f32(EA / L)
+    a = div(EA, L)
     L3 = cube(L)
-    bz = f32(f32(EIz / L3) * 12.0)
-    by = f32(f32(EIy / L3) * 12.0)
-    t = f32(GJ / L)
+    bz = f32(div(EIz, L3) * 12.0)
+    by = f32(div(EIy, L3) * 12.0)
+    t = div(GJ, L)
     mul = lambda *xs: _chain(xs)
 
     def TT(r, s):
@@ -254,17 +265,26 @@ def bar_matrix(bar):
         bend = f32(f32(f32(f32(mul(by, m[r], m[s]) + mul(bz, n[r], n[s])) * L) * L) / div)
         return f32(bend + sign * mul(t, l[r], l[s]))
 
-    def K(i, j):  # 1-based, i <= j
-        g, h = (i - 1) // 3, (j - 1) // 3
-        r, s = (i - 1) % 3, (j - 1) % 3
-        table = {
-            (0, 0): TT(r, s), (0, 1): TR(r, s), (0, 2): -TT(r, s), (0, 3): TR(r, s),
-            (1, 1): RR(r, s, 3.0, 1), (1, 2): -TR(s, r), (1, 3): RR(r, s, 6.0, -1),
-            (2, 2): TT(r, s), (2, 3): -TR(r, s), (3, 3): RR(r, s, 3.0, 1),
-        }
-        return table[(g, h)]
+    formed = {}
 
-    return {(i, j): K(i, j) for i in range(1, 13) for j in range(i, 13)}, c
+    def K(i, j):  # 1-based, i <= j
+        if (i, j) not in formed:
+            g, h = (i - 1) // 3, (j - 1) // 3
+            r, s = (i - 1) % 3, (j - 1) % 3
+            block = {
+                (0, 0): lambda: TT(r, s), (0, 1): lambda: TR(r, s), (0, 2): lambda: -TT(r, s),
+                (0, 3): lambda: TR(r, s), (1, 1): lambda: RR(r, s, 3.0, 1),
+                (1, 2): lambda: -TR(s, r), (1, 3): lambda: RR(r, s, 6.0, -1),
+                (2, 2): lambda: TT(r, s), (2, 3): lambda: -TR(r, s), (3, 3): lambda: RR(r, s, 3.0, 1),
+            }
+            formed[(i, j)] = block[(g, h)]()
+        return formed[(i, j)]
+
+    return K, c
+
+
+def all_coefficients(K):
+    return {(i, j): K(i, j) for i in range(1, 13) for j in range(i, 13)}
 
 
 def _chain(xs):
@@ -384,6 +404,8 @@ def band_times_vector(K, u):
 
 # ---------------------------------------------------------------- the run
 
+MESSAGES = {kind: "\r\nrun-time error %s: MATH\r\n- floating-point error: %s\r\n" % (code, kind)
+            for code, kind in (("M6101", "invalid"), ("M6103", "divide by 0"), ("M6104", "overflow"))}
 WARN = "ПPOBEPЬ MATPИЦУ ИHДEKCOB"
 PROMPT = "VVEDITE i and j fo [K]-?"
 
@@ -393,7 +415,7 @@ def run(model_text, stdin_text):
     rep, side, db, console = [], [], bytearray(), []
     state = {"read": False}
 
-    def finish(status):
+    def finish(status, fault=None):
         out = ""
         brk = False
         for rec in console:
@@ -416,6 +438,8 @@ def run(model_text, stdin_text):
         files = {"KARK00.RES": enc(rep), "st_S.DAT": enc(side), "st_DB.DAT": bytes(db)}
         if model_text is None:
             files["KARKp0.DAT"] = b""
+        if fault is not None:
+            files["stderr"] = MESSAGES[fault].encode("cp866")
         return files, out.encode("cp866"), status
 
     try:
@@ -477,7 +501,7 @@ def run(model_text, stdin_text):
         band = {p: 0.0 for p in range(1, MM + 1)}
         mats = []
         for b in range(nb):
-            K, cos = bar_matrix(bars[b]) if any(index[b]) else (None, None)
+            K = None  # formed at the bar's first pair
             for I in range(1, 13):
                 NI = index[b][I - 1]
                 if NI == 0:
@@ -486,7 +510,9 @@ def run(model_text, stdin_text):
                     NJ = index[b][J - 1]
                     if NJ == 0 or NI > NJ:
                         continue
-                    v = K[(min(I, J), max(I, J))]
+                    if K is None:
+                        K, _ = bar_matrix(bars[b])
+                    v = K(min(I, J), max(I, J))
                     p = position(NI, NJ, JH, NEQ)
                     band[p] = f32(v + band[p])
         console.append(" " + PROMPT)
@@ -520,6 +546,7 @@ def run(model_text, stdin_text):
                 db += struct.pack("<f", per_node[k][axis])
         for b in range(nb):
             K, cos = bar_matrix(bars[b])
+            K = all_coefficients(K)
             u = [load[n - 1] if n else 0.0 for n in index[b]]
             f = band_times_vector(K, u)
             c = cos
@@ -535,7 +562,9 @@ def run(model_text, stdin_text):
                 rep.append("".join(" " * 5 + fmt_i(2, k + 1) + " " + fmt_e(12, 5, loc[k])
                                    for k in range(half, half + 6)))
         return finish(0)
-    except (EndOfFile, ReadFailure, Refused, MathFault):
+    except MathFault as fault:
+        return finish(1, str(fault))
+    except (EndOfFile, ReadFailure, Refused):
         return finish(1)
 
 

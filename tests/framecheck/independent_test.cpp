@@ -7,6 +7,7 @@
 //===----------------------------------------------------------------------===//
 #include "check_support.hpp"
 #include "framecalc.hpp"
+#include "rounded_math.hpp"
 
 #include <cmath>
 
@@ -70,7 +71,10 @@ TEST(BarMatrix, AgreesWithFramecalcsBlockFormulas) {
   table.GMOD[0] = bar[2];
   table.BLEN[0] = bar[3];
   for (int c = 0; c < 3; ++c) table.SECT[c] = bar[4 + c];
-  for (int c = 0; c < 9; ++c) table.ANGLE[c] = degrees[c] * 3.1415925f / 180.0f;
+  for (int c = 0; c < 9; ++c) {
+    table.ANGLE[c] = degrees[c] * 3.1415925f / 180.0f;
+    table.BARCOS[c] = rounded_cos(table.ANGLE[c]);
+  }
   std::array<float, 78> packed;
   bar_stiffness_matrix(table, 1, packed);
   double largest = 0;

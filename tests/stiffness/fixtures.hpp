@@ -1,6 +1,7 @@
 //===- fixtures.hpp - Small models for the stiffness core tests ----------===//
 #pragma once
 
+#include "rounded_math.hpp"
 #include "stiffness.hpp"
 
 #include <array>
@@ -38,7 +39,10 @@ inline void put_bar(BarTable& BARS, int bar, const BarData& d) {
   BARS.AREA[b] = d.A;
   BARS.GMOD[b] = d.G;
   BARS.BLEN[b] = d.L;
-  for (int k = 0; k < 9; ++k) BARS.ANGLE[9 * b + k] = d.angle[k];
+  for (int k = 0; k < 9; ++k) {
+    BARS.ANGLE[9 * b + k] = d.angle[k];
+    BARS.BARCOS[9 * b + k] = rounded_cos(d.angle[k]);  // as the run driver forms them
+  }
   BARS.SECT[3 * b] = d.Jt;
   BARS.SECT[3 * b + 1] = d.Iy;
   BARS.SECT[3 * b + 2] = d.Iz;

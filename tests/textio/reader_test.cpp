@@ -158,6 +158,16 @@ TEST_F(Reader, FreeFormValues) {
       {"a read without items takes an empty line", "\n3\n", {"", "i"}, {3}},
       {"last line without line end", "1\n2 3", {"i", "ii"}, {1, 2, 3}},
       {"CR LF line ends", "7\r\n\r\n8 9\r\n10\r\n", {"i", "ii", "i"}, {7, 8, 9, 10}},
+      // A CR that does not end a line is a blank.
+      {"CR CR LF line ends", "7\r\r\n\r\r\n8 9\r\r\n10\r\r\n", {"i", "ii", "i"}, {7, 8, 9, 10}},
+      {"CR between values", "1\r2\r\r3 4\n", {"iiii"}, {1, 2, 3, 4}},
+      {"CR ends a real and an exponent", "2.5\r1e3\r-4\n", {"fff"}, {2.5, 1000, -4}},
+      {"last line ends in CR without LF", "1 2\n0\r", {"ii", "f"}, {1, 2, 0}},
+      {"CR alone after the last value", "5\r", {"i"}, {5}},
+      {"CR between commas is an empty value", "1,\r,3\n", {"iii"}, {1, UNCHANGED, 3}},
+      {"r* before a CR", "2*\r3\n", {"iii"}, {UNCHANGED, UNCHANGED, 3}},
+      {"r*v before a CR", "2*6\r3\n", {"iii"}, {6, 6, 3}},
+      {"CR first on a line", "\r4\n", {"i"}, {4}},
       {"signs on integers", "+5 -0 -12\n", {"iii"}, {5, 0, -12}},
       {"integer limits", "2147483647 -2147483648\n", {"ii"}, {2147483647.0, -2147483648.0}},
       {"16-bit limits", "32767 -32768 000000000000000000012\n", {"hhh"}, {32767, -32768, 12}},
@@ -197,6 +207,8 @@ TEST_F(Reader, LineNumbersFollowTheReads) {
   } cases[] = {
       {"one value per line", "1\n2\n3\n", {"i", "i", "i"}, {2, 3, 4}},
       {"empty lines and CR LF before values", "\r\n\n 4\r\n\r\n5 6\r\n", {"i", "ii"}, {4, 6}},
+      {"CR CR LF is one line end", "1\r\r\n\r\r\n2\r\r\n3\n", {"i", "i"}, {2, 4}},
+      {"a lone CR is no line end", "1\r2\n3\r\n", {"ii", "i"}, {2, 3}},
       {"a read over three lines", "1 2\n3\n\n4 9\n7\n", {"iiii", "i"}, {5, 6}},
       {"slash ends the read and its line", "1 / 2\n3\n", {"ii", "i"}, {2, 3}},
       {"values not taken stay behind on their line", "1 2 3\n4\n", {"i", "i"}, {2, 3}},
@@ -435,17 +447,25 @@ TEST_F(Reader, ByteCursor) {
 }
 
 TEST_F(Reader, ConsoleIsStandardInput) {
-  load("9,\n3 7\n");
-  int saved = ::dup(0);
-  ::dup2(::open(FILE_NAME, O_RDONLY), 0);
-  detail::reset_inputs();
-  std::int32_t i = 0, j = 0;
-  read_free(CONSOLE, i, j);
-  ::dup2(saved, 0);
-  ::close(saved);
-  detail::reset_inputs();
-  EXPECT_EQ(9, i);
-  EXPECT_EQ(3, j);
+  const struct {
+    const char* typed;
+    std::int32_t i, j;
+  } cases[] = {{"9,\n3 7\n", 9, 3}, {"1\r1", 1, 1}, {"6\r\r\n3\r\n", 6, 3}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.typed);
+    load(c.typed);
+    const int saved = ::dup(0), typed = ::open(FILE_NAME, O_RDONLY);
+    ::dup2(typed, 0);
+    ::close(typed);
+    detail::reset_inputs();
+    std::int32_t i = 0, j = 0;
+    read_free(CONSOLE, i, j);
+    ::dup2(saved, 0);
+    ::close(saved);
+    detail::reset_inputs();
+    EXPECT_EQ(c.i, i);
+    EXPECT_EQ(c.j, j);
+  }
 }
 
 // --- A fields ------------------------------------------------------------
