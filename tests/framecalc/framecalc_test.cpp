@@ -110,11 +110,11 @@ InputPhase read_in_child(Echo echo) {
   InputPhase phase;
   phase.run = test_support::run_in_child([echo] {
     if (echo == Echo::report_and_side_files) {
-      textio::open_unit(SIDE_UNIT, "st_S.DAT");
+      textio::open_unit(SIDE_UNIT, "st_S.DAT", textio::Access::write);
       textio::open_binary_unit(NODES_UNIT, "st_DB.DAT");
     }
-    textio::open_unit(MODEL_UNIT, "KARKp0.DAT");
-    if (echo == Echo::report_and_side_files) textio::open_unit(REPORT_UNIT, "KARK00.RES");
+    textio::open_unit(MODEL_UNIT, "KARKp0.DAT", textio::Access::read);
+    if (echo == Echo::report_and_side_files) textio::open_unit(REPORT_UNIT, "KARK00.RES", textio::Access::write);
     zero_model(model);
     read_model(model, echo);
     test_support::write_file("model.bin", std::string(reinterpret_cast<const char*>(&model), sizeof model));

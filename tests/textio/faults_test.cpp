@@ -27,7 +27,7 @@ constexpr auto LINE = layout("1X, 'FIRST RECORD', I3");
 template <class Fault>
 RunResult run_with(Fault fault) {
   return test_support::run_in_child([&] {
-    open_unit(3, "OUT.RES");
+    open_unit(3, "OUT.RES", Access::write);
     write_layout(3, LINE, 1);
     write_free(CONSOLE, 9, 3);
     const float r = fault();
@@ -79,7 +79,7 @@ TEST(RunEnd, ARunThatWritesNothingLeavesAnOldFileUntouched) {
   ScratchDir dir;
   write_file("OUT.RES", "old report\r\n");
   const RunResult r = test_support::run_in_child([] {
-    open_unit(3, "OUT.RES");
+    open_unit(3, "OUT.RES", Access::write);
     refuse_run("probe: refused before any record");
   });
   EXPECT_EQ(1, r.status);
@@ -90,7 +90,7 @@ TEST(RunEnd, ARunThatWritesNothingLeavesAnOldFileUntouched) {
 TEST(RunEnd, ReadFailureNamesTheFile) {
   ScratchDir dir;
   const RunResult r = run_with([] {
-    open_unit(5, "IN.DAT");
+    open_unit(5, "IN.DAT", Access::read);
     int n = 0;
     read_free(5, n);
     return 0.0f;

@@ -47,7 +47,7 @@ void load(std::string_view content) {
   std::fwrite(content.data(), 1, content.size(), f);
   std::fclose(f);
   detail::reset_inputs();
-  open_unit(UNIT, FILE_NAME);
+  open_unit(UNIT, FILE_NAME, Access::read);
 }
 
 // The standard error text of a run that `body` ends, or nothing if it returns.
@@ -67,7 +67,7 @@ std::optional<std::string> run_end_text(const std::function<void()>& body) {
 // The message that `failure` gives on UNIT bound to the case file.
 std::string message_of(Failure failure) {
   detail::reset_inputs();
-  open_unit(UNIT, FILE_NAME);
+  open_unit(UNIT, FILE_NAME, Access::read);
   std::optional<std::string> text = run_end_text([&] { fail_run(failure, UNIT); });
   return text.value_or("(fail_run returned)");
 }
@@ -221,7 +221,7 @@ TEST_F(Reader, LineNumbersFollowTheReads) {
   std::array<std::array<char, 4>, 20> title;
   read_layout(UNIT, textio::layout("20A4"), std::span<std::array<char, 4>>(title));
   EXPECT_EQ(2, line_number(UNIT));
-  open_unit(UNIT, FILE_NAME);
+  open_unit(UNIT, FILE_NAME, Access::read);
   EXPECT_EQ(1, line_number(UNIT));
 }
 
@@ -337,11 +337,11 @@ TEST_F(Reader, DirectoryIsAReadFault) {
   const char* dir = "reader_case.dir";
   ::mkdir(dir, 0777);
   detail::reset_inputs();
-  open_unit(UNIT, dir);
+  open_unit(UNIT, dir, Access::read);
   std::int32_t n = 0;
   std::optional<std::string> text = run_end_text([&] { read_free(UNIT, n); });
   ASSERT_TRUE(text.has_value());
-  open_unit(UNIT, dir);
+  open_unit(UNIT, dir, Access::read);
   std::optional<std::string> want = run_end_text([&] { fail_run(Failure::read_fault, UNIT); });
   EXPECT_EQ(want, text);
   ::rmdir(dir);
