@@ -57,5 +57,5 @@ void run_framecalc(Model& model) {
 
   read_model(model, Echo::report_and_side_files);
   run_analysis(model);
-  textio::stop_run();
+  stop_framecalc(model);
 }
