@@ -77,13 +77,18 @@ bool open_output(OutputFile& f, const char* name) {
     fd = ::open(name, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0) return false;
   }
-  const int flags = ::fcntl(fd, F_GETFL);
-  if (flags >= 0) ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
   struct stat st {};
   f.regular = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
   f.mode = static_cast<unsigned>(st.st_mode) & 07777u;
-  if (f.regular) follow_links(name, f.target);
+  if (f.regular) {
+    follow_links(name, f.target);
+  } else {
+    // Writes to a FIFO or a device wait as usual once it is open.
+    const int flags = ::fcntl(fd, F_GETFL);
+    if (flags >= 0) ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
+  }
   f.fd = fd;
+  f.open = true;
   return true;
 }
 
@@ -100,42 +105,40 @@ bool begin_output(OutputFile& f) {
     if (fd >= 0) {
       ::fchmod(fd, f.mode);
       f.temp_fd = fd;
+      f.has_temp = true;
       return true;
     }
   }
   if (errno != EACCES && errno != EPERM) return false;
   // A folder closed to new files, holding a file open to writing: the file
   // can only be emptied and written in place.
-  f.in_place = true;
   return ::ftruncate(f.fd, 0) == 0;
 }
 
-int output_fd(const OutputFile& f) { return f.temp_fd >= 0 ? f.temp_fd : f.fd; }
+int output_fd(const OutputFile& f) { return f.has_temp ? f.temp_fd : f.fd; }
 
 void give_up_output(OutputFile& f) {
-  if (f.temp_fd < 0) return;
+  if (!f.has_temp) return;
   ::close(f.temp_fd);
   ::unlink(f.temp);
-  f.temp_fd = -1;
+  f.has_temp = false;
 }
 
 bool commit_output(OutputFile& f) {
-  if (f.temp_fd < 0) return true;
-  const bool closed = ::close(f.temp_fd) == 0;
-  f.temp_fd = -1;
-  if (closed && ::rename(f.temp, f.target) == 0) return true;
+  if (!f.has_temp) return true;
+  f.has_temp = false;
+  if (::close(f.temp_fd) == 0 && ::rename(f.temp, f.target) == 0) return true;
   ::unlink(f.temp);
   return false;
 }
 
 void close_output(OutputFile& f) {
   give_up_output(f);
-  if (f.fd >= 0) ::close(f.fd);
-  f.fd = -1;
+  if (f.open) ::close(f.fd);
+  f.open = false;
   f.writable = false;
   f.regular = false;
   f.begun = false;
-  f.in_place = false;
 }
 
 int open_input(const char* name) {

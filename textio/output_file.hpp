@@ -19,16 +19,19 @@ namespace textio::detail {
 
 inline constexpr int PATH_SIZE = 4096;
 
+// All zero is a closed file, so that a static table of units needs no
+// initialization at start-up.
 struct OutputFile {
-  int fd = -1;            // the file as opened: -1 when closed
-  bool writable = false;  // opened for writing
-  bool regular = false;   // replaced through a temporary (else written in place)
-  bool begun = false;     // the first bytes went out
-  bool in_place = false;  // the folder takes no temporary: emptied and written directly
-  int temp_fd = -1;       // the temporary, while it exists
-  unsigned mode = 0;      // permission bits for the temporary
-  char target[PATH_SIZE] = {};  // the file the temporary replaces (links followed)
-  char temp[PATH_SIZE] = {};
+  bool open;          // fd is the file as opened
+  bool writable;      // opened for writing
+  bool regular;       // replaced through a temporary (else written in place)
+  bool begun;         // the first bytes went out
+  bool has_temp;      // temp_fd is the temporary, which exists
+  int fd;
+  int temp_fd;
+  unsigned mode;      // permission bits for the temporary
+  char target[PATH_SIZE];  // the file the temporary replaces (links followed)
+  char temp[PATH_SIZE];
 };
 
 // Opens `name` for writing, created empty when missing. False when it can be
