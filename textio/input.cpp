@@ -1,8 +1,9 @@
 //===- input.cpp - Byte cursor over an input unit ------------------------===//
 //
-// Each unit has one fixed buffer filled by read(2); lines of any length pass
-// through it without growing memory. Only a CR that is directly followed by
-// LF belongs to the line end; any other byte is handed out as it is.
+// Each unit has one fixed buffer filled by read(2); lines of up to
+// MAX_RECORD bytes (each refill checks) pass through it without growing
+// memory. Only a CR that is directly followed by LF belongs to the line end;
+// any other byte is handed out as it is.
 //
 //===----------------------------------------------------------------------===//
 #include "input_cursor.hpp"

@@ -1,7 +1,8 @@
 //===- run_end.cpp - Normal end, failure messages and the single exit ----===//
 //
 // Every end of a run goes through end_run: records already written are
-// flushed into their files, then the process ends (or a harness takes over).
+// flushed into their files and each output is put in place, then the process
+// ends (or a harness takes over).
 // The floating-point trap handler ends the run the same way, with nothing but
 // async-signal-safe calls.
 //
