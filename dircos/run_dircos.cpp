@@ -73,8 +73,8 @@ void treat_bar(std::int32_t I,
 }  // namespace
 
 void run_dircos() {
-  textio::open_unit(INPUT_UNIT, "COS.DAT");
-  textio::open_unit(REPORT_UNIT, "COS.RES");
+  textio::open_unit(INPUT_UNIT, "COS.DAT", textio::Access::read);
+  textio::open_unit(REPORT_UNIT, "COS.RES", textio::Access::write);
 
   std::int32_t NBARS = 0;
   textio::read_free(INPUT_UNIT, NBARS);

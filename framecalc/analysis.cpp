@@ -98,8 +98,9 @@ void run_analysis(Model& model) {
 
   operator_query(model);
 
-  solve_band(textio::elements(model.LOAD, 1, model.NEQ), textio::elements(model.BAND, 1, model.MM),
-             model.NEQ, model.JH, model.ERRPAR);
+  model.PIVOT_ROW = solve_band(textio::elements(model.LOAD, 1, model.NEQ),
+                               textio::elements(model.BAND, 1, model.MM), model.NEQ, model.JH,
+                               model.ERRPAR);
   write_displacements(model);
   write_node_translations(model);
 

@@ -69,6 +69,13 @@ void write_query_unaddressed(int I, int J);
 void write_displacements(const Model& model);
 void write_bar_forces(int bar, const BarWork& work);
 
+// --- the end of a run (solver_note.cpp) -----------------------------------
+
+// The stop line; after it, when the solver did not succeed, one line on
+// standard error saying what its error parameter means. Exit status 2 when
+// the matrix is not positive definite, else 0.
+[[noreturn]] void stop_framecalc(const Model& model);
+
 // --- runs that are refused (refusals.cpp) ---------------------------------
 [[noreturn]] void refuse_unreadable_bar_count(int NBARS);
 [[noreturn]] void refuse_bar_count(int NBARS);

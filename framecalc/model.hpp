@@ -44,6 +44,7 @@ struct Model {
   std::int32_t NNODES;        // nodes found by number_nodes
   std::int32_t NTRANS;        // node translations written to st_DB.DAT
   std::int32_t ERRPAR;        // error parameter of the solver
+  std::int32_t PIVOT_ROW;     // unknown where the solver failed or lost precision (0: none)
   std::int32_t I;             // operator's row number
   std::int32_t J;             // operator's column number
 

@@ -50,12 +50,12 @@ void read_model(Model& model, Echo echo) {
 }
 
 void run_framecalc(Model& model) {
-  textio::open_unit(SIDE_UNIT, "st_S.DAT");
+  textio::open_unit(SIDE_UNIT, "st_S.DAT", textio::Access::write);
   textio::open_binary_unit(NODES_UNIT, "st_DB.DAT");
-  textio::open_unit(MODEL_UNIT, "KARKp0.DAT");
-  textio::open_unit(REPORT_UNIT, "KARK00.RES");
+  textio::open_unit(MODEL_UNIT, "KARKp0.DAT", textio::Access::read);
+  textio::open_unit(REPORT_UNIT, "KARK00.RES", textio::Access::write);
 
   read_model(model, Echo::report_and_side_files);
   run_analysis(model);
-  textio::stop_run();
+  stop_framecalc(model);
 }

@@ -55,7 +55,7 @@ LegacyResult run_legacy(const ModelData& m) {
 
   zero_model(model);
   std::feclearexcept(FE_ALL_EXCEPT);
-  textio::open_unit(::MODEL_UNIT, "KARKp0.DAT");
+  textio::open_unit(::MODEL_UNIT, "KARKp0.DAT", textio::Access::read);
   read_model(model, Echo::none);
   if (faulted(r, "the angle conversion")) return r;
 

@@ -2,7 +2,8 @@
 //
 // The groups are read exactly as framecalc reads them, so that a file that
 // fails there fails here with the same message. Neither file is created:
-// opening a missing input would make an empty one.
+// opening a missing input would make an empty one. The model must be a
+// regular file, since it is read twice.
 //
 //===----------------------------------------------------------------------===//
 #include "framecheck.hpp"
@@ -26,6 +27,11 @@ constexpr auto TITLE_IN = textio::layout("20A4");
 bool exists(const char* name) {
   struct stat s;
   return ::stat(name, &s) == 0;
+}
+
+bool is_regular(const char* name) {
+  struct stat s;
+  return ::stat(name, &s) == 0 && S_ISREG(s.st_mode);
 }
 
 // One group of reals with the lines its values stand on. After the read the
@@ -62,7 +68,12 @@ void read_model_file(ModelData& m) {
   if (!exists(MODEL_FILE))
     textio::fail_file(textio::Failure::end_of_file, MODEL_FILE,
                       "KARKp0.DAT does not exist in this folder");
-  textio::open_unit(MODEL_UNIT, MODEL_FILE);
+  // The model is read twice (its lines, then its values): a FIFO would give
+  // its bytes to one reading only, and a device may never end.
+  if (!is_regular(MODEL_FILE))
+    textio::fail_file(textio::Failure::read_fault, MODEL_FILE,
+                      "KARKp0.DAT is not a regular file, and framecheck reads it twice");
+  textio::open_unit(MODEL_UNIT, MODEL_FILE, textio::Access::read);
   const bool line_end = read_lines(m);
 
   std::array<std::array<char, 4>, 20> title;
@@ -94,7 +105,7 @@ void read_model_file(ModelData& m) {
 void read_geometry_file(Geometry& g) {
   g.present = exists(GEOMETRY_FILE);
   if (!g.present) return;
-  textio::open_unit(GEOMETRY_UNIT, GEOMETRY_FILE);
+  textio::open_unit(GEOMETRY_UNIT, GEOMETRY_FILE, textio::Access::read);
   textio::read_free(GEOMETRY_UNIT, g.NBARS);
   if (g.NBARS > MAX_CHECK_BARS)
     (textio::Refusal() << "framecheck: COS.DAT gives " << g.NBARS << " bars; at most "

@@ -26,7 +26,7 @@ namespace {
 }  // namespace
 
 void read_bar_file(SideBars& BARS) {
-  textio::open_unit(BAR_FILE_UNIT, "st_S.DAT");
+  textio::open_unit(BAR_FILE_UNIT, "st_S.DAT", textio::Access::read);
   int& NBARS = BARS.NBARS;
   textio::read_free(BAR_FILE_UNIT, NBARS);
   if (NBARS < 1 || NBARS > MAX_BARS) refuse_bar_count(NBARS);

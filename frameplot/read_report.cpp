@@ -253,7 +253,7 @@ void read_report(Plot& P) {
   struct stat info {};
   if (::stat("KARK00.RES", &info) != 0) return;  // a folder without a report: chords
   R.PRESENT = true;
-  textio::open_unit(REPORT_UNIT, "KARK00.RES");
+  textio::open_unit(REPORT_UNIT, "KARK00.RES", textio::Access::read);
   Line line;
   const int NEQ = read_echo(line, P.BARS, R);
   read_results(line, P.BARS, NEQ, R);

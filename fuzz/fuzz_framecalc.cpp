@@ -43,11 +43,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
 
   const fuzz::RunEnd end = fuzz::run(framecalc);
-  fuzz::check_end(end, {"KARKp0.DAT", "CON"}, "KARKp0.DAT: ");
+  fuzz::check_end(end, {"KARKp0.DAT", "CON"}, "KARKp0.DAT: ", "framecalc: ");
   bool all_written = true;
   for (const char* name : TEXT_OUTPUTS) all_written &= fuzz::check_output(name, true, planted, end);
   all_written &= fuzz::check_output("st_DB.DAT", false, planted, end);
-  if (end.status == 0) {
+  if (end.status == 0 || end.status == 2) {  // 2: the analysis failed, the run did not
     if (!all_written) fuzz::finding("a normal run that left an output unwritten", end);
     const std::size_t nodes_bytes = 2 + 12 * static_cast<std::size_t>(model.NNODES);
     if (fuzz::get_file("st_DB.DAT").size() != nodes_bytes)

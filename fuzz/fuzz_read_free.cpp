@@ -55,7 +55,7 @@ void one_read(unsigned char r) {
 }
 
 void reads() {
-  textio::open_unit(5, "IN.DAT");
+  textio::open_unit(5, "IN.DAT", textio::Access::read);
   for (int k = 0;; ++k) {
     one_read(recipe[k % 8]);
     ++reads_done;

@@ -192,6 +192,13 @@ RunEnd run(void (*body)()) {
   end.status = run_status;
   end.out = take_capture(out_fd);
   end.err = take_capture(err_fd);
+  // Outputs go through temporaries named .NAME.XXXXXX beside them; the
+  // harness's own files are the only other names with a leading dot.
+  for (const auto& entry : std::filesystem::directory_iterator(".")) {
+    const std::string name = entry.path().filename().string();
+    if (name[0] == '.' && name != ".stdin" && name != ".stdout" && name != ".stderr")
+      finding("a temporary file left behind", end);
+  }
   return end;
 }
 
@@ -239,18 +246,21 @@ void finding(const char* what, const RunEnd& end) {
 }
 
 void check_end(const RunEnd& end, std::initializer_list<std::string_view> names,
-               std::string_view refusal) {
+               std::string_view refusal, std::string_view note) {
   const bool stopped = end.out.size() >= STOP.size() &&
                        end.out.compare(end.out.size() - STOP.size(), STOP.size(), STOP) == 0;
-  if (end.status == 0) {
-    if (!end.err.empty()) finding("a normal end with text on standard error", end);
+  const std::string_view e = end.err;
+  const bool one_note = !note.empty() && e.size() > 2 && e.substr(0, note.size()) == note &&
+                        e.substr(e.size() - 2) == "\r\n" && one_line(e.substr(0, e.size() - 2));
+  if (end.status == 0 || end.status == 2) {
     if (!stopped) finding("a normal end without the stop line", end);
+    if (end.status == 2 && !one_note) finding("exit status 2 without the line that says why", end);
+    if (!end.err.empty() && !one_note) finding("a normal end with text on standard error", end);
     return;
   }
-  if (end.status != 1) finding("an exit status other than 0 and 1", end);
+  if (end.status != 1) finding("an exit status other than 0, 1 and 2", end);
   if (stopped) finding("a failed run that shows the stop line", end);
   if (is_failure_message(end.err, names)) return;
-  const std::string_view e = end.err;
   if (!refusal.empty() && e.size() > 2 && e.substr(0, refusal.size()) == refusal &&
       e.substr(e.size() - 2) == "\r\n" && one_line(e.substr(0, e.size() - 2)))
     return;

@@ -30,7 +30,8 @@ struct RunEnd {
 };
 
 // Runs `body` (which never returns) as one program run: begin_run, then the
-// body, until the run ends. Standard input is what put_stdin gave last.
+// body, until the run ends. Standard input is what put_stdin gave last. A
+// file the run leaves behind beside its outputs (a temporary) is a finding.
 RunEnd run(void (*body)());
 
 void put_file(const char* name, std::string_view bytes);
@@ -43,11 +44,12 @@ void put_stdin(std::string_view bytes);
 [[noreturn]] void finding(const char* what, const RunEnd& end);
 
 // The ways a run may end. A normal run shows the stop line and nothing on
-// standard error; a failure shows one run-time error message (its READ,
-// WRITE or OPEN naming one of `names`) or one refusal line starting with
-// `refusal`, with exit status 1.
+// standard error, or (with `note`) one line starting with `note` after it:
+// status 0, or 2 for an analysis that failed. A failure shows one run-time
+// error message (its READ, WRITE or OPEN naming one of `names`) or one
+// refusal line starting with `refusal`, with exit status 1.
 void check_end(const RunEnd& end, std::initializer_list<std::string_view> names,
-               std::string_view refusal);
+               std::string_view refusal, std::string_view note = {});
 
 // An output file from an earlier run, to see whether a run treats it as the
 // opening rules say: untouched, or emptied and holding whole records only.

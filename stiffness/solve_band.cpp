@@ -26,6 +26,8 @@
 //           to 1.0E-8*a(k,k) or below; the result is complete.
 //   -1      bad JH or NEQ; or A is not positive definite at row k (rows
 //           1..k-1 hold U, rows k.. still A, RHS unchanged).
+// The return value is that row k: where the factorization stopped (-1) or
+// first lost precision (k-1); 0 when there is none (success, bad arguments).
 // Once the factorization succeeds every pivot is a positive float, so the
 // substitutions need no test: products of floats are multiples of 2^-298, so
 // a reduced diagonal above 0 is at least 2^-298, whose root 2^-149 is a float.
@@ -63,8 +65,9 @@ struct ColumnWalk {
   }
 };
 
-// Returns false when A is not positive definite.
-bool factor(float* B, int NEQ, int JH, int& ERRPAR) {
+// Returns 0, or the row whose reduced diagonal is not positive (A is not
+// positive definite).
+int factor(float* B, int NEQ, int JH, int& ERRPAR) {
   // The sums of the columns of one row, all formed in one walk up the band
   // (static: a row of the largest band would be much for the stack).
   static double sigma[MAX_NEQ];
@@ -100,7 +103,7 @@ bool factor(float* B, int NEQ, int JH, int& ERRPAR) {
     const double reduced = static_cast<double>(diag[0]) - sigma[0];
     if (!std::isgreater(reduced, 0.0)) {
       ERRPAR = -1;
-      return false;
+      return k;
     }
     if (reduced <= static_cast<double>(diag[0]) * 1.0E-8 && ERRPAR == 0) ERRPAR = k - 1;
     const double rho = std::sqrt(reduced);
@@ -109,7 +112,7 @@ bool factor(float* B, int NEQ, int JH, int& ERRPAR) {
     for (int l = 1; l < width; ++l) diag[l] = static_cast<float>((static_cast<double>(diag[l]) - sigma[l]) * r);
     diag += width;
   }
-  return true;
+  return 0;
 }
 
 // U'y = b, rows downwards.
@@ -144,14 +147,15 @@ void back(float* x, const float* B, int NEQ, int JH) {
 
 }  // namespace
 
-void solve_band(std::span<float> RHS, std::span<float> BAND, int NEQ, int JH, int& ERRPAR) {
+int solve_band(std::span<float> RHS, std::span<float> BAND, int NEQ, int JH, int& ERRPAR) {
   if (JH < 0 || NEQ <= JH) {
     ERRPAR = -1;
-    return;
+    return 0;
   }
   if (JH >= MAX_NEQ) std::abort();  // a caller bug: no band of the program is that wide
   ERRPAR = 0;
-  if (!factor(BAND.data(), NEQ, JH, ERRPAR)) return;
+  if (const int failed = factor(BAND.data(), NEQ, JH, ERRPAR); failed != 0) return failed;
   forward(RHS.data(), BAND.data(), NEQ, JH);
   back(RHS.data(), BAND.data(), NEQ, JH);
+  return ERRPAR > 0 ? ERRPAR + 1 : 0;
 }

@@ -107,8 +107,9 @@ void assemble_band_matrix(BandMatrix& BAND, const BarTable& BARS, int NBARS, int
 
 // Band Cholesky solution of A x = b: A in BAND(1..MM) is overwritten by its
 // factor, b in RHS(1..NEQ) by x. ERRPAR: 0 success, k-1 warning at row k,
-// -1 failure (solve_band.cpp gives each case).
-void solve_band(std::span<float> RHS, std::span<float> BAND, int NEQ, int JH, int& ERRPAR);
+// -1 failure (solve_band.cpp gives each case). Returns the row k of the
+// failure or warning, 0 when there is none (also for refused arguments).
+int solve_band(std::span<float> RHS, std::span<float> BAND, int NEQ, int JH, int& ERRPAR);
 
 // FBAR = KBAR * UBAR for the bar's symmetric 12x12 matrix, of which KBAR holds
 // the upper triangle packed as above.

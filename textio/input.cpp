@@ -1,8 +1,9 @@
 //===- input.cpp - Byte cursor over an input unit ------------------------===//
 //
-// Each unit has one fixed buffer filled by read(2); lines of any length pass
-// through it without growing memory. Only a CR that is directly followed by
-// LF belongs to the line end; any other byte is handed out as it is.
+// Each unit has one fixed buffer filled by read(2); lines of up to
+// MAX_RECORD bytes (each refill checks) pass through it without growing
+// memory. Only a CR that is directly followed by LF belongs to the line end;
+// any other byte is handed out as it is.
 //
 //===----------------------------------------------------------------------===//
 #include "input_cursor.hpp"
@@ -21,11 +22,22 @@ namespace {
 
 InputCursor CURSORS[MAX_UNIT + 1];
 
+// Bytes of the line at pos that the buffer holds, from the line's start, up
+// to its line end or the last byte held (a CR there may begin the line end).
+long long line_length_held(const InputCursor& c) {
+  const auto* at = c.bytes + c.pos;
+  const void* lf = std::memchr(at, '\n', static_cast<std::size_t>(c.end - c.pos));
+  int last = lf ? static_cast<int>(static_cast<const unsigned char*>(lf) - c.bytes) : c.end;
+  if (last > c.pos && c.bytes[last - 1] == '\r') --last;
+  return c.base + last - c.line_start;
+}
+
 // Keeps the unconsumed bytes (at most a lone CR) and appends what read(2)
 // gives; sets at_eof when it gives nothing.
 void refill(InputCursor& c, int unit) {
   int kept = c.end - c.pos;
   if (kept > 0) std::memmove(c.bytes, c.bytes + c.pos, static_cast<std::size_t>(kept));
+  c.base += c.pos;
   c.pos = 0;
   c.end = kept;
   int fd = input_fd(unit);
@@ -36,6 +48,7 @@ void refill(InputCursor& c, int unit) {
   if (got < 0) fail_run(Failure::read_fault, unit);
   if (got == 0) c.at_eof = true;
   c.end = kept + static_cast<int>(got);
+  if (line_length_held(c) > MAX_RECORD) fail_run(Failure::read_fault, unit);
 }
 
 }  // namespace
@@ -63,6 +76,7 @@ int peek_slow(InputCursor& c, int unit) {
 void consume_line_end(InputCursor& c) {
   c.pos += (c.bytes[c.pos] == '\r') ? 2 : 1;
   ++c.line;
+  c.line_start = c.base + c.pos;
 }
 
 void reset_input(int unit) {
@@ -71,6 +85,8 @@ void reset_input(int unit) {
   c.end = 0;
   c.at_eof = false;
   c.line = 1;
+  c.base = 0;
+  c.line_start = 0;
 }
 
 void reset_inputs() {
@@ -102,6 +118,7 @@ void skip_line(int unit) {
     if (lf != nullptr) {
       c.pos = static_cast<int>(static_cast<const unsigned char*>(lf) - c.bytes) + 1;
       ++c.line;
+      c.line_start = c.base + c.pos;
       return;
     }
     c.pos = c.end;

@@ -18,11 +18,17 @@ namespace textio::detail {
 #endif
 inline constexpr int INPUT_BUFFER_SIZE = TEXTIO_INPUT_BUFFER_SIZE;
 
+// A longer record (line) is a read fault: endless input, such as a device
+// of zeros or a stream without line ends, must end the run.
+inline constexpr long long MAX_RECORD = 16LL << 20;
+
 struct InputCursor {
   int pos = 0;          // next byte to hand out
   int end = 0;          // bytes held
   bool at_eof = false;  // read(2) returned 0; nothing more comes
   int line = 1;         // line of the byte at pos, counted from 1
+  long long base = 0;   // offset in the file of bytes[0]
+  long long line_start = 0;  // offset in the file of the line at pos
   unsigned char bytes[INPUT_BUFFER_SIZE] = {};
 };
 

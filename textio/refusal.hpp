@@ -2,7 +2,8 @@
 //
 //   (Refusal() << "KARKp0.DAT: " << NBARS << " bars, more than 30").refuse();
 //
-// Assembled in a fixed buffer (no heap); what does not fit is dropped.
+// Assembled in a fixed buffer (no heap); what does not fit is dropped. The
+// text can also serve as a note after the stop line (stop_run).
 //
 //===----------------------------------------------------------------------===//
 #pragma once
@@ -30,10 +31,11 @@ class Refusal {
     return *this << std::string_view(digits.data(), static_cast<std::size_t>(end - digits.data()));
   }
   Refusal& operator<<(int value) { return *this << static_cast<long long>(value); }
-  [[noreturn]] void refuse() const { refuse_run(std::string_view(text_.data(), size_)); }
+  [[noreturn]] void refuse() const { refuse_run(text()); }
+  std::string_view text() const { return std::string_view(text_.data(), size_); }
 
  private:
-  std::array<char, 200> text_{};
+  std::array<char, 300> text_{};
   std::size_t size_ = 0;
 };
 

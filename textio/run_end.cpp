@@ -1,7 +1,8 @@
 //===- run_end.cpp - Normal end, failure messages and the single exit ----===//
 //
 // Every end of a run goes through end_run: records already written are
-// flushed into their files, then the process ends (or a harness takes over).
+// flushed into their files and each output is put in place, then the process
+// ends (or a harness takes over).
 // The floating-point trap handler ends the run the same way, with nothing but
 // async-signal-safe calls.
 //
@@ -10,9 +11,11 @@
 #include "units.hpp"
 #include "units_internal.hpp"
 
+#include <cerrno>
 #include <cfenv>
 #include <csignal>
 #include <cstring>
+#include <fcntl.h>
 #include <unistd.h>
 
 namespace textio {
@@ -51,6 +54,15 @@ struct Message {
     size += n;
   }
 };
+
+// `text` (its first 400 bytes) as one line of standard error.
+Message line_of(std::string_view text) {
+  Message m;
+  m.size = text.size() < 400 ? text.size() : 400;
+  std::memcpy(m.text, text.data(), m.size);
+  m.add("\r\n");
+  return m;
+}
 
 void show_on_stderr(const Message& m) {
   detail::end_console_line();
@@ -97,9 +109,23 @@ void on_sigfpe(int, siginfo_t* info, void*) {
   fail_math(fault);
 }
 
+// A program started with standard input, output or error closed would get
+// its own files as descriptors 0..2, and console text would land in them.
+void open_standard_descriptors() {
+  for (int fd = 0; fd <= 2; ++fd) {
+    if (::fcntl(fd, F_GETFD) >= 0 || errno != EBADF) continue;
+    const int null = ::open("/dev/null", O_RDWR);
+    if (null >= 0 && null != fd) {
+      ::dup2(null, fd);
+      ::close(null);
+    }
+  }
+}
+
 }  // namespace
 
 void begin_run() {
+  open_standard_descriptors();
   detail::close_units();
   detail::reset_inputs();
   struct sigaction action {};
@@ -116,6 +142,8 @@ void set_run_end_hook(RunEndHook hook) { run_end_hook = hook; }
 
 void end_run(int status) {
   int failed = detail::flush_units();
+  const int not_kept = detail::close_files();
+  if (failed < 0) failed = not_kept;
   if (failed >= 0) {
     // The last records could not be stored: say so rather than end quietly.
     const Cause c = cause_of(Failure::write_fault);
@@ -129,16 +157,22 @@ void end_run(int status) {
   _exit(status);
 }
 
-void stop_run() {
+void stop_run(int status, std::string_view note) {
   // Records that cannot be stored make a write failure, not a normal end:
-  // the files go out before the stop line is shown.
-  const int failed = detail::flush_units();
+  // the files are complete and in place before the stop line is shown.
+  int failed = detail::flush_units();
+  if (failed < 0) failed = detail::close_files();
   if (failed >= 0) fail_run(Failure::write_fault, failed);
   detail::end_console_line();
   static constexpr std::string_view STOP = " Stop - Program terminated.";  // blank: carriage control
   detail::emit_record(CONSOLE, STOP.data(), static_cast<int>(STOP.size()));
   detail::end_console_line();
-  end_run(0);
+  if (!note.empty()) {
+    detail::flush_units();  // the stop line comes first on a shared terminal
+    const Message m = line_of(note);
+    detail::write_stderr(m.text, m.size);
+  }
+  end_run(status);
 }
 
 void fail_run(Failure failure, int unit) {
@@ -161,12 +195,7 @@ void fail_math(MathFault fault) {
 }
 
 void refuse_run(std::string_view text) {
-  Message m;
-  std::size_t n = text.size() < 400 ? text.size() : 400;
-  std::memcpy(m.text, text.data(), n);
-  m.size = n;
-  m.add("\r\n");
-  show_on_stderr(m);
+  show_on_stderr(line_of(text));
   end_run(1);
 }
 

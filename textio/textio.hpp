@@ -2,7 +2,7 @@
 //
 // Everything either program writes or reads goes through these calls:
 //
-//   open_unit(3, "KARK00.RES");
+//   open_unit(3, "KARK00.RES", Access::write);
 //   write_layout(3, BAR_LINE, I, std::span<const float>(COSINES));
 //   read_free(5, NEQ, NBARS);
 //   stop_run();
@@ -47,13 +47,16 @@ enum class MathFault : std::uint8_t { invalid, divide_by_zero, overflow };
 
 // --- the run ---------------------------------------------------------------
 
-// Starts a run: forgets every unit and enables the floating-point traps for
-// invalid operation, division by zero and overflow.
+// Starts a run: opens each of the descriptors 0, 1 and 2 that is closed onto
+// /dev/null (so that no file of the run can take its place), forgets every
+// unit and enables the floating-point traps for invalid operation, division
+// by zero and overflow.
 void begin_run();
 
-// Normal end: ends a pending console line, shows the stop line, flushes and
-// closes every unit, exit status 0.
-[[noreturn]] void stop_run();
+// Normal end: stores every unit's records, then ends a pending console line
+// and shows the stop line; `note`, when given, follows on standard error as
+// one line. Exit status `status` (0 unless a program says otherwise).
+[[noreturn]] void stop_run(int status = 0, std::string_view note = {});
 
 // Ends the run with the two-line run-time error message for `failure` met by
 // a statement on `unit`; exit status 1.
@@ -81,11 +84,19 @@ void set_run_end_hook(RunEndHook hook);
 
 // --- units -----------------------------------------------------------------
 
-// Binds `unit` to the text file `name` in the current directory. A missing
-// file is created empty; an output file is emptied at its first record.
-void open_unit(int unit, const char* name);
+// How a program uses a file.
+enum class Access : std::uint8_t {
+  read,   // only read: opened for reading only
+  write,  // only written: replaced whole when the unit is closed
+};
 
-// The same for a file of raw bytes, written with write_bytes.
+// Binds `unit` to the text file `name` in the current directory. A missing
+// file is created empty. An output that is a regular file keeps its old
+// content until the unit is closed, when the records of this run replace
+// it; one whose write fails keeps it for good.
+void open_unit(int unit, const char* name, Access access);
+
+// The same for an output file of raw bytes, written with write_bytes.
 void open_binary_unit(int unit, const char* name);
 
 // Appends raw bytes to a binary unit.

@@ -1,12 +1,12 @@
 //===- units.cpp - Files bound to unit numbers, and the console ----------===//
 #include "units.hpp"
 
+#include "output_file.hpp"
 #include "textio.hpp"
 #include "units_internal.hpp"
 
 #include <cerrno>
 #include <cstring>
-#include <fcntl.h>
 #include <unistd.h>
 
 namespace textio {
@@ -18,9 +18,11 @@ enum class Kind : unsigned char { closed, text, binary, console };
 
 struct Unit {
   Kind kind;
-  int fd;
-  bool writable;
-  bool emptied;       // the old content is discarded at the first write
+  Access access;
+  bool writable;      // records may be stored: an output open for writing that has not failed
+  bool failed;        // a write failed and was reported: nothing more is stored
+  int in_fd;          // an input's file
+  detail::OutputFile file;  // an output's file
   const char* name;
   std::size_t used;   // bytes of buf that are whole records
   char buf[BUFFER_SIZE];
@@ -37,9 +39,7 @@ Unit& unit_at(int unit) {
   Unit& u = units[unit];
   if (unit == CONSOLE && u.kind == Kind::closed) {
     u.kind = Kind::console;
-    u.fd = 1;
     u.writable = true;
-    u.emptied = true;
     u.name = "CON";
   }
   return u;
@@ -59,18 +59,42 @@ bool write_all(int fd, const char* data, std::size_t size) {
   return true;
 }
 
+// A write failed: the old file stays as it was, and the unit stores nothing more.
+bool give_up(Unit& u) {
+  detail::give_up_output(u.file);
+  u.failed = true;
+  u.writable = false;
+  return false;
+}
+
 bool flush_unit(Unit& u) {
   if (u.used == 0) return true;
-  if (!u.emptied) {
-    u.emptied = true;
-    if (::ftruncate(u.fd, 0) != 0 || ::lseek(u.fd, 0, SEEK_SET) != 0) {
-      u.used = 0;
-      return false;
+  const std::size_t size = u.used;
+  u.used = 0;
+  if (u.kind == Kind::console) {
+    write_all(1, u.buf, size);  // a closed terminal loses only its own text
+    return true;
+  }
+  if (!u.file.begun && !detail::begin_output(u.file)) return give_up(u);
+  return write_all(detail::output_fd(u.file), u.buf, size) || give_up(u);
+}
+
+// Puts an output's new content in place and closes the unit; false when
+// the content could not be put in place.
+bool finish(Unit& u) {
+  bool ok = true;
+  if (u.kind == Kind::text || u.kind == Kind::binary) {
+    if (u.access == Access::write) {
+      ok = detail::commit_output(u.file);
+      detail::close_output(u.file);
+    } else {
+      ::close(u.in_fd);
     }
   }
-  bool ok = write_all(u.fd, u.buf, u.used);
+  u.kind = Kind::closed;
   u.used = 0;
-  return ok || u.kind == Kind::console;  // a closed terminal loses only its own text
+  if (!ok) give_up(u);
+  return ok;
 }
 
 void append(int unit, Unit& u, const char* data, std::size_t size) {
@@ -86,30 +110,31 @@ void append(int unit, Unit& u, const char* data, std::size_t size) {
   }
 }
 
-void bind(int unit, const char* name, Kind kind) {
+void bind(int unit, const char* name, Kind kind, Access access) {
   if (unit < 1 || unit > MAX_UNIT) std::abort();
   Unit& u = units[unit];
-  if (u.kind != Kind::closed) {
-    if (!flush_unit(u)) fail_run(Failure::write_fault, unit);
-    ::close(u.fd);
-    u.kind = Kind::closed;  // a failed open below must not close the fd again
-  }
+  // Bound anew: the file before is finished first.
+  if (u.kind != Kind::closed && !(flush_unit(u) && finish(u))) fail_run(Failure::write_fault, unit);
   u.used = 0;
-  u.emptied = false;
+  u.failed = false;
+  u.writable = false;
   u.name = name;
+  u.access = access;
   detail::reset_input(unit);
-  int fd = ::open(name, O_RDWR | O_CREAT | O_CLOEXEC, 0666);
-  u.writable = fd >= 0;
-  if (fd < 0) fd = ::open(name, O_RDONLY | O_CLOEXEC);  // an input may be read-only
-  if (fd < 0) fail_run(Failure::open_fault, unit);
-  u.fd = fd;
+  if (access == Access::read) {
+    u.in_fd = detail::open_input(name);
+    if (u.in_fd < 0) fail_run(Failure::open_fault, unit);
+  } else {
+    if (!detail::open_output(u.file, name)) fail_run(Failure::open_fault, unit);
+    u.writable = u.file.writable;
+  }
   u.kind = kind;
 }
 
 }  // namespace
 
-void open_unit(int unit, const char* name) { bind(unit, name, Kind::text); }
-void open_binary_unit(int unit, const char* name) { bind(unit, name, Kind::binary); }
+void open_unit(int unit, const char* name, Access access) { bind(unit, name, Kind::text, access); }
+void open_binary_unit(int unit, const char* name) { bind(unit, name, Kind::binary, Access::write); }
 
 void write_bytes(int unit, const void* data, std::size_t size) {
   Unit& u = unit_at(unit);
@@ -173,7 +198,7 @@ int input_fd(int unit) {
   if (unit == CONSOLE) return 0;
   Unit& u = unit_at(unit);
   if (u.kind != Kind::text) fail_run(Failure::read_fault, unit);
-  return u.fd;
+  return u.access == Access::read ? u.in_fd : -1;  // an output is not read: a read fault
 }
 
 const char* unit_name(int unit) {
@@ -193,10 +218,20 @@ int flush_units() {
   return failed;
 }
 
+int close_files() {
+  int failed = -1;
+  for (int k = MAX_UNIT; k >= 1; --k) {
+    Unit& u = units[k];
+    if (u.kind != Kind::closed && !finish(u) && failed < 0) failed = k;
+  }
+  return failed;
+}
+
 void close_units() {
   for (int k = 1; k <= MAX_UNIT; ++k) {
     Unit& u = units[k];
-    if (u.kind != Kind::closed) ::close(u.fd);
+    if (u.kind != Kind::closed && u.access == Access::read) ::close(u.in_fd);
+    detail::close_output(u.file);  // a temporary never put in place goes
     u.kind = Kind::closed;
     u.used = 0;
   }

@@ -2,7 +2,9 @@
 //
 // Records are kept in a fixed buffer per unit and go out with write(2): on a
 // full buffer, at the end of the run, and from the floating-point trap
-// handler, which may only use async-signal-safe calls.
+// handler, which may only use async-signal-safe calls. A regular output file
+// gets them through a temporary file that replaces it when the unit is
+// closed (output_file.hpp).
 //
 //===----------------------------------------------------------------------===//
 #pragma once
@@ -22,7 +24,13 @@ void end_console_line();
 // or -1. Safe inside a signal handler.
 int flush_units();
 
-// Closes every unit and forgets it.
+// Puts every output's new content in place and closes every file. Returns
+// the first unit whose content could not be put in place, or -1. Safe
+// inside a signal handler.
+int close_files();
+
+// Forgets every unit; a file still open is closed, and a temporary that was
+// never put in place is removed.
 void close_units();
 
 // Writes to standard error directly (async-signal-safe).

@@ -1,38 +1,59 @@
-//===- hostile_test.cpp - Both programs on broken and hostile input ------===//
+//===- hostile_test.cpp - The programs on broken and hostile input -------===//
 //
-// Each row runs framecalc or dircos as a real process in a scratch folder
-// holding the row's files, with the row's operator input, and states how the
-// run must end: exit status, the whole of standard error (a regex), the
-// files that must keep their old content, and optionally bytes an output
-// must hold. Every row also gets the checks that hold for any run: it ends
-// within the time limit, a normal end shows the stop line and nothing on
-// standard error, a failed one never shows the stop line.
+// Each row runs framecalc, dircos, frameplot or framecheck as a real process
+// in a scratch folder holding the row's files (plain files, directories,
+// links, FIFOs fed or drained by the test), with the row's operator input,
+// and the row's descriptors closed or limits set, and states how the run
+// must end: exit status, the whole of standard error (a regex), the files
+// that must keep their old content, and bytes outputs must hold. Every row
+// also gets the checks that hold for any run: it ends within 10 seconds, a
+// normal end (exit status 0, or 2 for an analysis that failed) shows the
+// stop line, a failed one never does, and the folder holds exactly the row's
+// files and the program's own, so no temporary file is left.
 //
 //===----------------------------------------------------------------------===//
+#include "cp866.hpp"
 #include "run_capture.hpp"
 
 #include <gtest/gtest.h>
 
+#include <bit>
+#include <csignal>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <regex>
+#include <set>
 #include <sstream>
 #include <string>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <thread>
 #include <vector>
 
 namespace {
 
 namespace fs = std::filesystem;
 
-enum class Program { framecalc, dircos };
+enum class Program { framecalc, dircos, frameplot, framecheck };
 
-// A file the user left in the folder: plain bytes, a directory, or a
-// symbolic link to `bytes`.
+// A file the user left in the folder: plain bytes, a directory, a symbolic
+// link to `bytes`, or a FIFO: with nobody at the other end, with a writer
+// that gives it `bytes` and closes, or with a reader that must get `bytes`.
 struct Entry {
-  enum Kind { file, directory, link };
+  enum Kind { file, directory, link, fifo, fifo_fed, fifo_read };
   std::string name;
   std::string bytes;
   Kind kind = file;
+};
+
+// An output after the run, and the bytes it must hold.
+struct Holds {
+  enum How { somewhere, exactly };  // anywhere in it, or all of it
+  std::string name;
+  std::string bytes;
+  How how = somewhere;
 };
 
 struct Row {
@@ -43,9 +64,10 @@ struct Row {
   int status;                          // exit status
   std::string err;                     // regex for all of standard error
   std::vector<std::string> unchanged;  // entries of `files` that must stay as they were
-  std::string output = {};             // an output that must hold ...
-  std::string holds = {};              // ... these bytes
-  bool exactly = false;                // ... and nothing else
+  std::vector<Holds> outputs = {};
+  std::vector<std::string> args = {};
+  std::vector<int> closed = {};        // descriptors closed when the program starts
+  std::function<void()> setup = {};    // anything else done just before it starts
 };
 
 // --- expected messages -------------------------------------------------------
@@ -75,6 +97,20 @@ const std::string INVALID = quoted("\r\nrun-time error M6101: MATH\r\n- floating
 const std::string DIVIDE = quoted("\r\nrun-time error M6103: MATH\r\n- floating-point error: divide by 0\r\n");
 std::string refusal(const std::string& text) { return quoted(text + "\r\n"); }
 const std::string NOTHING = "";
+
+// The line after the stop line of an analysis that failed (exit status 2).
+std::string not_positive_definite(int unknown) {
+  return refusal(
+      "framecalc: the stiffness matrix is not positive definite (a mechanism or a non-physical "
+      "bar): the pivot of unknown " +
+      std::to_string(unknown) + " is not positive; the displacements and end forces are meaningless");
+}
+std::string not_solvable(int NEQ, int JH) {
+  return refusal("framecalc: NEQ = " + std::to_string(NEQ) + " unknowns with the half-band width JH = " +
+                 std::to_string(JH) +
+                 " cannot be solved (the band solver needs NEQ > JH); the displacements and end "
+                 "forces are meaningless");
+}
 
 // --- models --------------------------------------------------------------------
 
@@ -162,6 +198,11 @@ std::vector<Entry> framecalc_files(const std::string& model) {
   files.push_back({MODEL, model});
   return files;
 }
+std::vector<Entry> framecalc_files_with(const Entry& model) {
+  std::vector<Entry> files = old_outputs(Program::framecalc);
+  files.push_back(model);
+  return files;
+}
 
 // Two bars: along X from the origin, and along Y.
 const std::vector<std::string> TWO_BARS = {
@@ -176,13 +217,22 @@ std::vector<Entry> dircos_files(const std::string& cos) {
   return files;
 }
 
-// The report of PORTAL with QUERY, from its end-to-end case.
-const std::string PORTAL_REPORT = [] {
-  std::ifstream f(CASES_DIR "/framecalc/portal/expected/KARK00.RES", std::ios::binary);
+std::string bytes_of(const std::string& path) {
+  std::ifstream f(path, std::ios::binary);
   std::stringstream s;
   s << f.rdbuf();
   return s.str();
-}();
+}
+
+// What framecalc writes for PORTAL with QUERY, from its end-to-end case.
+const std::string PORTAL_REPORT = bytes_of(CASES_DIR "/framecalc/portal/expected/KARK00.RES");
+const std::string PORTAL_SIDE = bytes_of(CASES_DIR "/framecalc/portal/expected/st_S.DAT");
+const std::string PORTAL_NODES = bytes_of(CASES_DIR "/framecalc/portal/expected/st_DB.DAT");
+
+// A file of a shipped example, or of its expected outputs.
+std::string example(const std::string& name, const std::string& file) {
+  return bytes_of(EXAMPLES_DIR "/" + name + "/" + file);
+}
 
 std::string megabyte(char c) { return std::string(1 << 20, c); }
 
@@ -292,14 +342,15 @@ std::vector<Row> bad_values() {
 std::vector<Row> counts_and_geometry() {
   const std::string beyond_bars = refusal("KARKp0.DAT: 31 bars, more than the 30 that can be analysed");
   std::vector<Row> rows = {
+      // No bar: nothing resists unknown 1, and the analysis fails.
       {"NBARS 0", Program::framecalc,
-       framecalc_files("NO BARS\r\n6 0\r\n\r\n\r\n\r\n\r\n\r\n\r\n1 2 3 4 5 6\r\n"), "1 1\r\n", 0,
-       NOTHING, {MODEL}, REPORT, "     JH=  1MM=  11\r\n"},
+       framecalc_files("NO BARS\r\n6 0\r\n\r\n\r\n\r\n\r\n\r\n\r\n1 2 3 4 5 6\r\n"), "1 1\r\n", 2,
+       not_positive_definite(1), {MODEL}, {{REPORT, "     JH=  1MM=  11\r\n"}}},
       {"NBARS -1", Program::framecalc,
        framecalc_files("NO BARS\r\n6 -1\r\n1\r\n2\r\n3\r\n4\r\n5\r\n6\r\n1 2 3 4 5 6\r\n"), "6 6\r\n",
-       0, NOTHING, {MODEL}, SIDE, "  -1\r\n"},
+       2, not_positive_definite(1), {MODEL}, {{SIDE, "  -1\r\n"}}},
       {"NBARS 31", Program::framecalc, framecalc_files(cantilevers(31)), "1 1\r\n", 1, beyond_bars,
-       {MODEL, NODES}, SIDE, "  31\r\n"},
+       {MODEL, NODES}, {{SIDE, "  31\r\n"}}},
       {"NBARS 1000", Program::framecalc, framecalc_files(cantilevers(1000)), "1 1\r\n", 1,
        refusal("KARKp0.DAT: 1000 bars, more than the 30 that can be analysed"), {MODEL, NODES}},
       {"NBARS 1001", Program::framecalc, framecalc_files(cantilevers(1001)), "1 1\r\n", 1,
@@ -313,7 +364,7 @@ std::vector<Row> counts_and_geometry() {
       {"NEQ -5 with every bar restrained", Program::framecalc,
        framecalc_files("RESTRAINED\r\n-5 2\r\n2*2.1E6\r\n2*10\r\n2*8.1E5\r\n2*100\r\n18*90\r\n"
                        "6*1\r\n12*0\r\n12*0\r\n\r\n"),
-       "1 1\r\n", 0, NOTHING, {MODEL}, REPORT, "     JH=  1MM= -11\r\n"},
+       "1 1\r\n", 2, not_solvable(-5, 1), {MODEL}, {{REPORT, "     JH=  1MM= -11\r\n"}}},
       {"NEQ 361", Program::framecalc, framecalc_files(portal_line(1, "361 4")), QUERY, 1,
        refusal("KARKp0.DAT: 361 unknown displacements, more than the 360 that can be solved"),
        {MODEL, NODES}},
@@ -329,14 +380,14 @@ std::vector<Row> counts_and_geometry() {
        QUERY, 1, DIVIDE, {MODEL, NODES}},
       {"dircos P2 on P1", Program::dircos,
        dircos_files(joined({"2", "0 2 0 0 0 1 0 0 0", "1 1 0 2 2 1 3 3 1"})), "", 1, INVALID,
-       {COS_DAT}, COS_RES, " 2     .1000E+01   .1000E+01   .0000E+00"},
+       {COS_DAT}, {{COS_RES, " 2     .1000E+01   .1000E+01   .0000E+00"}}},
       {"dircos P3 on P1", Program::dircos,
        dircos_files(joined({"2", "0 2 0 0 0 1 0 0 0", "1 1 1 2 2 2 3 4 3"})), "", 1, INVALID,
        {COS_DAT}},
       {"dircos bar count 501", Program::dircos, dircos_files("501\r\n"), "", 1,
        refusal("dircos: COS.DAT gives 501 bars; at most 500 can be treated"), {COS_DAT, COS_RES}},
       {"dircos bar count 0", Program::dircos, dircos_files("0\r\n"), "", 0, NOTHING, {COS_DAT},
-       COS_RES, "\r\n", true},
+       {{COS_RES, "\r\n", Holds::exactly}}},
       {"dircos bar count -1", Program::dircos, dircos_files("-1\r\n"), "", 0, NOTHING, {COS_DAT}},
   };
   return rows;
@@ -346,9 +397,9 @@ std::vector<Row> counts_and_geometry() {
 std::vector<Row> operator_input() {
   return {
       {"operator 0 0", Program::framecalc, framecalc_files(joined(PORTAL)), "0 0\r\n", 0, NOTHING,
-       {MODEL}, REPORT, " I=  0 J=  0 [K]=************\r\n"},
+       {MODEL}, {{REPORT, " I=  0 J=  0 [K]=************\r\n"}}},
       {"operator 1000 1", Program::framecalc, framecalc_files(joined(PORTAL)), "1000 1\r\n", 0,
-       NOTHING, {MODEL}, REPORT, " I=  1 J=*** [K]=************\r\n"},
+       NOTHING, {MODEL}, {{REPORT, " I=  1 J=*** [K]=************\r\n"}}},
       {"operator text", Program::framecalc, framecalc_files(joined(PORTAL)), "one two\r\n", 1,
        bad_integer("CON"), {MODEL, NODES}},
       {"operator end of input", Program::framecalc, framecalc_files(joined(PORTAL)), "", 1,
@@ -364,18 +415,18 @@ std::vector<Row> hostile_files() {
   const std::string long_title = "PORTAL" + megabyte('x');
   return {
       {"title with CP866 bytes and control characters", Program::framecalc,
-       framecalc_files(portal_line(0, title)), QUERY, 0, NOTHING, {MODEL}, REPORT,
-       "          " + title + std::string(80 - title.size(), ' ') + "\r\n\r\n"},
+       framecalc_files(portal_line(0, title)), QUERY, 0, NOTHING, {MODEL},
+       {{REPORT, "          " + title + std::string(80 - title.size(), ' ') + "\r\n\r\n"}}},
       {"title line of one megabyte", Program::framecalc, framecalc_files(portal_line(0, long_title)),
-       QUERY, 0, NOTHING, {MODEL}, REPORT, "          " + long_title.substr(0, 80) + "\r\n\r\n"},
+       QUERY, 0, NOTHING, {MODEL}, {{REPORT, "          " + long_title.substr(0, 80) + "\r\n\r\n"}}},
       {"a megabyte of blanks before NEQ", Program::framecalc,
        framecalc_files(portal_line(1, megabyte(' ') + "18 4")), QUERY, 0, NOTHING, {MODEL}},
       {"a megabyte of leading zeros in NEQ", Program::framecalc,
-       framecalc_files(portal_line(1, megabyte('0') + "18 4")), QUERY, 0, NOTHING, {MODEL}, SIDE,
-       "   4\r\n"},
+       framecalc_files(portal_line(1, megabyte('0') + "18 4")), QUERY, 0, NOTHING, {MODEL},
+       {{SIDE, "   4\r\n"}}},
       {"a modulus of a megabyte of digits", Program::framecalc,
        framecalc_files(portal_with(2, "21" + megabyte('0') + "E-1048571")), QUERY, 0, NOTHING,
-       {MODEL}, REPORT, "   .2100E+07   .2100E+07"},
+       {MODEL}, {{REPORT, "   .2100E+07   .2100E+07"}}},
       {"a modulus with a megabyte of digits beyond single precision", Program::framecalc,
        framecalc_files(portal_with(2, "21" + megabyte('0'))), QUERY, 1, out_of_range(MODEL),
        {MODEL, NODES}},
@@ -393,10 +444,10 @@ std::vector<Row> hostile_files() {
        1, write_fault(REPORT), {SIDE, MODEL, REPORT}},
       {"side file that is a directory", Program::framecalc,
        {{MODEL, joined(PORTAL)}, {SIDE, "", Entry::directory}}, QUERY, 1, write_fault(SIDE),
-       {MODEL, SIDE}, REPORT, "          PORTAL"},
+       {MODEL, SIDE}, {{REPORT, "          PORTAL"}}},
       {"node file on a full device", Program::framecalc,
        {{MODEL, joined(PORTAL)}, {NODES, "/dev/full", Entry::link}}, QUERY, 1, write_fault(NODES),
-       {MODEL}, REPORT, PORTAL_REPORT, true},
+       {MODEL}, {{REPORT, PORTAL_REPORT, Holds::exactly}}},
       {"report that cannot be created", Program::framecalc,
        {{MODEL, joined(PORTAL)}, {NODES, "\x01\x00old"}, {REPORT, "no/such/folder/KARK00.RES", Entry::link}},
        QUERY, 1, open_fault(REPORT), {MODEL, NODES}},
@@ -416,6 +467,259 @@ std::vector<Row> hostile_files() {
   };
 }
 
+// Standard descriptors closed, and standard input that never ends: console
+// text must not reach the files, and no file may take the console's place.
+std::vector<Row> console() {
+  const std::string cos = example("portal-frame", "COS.DAT");
+  const std::string cos_res = example("portal-frame", "expected/COS.RES");
+  std::vector<Row> rows = {
+      {.what = "dircos with standard output closed", .program = Program::dircos,
+       .files = dircos_files(cos), .typed = "", .status = 0, .err = NOTHING,
+       .unchanged = {COS_DAT}, .outputs = {{COS_RES, cos_res, Holds::exactly}}, .closed = {1}},
+      {.what = "framecalc with standard input, output and error closed",
+       .program = Program::framecalc, .files = framecalc_files(joined(PORTAL)), .typed = QUERY,
+       .status = 1, .err = NOTHING, .unchanged = {MODEL, NODES},
+       .outputs = {{SIDE, PORTAL_SIDE, Holds::exactly}}, .closed = {0, 1, 2}},
+      {.what = "framecalc with standard input closed", .program = Program::framecalc,
+       .files = framecalc_files(joined(PORTAL)), .typed = QUERY, .status = 1,
+       .err = end_of_file("CON"), .unchanged = {MODEL, NODES},
+       .outputs = {{SIDE, PORTAL_SIDE, Holds::exactly}}, .closed = {0}},
+      {.what = "framecalc with standard output closed", .program = Program::framecalc,
+       .files = framecalc_files(joined(PORTAL)), .typed = QUERY, .status = 0, .err = NOTHING,
+       .unchanged = {MODEL},
+       .outputs = {{REPORT, PORTAL_REPORT, Holds::exactly},
+                   {SIDE, PORTAL_SIDE, Holds::exactly},
+                   {NODES, PORTAL_NODES, Holds::exactly}},
+       .closed = {1}},
+      {.what = "operator input from /dev/zero", .program = Program::framecalc,
+       .files = framecalc_files(joined(PORTAL)), .typed = "", .status = 1,
+       .err = read_fault("CON"), .unchanged = {MODEL, NODES},
+       .setup = [] { ::dup2(::open("/dev/zero", O_RDONLY), 0); }},
+      {"model that is /dev/zero", Program::framecalc,
+       {{MODEL, "/dev/zero", Entry::link}, {REPORT, " old report\r\n"}, {SIDE, " old side file\r\n"}},
+       QUERY, 1, read_fault(MODEL), {MODEL, REPORT, SIDE}},
+      {"COS.DAT that is /dev/zero", Program::dircos,
+       {{COS_DAT, "/dev/zero", Entry::link}, {COS_RES, " old report\r\n"}}, "", 1,
+       read_fault(COS_DAT), {COS_DAT, COS_RES}},
+  };
+  // The report that a run cut at the query leaves: the model's echo and the
+  // lines before the query's answer.
+  const std::string before_query = PORTAL_REPORT.substr(0, PORTAL_REPORT.find(textio::cp866("     КОЭФФИЦИЕНТ").view()));
+  for (Row& r : rows)
+    if (r.program == Program::framecalc && r.status == 1 && r.what != "model that is /dev/zero")
+      r.outputs.push_back({REPORT, before_query, Holds::exactly});
+  return rows;
+}
+
+// Inputs and outputs that are FIFOs, links and devices.
+std::vector<Row> fifos_and_links() {
+  return {
+      {"model through a FIFO whose writer closes after a cut model", Program::framecalc,
+       framecalc_files_with({MODEL, joined(PORTAL, 5), Entry::fifo_fed}), QUERY, 1,
+       end_of_file(MODEL), {NODES}},
+      {"model through a FIFO", Program::framecalc,
+       framecalc_files_with({MODEL, joined(PORTAL), Entry::fifo_fed}), QUERY, 0, NOTHING, {},
+       {{REPORT, PORTAL_REPORT, Holds::exactly}}},
+      {"report into a FIFO with a reader", Program::framecalc,
+       {{MODEL, joined(PORTAL)}, {REPORT, PORTAL_REPORT, Entry::fifo_read}}, QUERY, 0, NOTHING,
+       {MODEL}, {{SIDE, PORTAL_SIDE, Holds::exactly}, {NODES, PORTAL_NODES, Holds::exactly}}},
+      {"report into a FIFO without a reader", Program::framecalc,
+       {{MODEL, joined(PORTAL)}, {SIDE, " old side file\r\n"}, {NODES, "\x01\x00old"},
+        {REPORT, "", Entry::fifo}},
+       QUERY, 1, open_fault(REPORT), {MODEL, SIDE, NODES, REPORT}},
+      {"report that is a link to /dev/null", Program::framecalc,
+       {{MODEL, joined(PORTAL)}, {REPORT, "/dev/null", Entry::link}}, QUERY, 0, NOTHING,
+       {MODEL, REPORT}, {{SIDE, PORTAL_SIDE, Holds::exactly}, {NODES, PORTAL_NODES, Holds::exactly}}},
+      {"report that is a link to an old report", Program::framecalc,
+       {{MODEL, joined(PORTAL)}, {"old.RES", " old report\r\n"}, {REPORT, "old.RES", Entry::link}},
+       QUERY, 0, NOTHING, {MODEL, REPORT}, {{"old.RES", PORTAL_REPORT, Holds::exactly}}},
+  };
+}
+
+// In the child: writes to files stop at `bytes` with EFBIG rather than a signal.
+std::function<void()> file_size_limit(rlim_t bytes) {
+  return [bytes] {
+    const rlimit limit{bytes, bytes};
+    ::setrlimit(RLIMIT_FSIZE, &limit);
+    std::signal(SIGXFSZ, SIG_IGN);
+  };
+}
+
+// Writes that stop part-way, under a limit on the size of any file the run
+// writes: the output whose write fails keeps its old bytes, the first to
+// fail is named, the others are replaced whole.
+std::vector<Row> cut_writes() {
+  // The building frame: report 17859 bytes, st_S.DAT 3315, st_DB.DAT 218.
+  const std::string model = example("building-frame", "KARKp0.DAT");
+  const std::string typed = example("building-frame", "stdin.txt");
+  const std::string side = example("building-frame", "expected/st_S.DAT");
+  const std::string nodes = example("building-frame", "expected/st_DB.DAT");
+  std::vector<Entry> in_place = framecalc_files(model);
+  auto to_null = [&](std::initializer_list<std::string> names) {
+    std::vector<Entry> files = {{MODEL, model}};
+    for (const Entry& e : old_outputs(Program::framecalc)) {
+      const bool nulled = std::find(names.begin(), names.end(), e.name) != names.end();
+      files.push_back(nulled ? Entry{e.name, "/dev/null", Entry::link} : e);
+    }
+    return files;
+  };
+  return {
+      {.what = "report cut by the file size limit", .program = Program::framecalc,
+       .files = in_place, .typed = typed, .status = 1, .err = write_fault(REPORT),
+       .unchanged = {MODEL, REPORT},
+       .outputs = {{SIDE, side, Holds::exactly}, {NODES, nodes, Holds::exactly}},
+       .setup = file_size_limit(10000)},
+      {.what = "st_S.DAT cut by the file size limit", .program = Program::framecalc,
+       .files = to_null({REPORT}), .typed = typed, .status = 1, .err = write_fault(SIDE),
+       .unchanged = {MODEL, SIDE}, .outputs = {{NODES, nodes, Holds::exactly}},
+       .setup = file_size_limit(1000)},
+      {.what = "st_DB.DAT cut by the file size limit", .program = Program::framecalc,
+       .files = to_null({REPORT, SIDE}), .typed = typed, .status = 1, .err = write_fault(NODES),
+       .unchanged = {MODEL, NODES}, .setup = file_size_limit(150)},
+      {.what = "every output cut by the file size limit", .program = Program::framecalc,
+       .files = in_place, .typed = typed, .status = 1, .err = write_fault(NODES),
+       .unchanged = {MODEL, REPORT, SIDE, NODES}, .setup = file_size_limit(150)},
+      // The echo of 1000 bars fills the report's buffer long before the end.
+      {.what = "report cut by the file size limit while the model is echoed",
+       .program = Program::framecalc, .files = framecalc_files(cantilevers(1000)),
+       .typed = "1 1\r\n", .status = 1, .err = write_fault(REPORT),
+       .unchanged = {MODEL, REPORT, NODES}, .setup = file_size_limit(30000)},
+      {.what = "COS.RES cut by the file size limit", .program = Program::dircos,
+       .files = dircos_files(joined(TWO_BARS)), .typed = "", .status = 1,
+       .err = write_fault(COS_RES), .unchanged = {COS_DAT, COS_RES},
+       .setup = file_size_limit(300)},
+      {.what = "COS.RES of 500 bars cut by the file size limit while it is written",
+       .program = Program::dircos,
+       .files = dircos_files("500\r\n" + joined(std::vector<std::string>(500, TWO_BARS[1]))),
+       .typed = "", .status = 1, .err = write_fault(COS_RES), .unchanged = {COS_DAT, COS_RES},
+       .setup = file_size_limit(40000)},
+  };
+}
+
+// Analyses whose matrix is not positive definite: the report as always,
+// the stop line, then the line that says so, and exit status 2.
+std::vector<Row> failed_analyses() {
+  const std::string pinned =
+      "COLUMN PINNED AT THE FOOT, FREE AT THE TOP\r\n9 1\r\n2.1E6\r\n78.1\r\n8.1E5\r\n400\r\n"
+      "90 90 0 90 0 90 180 90 90\r\n59.3 5696. 2003.\r\n0 0 0 1 2 3 4 5 6 7 8 9\r\n"
+      "0 0 0 100 0 0 0 0 0\r\n";
+  const std::string failed(textio::cp866("     ПAPAMETP OШИБKИ=-1\r\n").view());
+  return {
+      {"a mechanism: a column pinned at its foot", Program::framecalc, framecalc_files(pinned),
+       "1 1\r\n", 2, not_positive_definite(7), {MODEL}, {{REPORT, failed}}},
+      {"a bar of negative length", Program::framecalc,
+       framecalc_files(portal_line(5, "300 -400 300 200")), QUERY, 2, not_positive_definite(1),
+       {MODEL}, {{REPORT, failed}}},
+  };
+}
+
+// frameplot on side files and reports that are cut, damaged, or of another
+// model: every refusal leaves the old pictures as they were.
+std::vector<Row> frameplot_files() {
+  const std::string side = example("portal-frame", "expected/st_S.DAT");
+  const std::string nodes = example("portal-frame", "expected/st_DB.DAT");
+  const std::string report = example("portal-frame", "expected/KARK00.RES");
+  std::vector<std::string> lines;
+  for (std::size_t at = 0; at < report.size();) {
+    const std::size_t end = report.find("\r\n", at);
+    lines.push_back(report.substr(at, end - at));
+    at = end + 2;
+  }
+  auto report_with = [&](std::size_t line, const std::string& text) {
+    std::vector<std::string> changed = lines;
+    changed[line] = text;
+    return joined(changed);
+  };
+  auto node_file_with = [&](std::size_t at, const std::string& bytes) {
+    std::string changed = nodes;
+    changed.replace(at, bytes.size(), bytes);
+    return changed;
+  };
+  const float x2 = std::bit_cast<float>(std::uint32_t(0x3ea4e1dc));  // node 2 along X
+  const std::uint32_t doubled = std::bit_cast<std::uint32_t>(2 * x2);
+  const std::string other_loads = node_file_with(
+      6, std::string{char(doubled & 0xFF), char(doubled >> 8 & 0xFF), char(doubled >> 16 & 0xFF),
+                     char(doubled >> 24)});
+  auto files = [&](const std::string& s, const std::string& n, const std::string& r) {
+    return std::vector<Entry>{{SIDE, s}, {NODES, n}, {REPORT, r}, {"FRAME.SVG", " old frame\r\n"},
+                              {"MOMENTS.SVG", " old moments\r\n"}};
+  };
+  const std::vector<std::string> all = {SIDE, NODES, REPORT, "FRAME.SVG", "MOMENTS.SVG"};
+  auto plot = [&](const std::string& what, std::vector<Entry> entries, const std::string& err) {
+    return Row{what, Program::frameplot, std::move(entries), "", 1, err, all};
+  };
+  const std::string not_its = "frameplot: KARK00.RES is not the report of st_S.DAT and st_DB.DAT: ";
+  std::vector<Row> rows = {
+      plot("frameplot st_S.DAT cut", files(side.substr(0, side.find("     0")), nodes, report),
+           end_of_file(SIDE)),
+      plot("frameplot st_S.DAT with a letter",
+           files(side.substr(0, side.rfind(" 4 ")) + " x " + side.substr(side.rfind(" 4 ") + 3),
+                 nodes, report),
+           bad_integer(SIDE)),
+      plot("frameplot st_DB.DAT cut", files(side, nodes.substr(0, 46), report),
+           refusal("frameplot: st_DB.DAT holds 46 bytes, but the 4 nodes of st_S.DAT need 50")),
+      plot("frameplot st_DB.DAT with the wrong lead word",
+           files(side, node_file_with(0, std::string("\x00\x01", 2)), report),
+           refusal("frameplot: st_DB.DAT does not begin with the word 1")),
+      plot("frameplot st_DB.DAT holding a NaN",
+           files(side, node_file_with(2, std::string("\x00\x00\xc0\x7f", 4)), report),
+           refusal("frameplot: st_DB.DAT holds a translation of node 1 that is not a finite number")),
+      plot("frameplot st_DB.DAT from other loads", files(side, other_loads, report),
+           refusal(not_its + "the translations of node 2 differ")),
+      plot("frameplot KARK00.RES empty", files(side, nodes, ""),
+           refusal("frameplot: KARK00.RES ends at line 0, before the title")),
+      plot("frameplot KARK00.RES cut in the echo", files(side, nodes, joined(lines, 12)),
+           refusal("frameplot: KARK00.RES ends at line 12, before the angles")),
+      plot("frameplot KARK00.RES cut before the results", files(side, nodes, joined(lines, 21)),
+           refusal("frameplot: KARK00.RES ends at line 21, before the results")),
+      plot("frameplot KARK00.RES cut in the end forces", files(side, nodes, joined(lines, 34)),
+           refusal("frameplot: KARK00.RES ends at line 34, before the end forces of the last bar")),
+      plot("frameplot KARK00.RES with a letter in a force",
+           files(side, nodes, report_with(30, lines[30].replace(lines[30].find(".28460E"), 7, ".2846OE"))),
+           refusal("frameplot: KARK00.RES line 31: not a line of six end forces")),
+      plot("frameplot KARK00.RES with an over-long line",
+           files(side, nodes, report_with(20, std::string(200, ' '))),
+           refusal("frameplot: KARK00.RES line 21: longer than any line of a report")),
+      plot("frameplot KARK00.RES without the first bar's heading",
+           files(side, nodes, report_with(29, "")),
+           refusal("frameplot: KARK00.RES line 31: not a line of displacements")),
+      plot("frameplot the table frame's report beside the portal's side files",
+           files(side, nodes, example("table-frame", "expected/KARK00.RES")),
+           refusal(not_its + "it has another bar count")),
+  };
+  std::vector<Entry> report_folder = files(side, nodes, "");
+  report_folder[2] = {REPORT, "", Entry::directory};
+  rows.push_back(plot("frameplot KARK00.RES that is a directory", report_folder, read_fault(REPORT)));
+  std::vector<Entry> frame_folder = files(side, nodes, report);
+  frame_folder[3] = {"FRAME.SVG", "", Entry::directory};
+  rows.push_back(plot("frameplot FRAME.SVG that is a directory", frame_folder, write_fault("FRAME.SVG")));
+  Row top = plot("frameplot --view top", files(side, nodes, report),
+                 refusal("frameplot: no such view; usage: frameplot [--view iso|xy|xz|yz]"));
+  top.args = {"--view", "top"};
+  rows.push_back(top);
+  return rows;
+}
+
+// framecheck never writes or creates a file, and reads its model twice, so
+// the model must be a regular file.
+std::vector<Row> framecheck_files() {
+  const std::string not_regular = failure("F6502", "READ", MODEL, "cannot read file") +
+                                  quoted("- KARKp0.DAT is not a regular file, and framecheck reads it twice\r\n");
+  return {
+      {"framecheck on a model without COS.DAT", Program::framecheck,
+       {{MODEL, example("portal-frame", "KARKp0.DAT")}}, "", 0, NOTHING, {MODEL}},
+      {"framecheck on a cut model", Program::framecheck, {{MODEL, joined(PORTAL, 7)}}, "", 1,
+       end_of_file(MODEL), {MODEL}},
+      {"framecheck on a model through a FIFO", Program::framecheck,
+       {{MODEL, joined(PORTAL), Entry::fifo_fed}}, "", 1, not_regular, {}},
+      {"framecheck on /dev/zero as the model", Program::framecheck,
+       {{MODEL, "/dev/zero", Entry::link}}, "", 1, not_regular, {MODEL}},
+      {"framecheck on COS.DAT that is /dev/zero", Program::framecheck,
+       {{MODEL, example("portal-frame", "KARKp0.DAT")}, {COS_DAT, "/dev/zero", Entry::link}}, "", 1,
+       read_fault(COS_DAT), {MODEL, COS_DAT}},
+  };
+}
+
 // --- running a row -----------------------------------------------------------
 
 using test_support::read_file;
@@ -428,6 +732,7 @@ std::string state_of(const fs::path& p) {
   if (ec || s.type() == fs::file_type::not_found) return "missing";
   if (s.type() == fs::file_type::symlink) return "link to " + fs::read_symlink(p).string();
   if (s.type() == fs::file_type::directory) return fs::is_empty(p) ? "empty directory" : "directory";
+  if (s.type() == fs::file_type::fifo) return "fifo";
   return "file " + read_file(p);
 }
 
@@ -441,10 +746,98 @@ std::string shown(const std::string& bytes) {
   return s;
 }
 
+// All of `got` against all of `want`; a difference is shown where it begins.
+testing::AssertionResult same_bytes(const std::string& want, const std::string& got) {
+  if (want == got) return testing::AssertionSuccess();
+  std::size_t at = 0;
+  while (at < want.size() && at < got.size() && want[at] == got[at]) ++at;
+  const std::size_t from = at < 40 ? 0 : at - 40;
+  return testing::AssertionFailure() << "differs from byte " << at << " of " << got.size()
+                                     << " (" << want.size() << " wanted): \"" << shown(got.substr(from, 120))
+                                     << "\" where \"" << shown(want.substr(from, 120)) << "\" was wanted";
+}
+
 // Test names carry the row's own words rather than its bytes.
 void PrintTo(const Row& row, std::ostream* os) { *os << row.what; }
 
 class Hostile : public testing::TestWithParam<Row> {};
+
+const char* program_file(Program p) {
+  switch (p) {
+    case Program::framecalc: return FRAMECALC_EXE;
+    case Program::dircos: return DIRCOS_EXE;
+    case Program::frameplot: return FRAMEPLOT_EXE;
+    case Program::framecheck: return FRAMECHECK_EXE;
+  }
+  return "";
+}
+
+// The files a program creates when they are missing (framecheck: none).
+std::set<std::string> own_files(Program p) {
+  switch (p) {
+    case Program::framecalc: return {MODEL, REPORT, SIDE, NODES};
+    case Program::dircos: return {COS_DAT, COS_RES};
+    case Program::frameplot: return {SIDE, "FRAME.SVG", "MOMENTS.SVG"};
+    case Program::framecheck: return {};
+  }
+  return {};
+}
+
+std::set<std::string> names_in(const fs::path& dir) {
+  std::set<std::string> names;
+  for (const fs::directory_entry& e : fs::directory_iterator(dir)) names.insert(e.path().filename());
+  return names;
+}
+
+// The far ends of the row's FIFOs. A writer thread feeds each fed FIFO once
+// the program opens it; each read FIFO is opened here, before the run, and
+// what the run wrote into it is taken afterwards (it must fit the 64 KiB
+// of a pipe).
+class FifoEnds {
+ public:
+  FifoEnds(const fs::path& dir, const std::vector<Entry>& files) {
+    for (const Entry& e : files) {
+      const fs::path p = dir / e.name;
+      if (e.kind == Entry::fifo_fed) {
+        fed_.push_back(p);
+        writers_.emplace_back([p, bytes = e.bytes] {
+          const int fd = ::open(p.c_str(), O_WRONLY | O_CLOEXEC);
+          if (fd < 0) return;
+          if (::write(fd, bytes.data(), bytes.size()) < 0) ADD_FAILURE() << "cannot feed " << p;
+          ::close(fd);
+        });
+      } else if (e.kind == Entry::fifo_read) {
+        read_.push_back({e.name, ::open(p.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC), e.bytes});
+      }
+    }
+  }
+  // After the run: a writer the program never met is let go, and each read
+  // FIFO must have got its bytes.
+  void finish() {
+    std::vector<int> let_go;
+    for (const fs::path& p : fed_) let_go.push_back(::open(p.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+    for (std::thread& t : writers_) t.join();
+    for (int fd : let_go) ::close(fd);
+    for (const Read& r : read_) {
+      std::string got;
+      char chunk[4096];
+      ssize_t n;
+      while ((n = ::read(r.fd, chunk, sizeof chunk)) > 0) got.append(chunk, static_cast<std::size_t>(n));
+      ::close(r.fd);
+      EXPECT_TRUE(same_bytes(r.bytes, got)) << "read from the FIFO " << r.name;
+    }
+  }
+
+ private:
+  struct Read {
+    std::string name;
+    int fd;
+    std::string bytes;
+  };
+  std::vector<fs::path> fed_;
+  std::vector<std::thread> writers_;
+  std::vector<Read> read_;
+};
 
 TEST_P(Hostile, EndsAsStated) {
   const Row& row = GetParam();
@@ -452,33 +845,50 @@ TEST_P(Hostile, EndsAsStated) {
   const fs::path root = mkdtemp(tmpl);
   const fs::path dir = root / "run";
   fs::create_directory(dir);
+  std::set<std::string> expected_names = own_files(row.program);
   for (const Entry& e : row.files) {
+    expected_names.insert(e.name);
     if (e.kind == Entry::directory) fs::create_directory(dir / e.name);
     else if (e.kind == Entry::link) fs::create_symlink(e.bytes, dir / e.name);
-    else write_file(dir / e.name, e.bytes);
+    else if (e.kind == Entry::file) write_file(dir / e.name, e.bytes);
+    else ASSERT_EQ(0, ::mkfifo((dir / e.name).c_str(), 0644));
   }
   std::vector<std::string> before;
   for (const std::string& name : row.unchanged) before.push_back(state_of(dir / name));
 
-  const char* exe = row.program == Program::framecalc ? FRAMECALC_EXE : DIRCOS_EXE;
-  const test_support::RunResult o = test_support::run_program(exe, row.typed, {}, dir);
+  FifoEnds fifos(dir, row.files);
+  const test_support::RunResult o =
+      test_support::run_program(program_file(row.program), row.typed, row.args, dir, [&row] {
+        for (int fd : row.closed) ::close(fd);
+        if (row.setup) row.setup();
+      });
+  fifos.finish();
 
   ASSERT_FALSE(o.hung) << "no end within 30 s";
+  EXPECT_LT(o.seconds, 10.0);
   EXPECT_EQ(row.status, o.status) << "stderr: " << shown(o.err);
   EXPECT_TRUE(std::regex_match(o.err, std::regex(row.err))) << "stderr: " << shown(o.err);
-  const std::string stop = "Stop - Program terminated.\r\n";
-  const bool stopped = o.out.size() >= stop.size() && o.out.ends_with(stop);
-  EXPECT_EQ(o.status == 0, stopped) << "stdout: " << shown(o.out);
+  const bool console_shown = std::find(row.closed.begin(), row.closed.end(), 1) == row.closed.end();
+  if (row.program != Program::framecheck && console_shown) {
+    const std::string stop = "Stop - Program terminated.\r\n";
+    const bool stopped = o.out.size() >= stop.size() && o.out.ends_with(stop);
+    EXPECT_EQ(o.status == 0 || o.status == 2, stopped) << "stdout: " << shown(o.out);
+  }
+  if (!console_shown) {
+    EXPECT_EQ("", o.out);
+  }
   for (std::size_t k = 0; k < row.unchanged.size(); ++k)
     EXPECT_EQ(before[k], state_of(dir / row.unchanged[k])) << row.unchanged[k] << " was changed";
-  if (!row.output.empty()) {
-    const std::string now = read_file(dir / row.output);
-    if (row.exactly)
-      EXPECT_EQ(shown(row.holds), shown(now)) << row.output;
+  for (const Holds& h : row.outputs) {
+    const std::string now = read_file(dir / h.name);
+    if (h.how == Holds::exactly)
+      EXPECT_TRUE(same_bytes(h.bytes, now)) << h.name;
     else
-      EXPECT_NE(std::string::npos, now.find(row.holds))
-          << row.output << " lacks \"" << shown(row.holds) << "\"; it holds: " << shown(now);
+      EXPECT_NE(std::string::npos, now.find(h.bytes))
+          << h.name << " lacks \"" << shown(h.bytes) << "\"; it holds: " << shown(now);
   }
+  // Nothing left behind, nothing created that the program does not own.
+  EXPECT_EQ(expected_names, names_in(dir));
   fs::remove_all(root);
 }
 
@@ -493,5 +903,11 @@ INSTANTIATE_TEST_SUITE_P(BadValues, Hostile, testing::ValuesIn(bad_values()), te
 INSTANTIATE_TEST_SUITE_P(Counts, Hostile, testing::ValuesIn(counts_and_geometry()), test_name);
 INSTANTIATE_TEST_SUITE_P(Operator, Hostile, testing::ValuesIn(operator_input()), test_name);
 INSTANTIATE_TEST_SUITE_P(Files, Hostile, testing::ValuesIn(hostile_files()), test_name);
+INSTANTIATE_TEST_SUITE_P(Console, Hostile, testing::ValuesIn(console()), test_name);
+INSTANTIATE_TEST_SUITE_P(Fifos, Hostile, testing::ValuesIn(fifos_and_links()), test_name);
+INSTANTIATE_TEST_SUITE_P(CutWrites, Hostile, testing::ValuesIn(cut_writes()), test_name);
+INSTANTIATE_TEST_SUITE_P(FailedAnalyses, Hostile, testing::ValuesIn(failed_analyses()), test_name);
+INSTANTIATE_TEST_SUITE_P(Frameplot, Hostile, testing::ValuesIn(frameplot_files()), test_name);
+INSTANTIATE_TEST_SUITE_P(Framecheck, Hostile, testing::ValuesIn(framecheck_files()), test_name);
 
 }  // namespace

@@ -4,7 +4,8 @@
 // run must find everything as a fresh process would: units, input buffers,
 // console state, traps, the model. A run after failed ones (a trap in the
 // analysis, a read failure with a console line open, a refusal) must give
-// the bytes of a run that came first.
+// the bytes of a run that came first, and no run may leave a temporary file
+// behind.
 //
 //===----------------------------------------------------------------------===//
 #include "framecalc.hpp"
@@ -53,6 +54,8 @@ Result run(void (*body)(), const std::string& typed) {
     body();
   }
   textio::set_run_end_hook(nullptr);
+  for (const auto& e : std::filesystem::directory_iterator("."))
+    EXPECT_NE('.', e.path().filename().string()[0]) << e.path() << " left behind";
   Result r{run_status, {}, {}, read_file("KARK00.RES"), read_file("st_S.DAT"),
            read_file("st_DB.DAT"), read_file("COS.RES")};
   console.finish(r.out, r.err);

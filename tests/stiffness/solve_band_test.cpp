@@ -131,9 +131,11 @@ std::vector<std::uint32_t> bits(const Floats& v) {
   return out;
 }
 
-int solve(Floats& RHS, Floats& BAND, int NEQ, int JH) {
+// ERRPAR, and in `row` the row that solve_band returns.
+int solve(Floats& RHS, Floats& BAND, int NEQ, int JH, int* row = nullptr) {
   int ERRPAR = 12345;
-  solve_band(RHS, BAND, NEQ, JH, ERRPAR);
+  const int returned = solve_band(RHS, BAND, NEQ, JH, ERRPAR);
+  if (row) *row = returned;
   return ERRPAR;
 }
 
@@ -161,7 +163,9 @@ TEST_F(SolveBand, RefusedArgumentsTouchNothing) {
   for (const Case& c : cases) {
     SCOPED_TRACE(::testing::Message() << "NEQ " << c.NEQ << " JH " << c.JH);
     Floats band = A3, rhs = B3;
-    EXPECT_EQ(-1, solve(rhs, band, c.NEQ, c.JH));
+    int row = -1;
+    EXPECT_EQ(-1, solve(rhs, band, c.NEQ, c.JH, &row));
+    EXPECT_EQ(0, row);  // no row failed: the arguments did
     EXPECT_EQ(bits(A3), bits(band));
     EXPECT_EQ(bits(B3), bits(rhs));
   }
@@ -170,7 +174,9 @@ TEST_F(SolveBand, RefusedArgumentsTouchNothing) {
 // The full 3 x 3 matrix (NEQ = JH + 1).
 TEST_F(SolveBand, FullMatrix) {
   Floats band = A3, rhs = B3;
-  EXPECT_EQ(0, solve(rhs, band, 3, 2));
+  int row = -1;
+  EXPECT_EQ(0, solve(rhs, band, 3, 2, &row));
+  EXPECT_EQ(0, row);
   EXPECT_EQ(U3, band);
   EXPECT_EQ((Floats{1, 2, 3}), rhs);
 }
@@ -194,7 +200,9 @@ TEST_F(SolveBand, FirstDiagonalNotPositive) {
     Floats band = A3, rhs = B3;
     band[0] = a11;
     const Floats before = band;
-    EXPECT_EQ(-1, solve(rhs, band, 3, 2));
+    int row = -1;
+    EXPECT_EQ(-1, solve(rhs, band, 3, 2, &row));
+    EXPECT_EQ(1, row);
     EXPECT_EQ(bits(before), bits(band));
     EXPECT_EQ(bits(B3), bits(rhs));
   }
@@ -206,7 +214,9 @@ TEST_F(SolveBand, ZeroReducedDiagonal) {
   const Floats a = {4, 0, 2, 1, 0, 0.5f, 1, 0.25f, 0.125f, 3, 0.5f, 2};
   Floats band = a, rhs = {1, 2, 3, 4, 5};
   const Floats b = rhs;
-  EXPECT_EQ(-1, solve(rhs, band, 5, 2));
+  int row = -1;
+  EXPECT_EQ(-1, solve(rhs, band, 5, 2, &row));
+  EXPECT_EQ(3, row);
   const Floats expected = {2, 0, 1, 1, 0, 0.5f, 1, 0.25f, 0.125f, 3, 0.5f, 2};
   EXPECT_EQ(bits(expected), bits(band));
   EXPECT_EQ(bits(b), bits(rhs));
@@ -242,7 +252,9 @@ TEST_F(SolveBand, WarningNamesTheFirstRow) {
     int ref = 0;
     reference_solve(ref_rhs, ref_band, 6, 2, ref);
     EXPECT_EQ(c.ERRPAR, ref);
-    EXPECT_EQ(c.ERRPAR, solve(rhs, band, 6, 2));
+    int row = -1;
+    EXPECT_EQ(c.ERRPAR, solve(rhs, band, 6, 2, &row));
+    EXPECT_EQ(c.ERRPAR == 0 ? 0 : c.ERRPAR + 1, row);  // the row whose precision was lost
     EXPECT_EQ(bits(ref_band), bits(band));
     EXPECT_EQ(bits(ref_rhs), bits(rhs));
   }

@@ -5,7 +5,8 @@
 // program executed as the user would start it or a function of the tests
 // called between begin_run and stop_run. The child's standard input comes
 // from a string, its standard output and error are captured, and a run that
-// does not end within 30 seconds is killed.
+// does not end within 30 seconds is killed. A program's child can be set up
+// before the program starts (a descriptor closed, a limit lowered).
 //
 // Tests that call the readers directly, outside any run, turn the end of the
 // run into an exception instead (throw_run_end); the test of runs repeated in
@@ -21,7 +22,7 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
-#include <initializer_list>
+#include <functional>
 #include <signal.h>
 #include <sstream>
 #include <string>
@@ -67,6 +68,7 @@ class ScratchDir {
 struct RunResult {
   int status = -1;    // exit status, or 128 + the signal that ended the child
   bool hung = false;  // killed after 30 s
+  double seconds = 0; // from the start of the child to its end
   std::string out;    // standard output, bytes as written
   std::string err;    // standard error
 };
@@ -99,6 +101,7 @@ RunResult run_child(const std::filesystem::path& dir, const std::string& input, 
   write_file(console / "in", input);
   std::fflush(stdout);
   std::fflush(stderr);
+  const auto start = std::chrono::steady_clock::now();
   const pid_t pid = fork();
   if (pid == 0) {
     if (!redirect_console(console / "in", console / "out", console / "err") || chdir(where.c_str()) != 0)
@@ -118,6 +121,7 @@ RunResult run_child(const std::filesystem::path& dir, const std::string& input, 
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
   }
+  r.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   r.status = WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : 128 + WTERMSIG(wstatus);
   r.out = read_file(console / "out");
   r.err = read_file(console / "err");
@@ -128,14 +132,19 @@ RunResult run_child(const std::filesystem::path& dir, const std::string& input, 
 
 }  // namespace detail
 
-// Runs the program `exe` with `args` in `dir`.
+// Runs the program `exe` with `args` in `dir`; `setup`, if given, runs in
+// the child just before the program starts.
 inline RunResult run_program(const char* exe, const std::string& input = "",
-                             std::initializer_list<const char*> args = {},
-                             const std::filesystem::path& dir = ".") {
+                             const std::vector<std::string>& args = {},
+                             const std::filesystem::path& dir = ".",
+                             const std::function<void()>& setup = {}) {
   std::vector<const char*> argv = {exe};
-  argv.insert(argv.end(), args.begin(), args.end());
+  for (const std::string& a : args) argv.push_back(a.c_str());
   argv.push_back(nullptr);
-  return detail::run_child(dir, input, [&] { execv(exe, const_cast<char* const*>(argv.data())); });
+  return detail::run_child(dir, input, [&] {
+    if (setup) setup();
+    execv(exe, const_cast<char* const*>(argv.data()));
+  });
 }
 
 // Runs `body` as a program run in the current directory: begin_run, body,

@@ -1,7 +1,8 @@
 //===- faults_test.cpp - The end of a run seen from outside --------------===//
 //
 // Message, exit status, and what the files keep when a fault ends the run.
-// Each run writes a record and a console line, then meets its fault.
+// Each run writes a record and a console line, then meets its fault. How an
+// output file is replaced.
 //
 //===----------------------------------------------------------------------===//
 #include "run_capture.hpp"
@@ -10,6 +11,9 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <set>
+#include <string>
+#include <sys/stat.h>
 
 using test_support::read_file;
 using test_support::RunResult;
@@ -27,7 +31,7 @@ constexpr auto LINE = layout("1X, 'FIRST RECORD', I3");
 template <class Fault>
 RunResult run_with(Fault fault) {
   return test_support::run_in_child([&] {
-    open_unit(3, "OUT.RES");
+    open_unit(3, "OUT.RES", Access::write);
     write_layout(3, LINE, 1);
     write_free(CONSOLE, 9, 3);
     const float r = fault();
@@ -79,7 +83,7 @@ TEST(RunEnd, ARunThatWritesNothingLeavesAnOldFileUntouched) {
   ScratchDir dir;
   write_file("OUT.RES", "old report\r\n");
   const RunResult r = test_support::run_in_child([] {
-    open_unit(3, "OUT.RES");
+    open_unit(3, "OUT.RES", Access::write);
     refuse_run("probe: refused before any record");
   });
   EXPECT_EQ(1, r.status);
@@ -90,7 +94,7 @@ TEST(RunEnd, ARunThatWritesNothingLeavesAnOldFileUntouched) {
 TEST(RunEnd, ReadFailureNamesTheFile) {
   ScratchDir dir;
   const RunResult r = run_with([] {
-    open_unit(5, "IN.DAT");
+    open_unit(5, "IN.DAT", Access::read);
     int n = 0;
     read_free(5, n);
     return 0.0f;
@@ -99,6 +103,47 @@ TEST(RunEnd, ReadFailureNamesTheFile) {
   EXPECT_EQ("\r\nrun-time error F6501: READ(IN.DAT)\r\n- end of file encountered\r\n", r.err);
   EXPECT_EQ(FIRST, read_file("OUT.RES"));
   EXPECT_TRUE(std::filesystem::exists("IN.DAT"));  // a missing input is created empty
+}
+
+std::set<std::string> names_here() {
+  std::set<std::string> names;
+  for (const auto& e : std::filesystem::directory_iterator(".")) names.insert(e.path().filename());
+  return names;
+}
+
+// The new content takes the old file's permission bits, and nothing is left
+// beside it.
+TEST(OutputFile, ReplacedWithItsPermissionBits) {
+  ScratchDir dir;
+  write_file("OUT.RES", "old report\r\n");
+  ::chmod("OUT.RES", 0640);
+  const RunResult r = test_support::run_in_child([] {
+    open_unit(3, "OUT.RES", Access::write);
+    write_layout(3, LINE, 1);
+  });
+  EXPECT_EQ(0, r.status) << r.err;
+  EXPECT_EQ(FIRST, read_file("OUT.RES"));
+  struct stat st {};
+  ASSERT_EQ(0, ::stat("OUT.RES", &st));
+  EXPECT_EQ(0640u, st.st_mode & 07777u);
+  EXPECT_EQ((std::set<std::string>{"OUT.RES"}), names_here());
+}
+
+// A run that never ended (a harness whose body returned) may leave records
+// in a temporary file; the next run in the process removes it, and the old
+// file stays as it was.
+TEST(OutputFile, TheNextRunRemovesATemporaryNeverPutInPlace) {
+  ScratchDir dir;
+  write_file("OUT.RES", "old report\r\n");
+  test_support::run_here([] {
+    open_unit(3, "OUT.RES", Access::write);
+    for (int k = 0; k < 5000; ++k) write_layout(3, LINE, k);  // more than the 64 KiB buffer
+  });
+  EXPECT_EQ(2u, names_here().size()) << "the buffer went out into a temporary";
+  EXPECT_EQ("old report\r\n", read_file("OUT.RES"));
+  test_support::run_here([] {});
+  EXPECT_EQ((std::set<std::string>{"OUT.RES"}), names_here());
+  EXPECT_EQ("old report\r\n", read_file("OUT.RES"));
 }
 
 }  // namespace

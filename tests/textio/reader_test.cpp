@@ -47,7 +47,7 @@ void load(std::string_view content) {
   std::fwrite(content.data(), 1, content.size(), f);
   std::fclose(f);
   detail::reset_inputs();
-  open_unit(UNIT, FILE_NAME);
+  open_unit(UNIT, FILE_NAME, Access::read);
 }
 
 // The standard error text of a run that `body` ends, or nothing if it returns.
@@ -67,7 +67,7 @@ std::optional<std::string> run_end_text(const std::function<void()>& body) {
 // The message that `failure` gives on UNIT bound to the case file.
 std::string message_of(Failure failure) {
   detail::reset_inputs();
-  open_unit(UNIT, FILE_NAME);
+  open_unit(UNIT, FILE_NAME, Access::read);
   std::optional<std::string> text = run_end_text([&] { fail_run(failure, UNIT); });
   return text.value_or("(fail_run returned)");
 }
@@ -233,7 +233,7 @@ TEST_F(Reader, LineNumbersFollowTheReads) {
   std::array<std::array<char, 4>, 20> title;
   read_layout(UNIT, textio::layout("20A4"), std::span<std::array<char, 4>>(title));
   EXPECT_EQ(2, line_number(UNIT));
-  open_unit(UNIT, FILE_NAME);
+  open_unit(UNIT, FILE_NAME, Access::read);
   EXPECT_EQ(1, line_number(UNIT));
 }
 
@@ -349,11 +349,11 @@ TEST_F(Reader, DirectoryIsAReadFault) {
   const char* dir = "reader_case.dir";
   ::mkdir(dir, 0777);
   detail::reset_inputs();
-  open_unit(UNIT, dir);
+  open_unit(UNIT, dir, Access::read);
   std::int32_t n = 0;
   std::optional<std::string> text = run_end_text([&] { read_free(UNIT, n); });
   ASSERT_TRUE(text.has_value());
-  open_unit(UNIT, dir);
+  open_unit(UNIT, dir, Access::read);
   std::optional<std::string> want = run_end_text([&] { fail_run(Failure::read_fault, UNIT); });
   EXPECT_EQ(want, text);
   ::rmdir(dir);
@@ -400,6 +400,52 @@ TEST_F(Reader, MegabyteLines) {
   EXPECT_EQ(1.0f, f);
   EXPECT_EQ(' ', title[19][3]);
   EXPECT_EQ(4, c);
+}
+
+// A record (line) may hold 16 MiB, not counting its line end; one byte more
+// is a read fault wherever the reader meets it, so that endless input ends.
+TEST_F(Reader, RecordsEndAt16MiB) {
+  constexpr std::size_t MAX = 16u << 20;
+  const std::string at_limit = std::string(MAX - 1, ' ') + "7";
+  const struct {
+    const char* what;
+    std::string content;
+    bool title;  // read by columns (the rest of the line is passed over)
+    bool fails;
+  } cases[] = {
+      {"a value ending a line of 16 MiB", at_limit + "\r\n8\n", false, false},
+      {"the same line without a line end", at_limit, false, false},
+      {"a value ending a line one byte longer", " " + at_limit + "\n8\n", false, true},
+      {"a title on a line of 16 MiB", "T" + std::string(MAX - 1, 'x') + "\n8\n", true, false},
+      {"a title on a line one byte longer", "T" + std::string(MAX, 'x') + "\n8\n", true, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    load(c.content);
+    std::int32_t n = 0;
+    std::array<std::array<char, 4>, 20> title{};
+    std::optional<std::string> text = run_end_text([&] {
+      if (c.title) read_layout(UNIT, layout("20A4"), std::span<std::array<char, 4>>(title));
+      else read_free(UNIT, n);
+    });
+    if (c.fails) {
+      EXPECT_EQ(message_of(Failure::read_fault), text.value_or("(no failure)"));
+      continue;
+    }
+    EXPECT_FALSE(text.has_value()) << *text;
+    if (c.title) EXPECT_EQ('T', title[0][0]);
+    else EXPECT_EQ(7, n);
+  }
+}
+
+TEST_F(Reader, DevZeroEndsWithAReadFault) {
+  detail::reset_inputs();
+  open_unit(UNIT, "/dev/zero", Access::read);
+  std::int32_t n = 0;
+  std::optional<std::string> text = run_end_text([&] { read_free(UNIT, n); });
+  ASSERT_TRUE(text.has_value());
+  open_unit(UNIT, "/dev/zero", Access::read);
+  EXPECT_EQ(run_end_text([&] { fail_run(Failure::read_fault, UNIT); }), text);
 }
 
 TEST_F(Reader, CrLfSplitByTheBufferEdge) {

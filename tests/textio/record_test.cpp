@@ -42,7 +42,7 @@ template <class F>
 std::string file_of(F write) {
   ScratchDir dir;
   auto r = run_in_child([&] {
-    open_unit(3, "OUT.RES");
+    open_unit(3, "OUT.RES", Access::write);
     write();
   });
   EXPECT_EQ(0, r.status) << r.err;
@@ -103,8 +103,8 @@ TEST(WriteLayout, OutputFileEmptiedOnlyAtItsFirstRecord) {
   test_support::write_file("OLD.RES", "old content\r\n");
   test_support::write_file("NEW.RES", "old content that is longer\r\n");
   auto r = run_in_child([] {
-    open_unit(3, "OLD.RES");
-    open_unit(4, "NEW.RES");
+    open_unit(3, "OLD.RES", Access::write);
+    open_unit(4, "NEW.RES", Access::write);
     write_layout(4, I3_SKIP, 5);
   });
   EXPECT_EQ(0, r.status);

@@ -1,0 +1,151 @@
+//===- output_file.cpp - Files opened by name, outputs replaced whole ----===//
+#include "output_file.hpp"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace textio::detail {
+namespace {
+
+// Appends `text` to the string at `out` of `used` bytes; false if it does
+// not fit.
+bool append(char* out, std::size_t& used, const char* text, std::size_t size) {
+  if (used + size >= static_cast<std::size_t>(PATH_SIZE)) return false;
+  std::memcpy(out + used, text, size);
+  used += size;
+  out[used] = '\0';
+  return true;
+}
+
+// The file a chain of symbolic links ends in; `name` itself when it is none
+// (or the chain cannot be followed: the rename then replaces the link).
+void follow_links(const char* name, char (&target)[PATH_SIZE]) {
+  std::size_t used = 0;
+  target[0] = '\0';
+  if (!append(target, used, name, std::strlen(name))) return;
+  for (int hop = 0; hop < 40; ++hop) {
+    struct stat st;
+    if (::lstat(target, &st) != 0 || !S_ISLNK(st.st_mode)) return;
+    char link[PATH_SIZE];
+    const ssize_t n = ::readlink(target, link, sizeof link - 1);
+    if (n <= 0) return;
+    // A relative link is relative to the folder of the link.
+    std::size_t folder = link[0] == '/' ? 0 : used;
+    while (folder > 0 && target[folder - 1] != '/') --folder;
+    char next[PATH_SIZE];
+    std::size_t next_used = 0;
+    next[0] = '\0';
+    if (!append(next, next_used, target, folder) ||
+        !append(next, next_used, link, static_cast<std::size_t>(n)))
+      return;
+    std::memcpy(target, next, next_used + 1);
+    used = next_used;
+  }
+}
+
+// ".NAME.XXXXXX" in the folder of `target`; the letters change with every
+// call, so a name already taken is followed by another.
+bool temporary_name(const char* target, char (&temp)[PATH_SIZE]) {
+  static unsigned counter = 0;
+  const std::size_t size = std::strlen(target);
+  std::size_t base = size;
+  while (base > 0 && target[base - 1] != '/') --base;
+  static constexpr char LETTERS[] = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
+  unsigned v = static_cast<unsigned>(::getpid()) * 2654435761u + ++counter * 40503u;
+  char tail[8] = {'.'};
+  for (int k = 1; k <= 6; ++k, v /= 62) tail[k] = LETTERS[v % 62];
+  std::size_t used = 0;
+  temp[0] = '\0';
+  return append(temp, used, target, base) && append(temp, used, ".", 1) &&
+         append(temp, used, target + base, size - base) && append(temp, used, tail, 7);
+}
+
+}  // namespace
+
+bool open_output(OutputFile& f, const char* name) {
+  close_output(f);
+  // Without O_NONBLOCK a FIFO that nobody reads would hang the open; with
+  // it, that FIFO is a failure to open.
+  int fd = ::open(name, O_WRONLY | O_CREAT | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666);
+  f.writable = fd >= 0;
+  if (fd < 0) {
+    if (errno == ENXIO) return false;
+    fd = ::open(name, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) return false;
+  }
+  struct stat st {};
+  f.regular = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+  f.mode = static_cast<unsigned>(st.st_mode) & 07777u;
+  if (f.regular) {
+    follow_links(name, f.target);
+  } else {
+    // Writes to a FIFO or a device wait as usual once it is open.
+    const int flags = ::fcntl(fd, F_GETFL);
+    if (flags >= 0) ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
+  }
+  f.fd = fd;
+  f.open = true;
+  return true;
+}
+
+bool begin_output(OutputFile& f) {
+  f.begun = true;
+  if (!f.regular) return true;
+  errno = EEXIST;
+  for (int attempt = 0; attempt < 100 && errno == EEXIST; ++attempt) {
+    if (!temporary_name(f.target, f.temp)) {
+      errno = ENAMETOOLONG;
+      break;
+    }
+    const int fd = ::open(f.temp, O_WRONLY | O_CREAT | O_EXCL | O_NOCTTY | O_CLOEXEC, 0600);
+    if (fd >= 0) {
+      ::fchmod(fd, f.mode);
+      f.temp_fd = fd;
+      f.has_temp = true;
+      return true;
+    }
+  }
+  if (errno != EACCES && errno != EPERM) return false;
+  // A folder closed to new files, holding a file open to writing: the file
+  // can only be emptied and written in place.
+  return ::ftruncate(f.fd, 0) == 0;
+}
+
+int output_fd(const OutputFile& f) { return f.has_temp ? f.temp_fd : f.fd; }
+
+void give_up_output(OutputFile& f) {
+  if (!f.has_temp) return;
+  ::close(f.temp_fd);
+  ::unlink(f.temp);
+  f.has_temp = false;
+}
+
+bool commit_output(OutputFile& f) {
+  if (!f.has_temp) return true;
+  f.has_temp = false;
+  if (::close(f.temp_fd) == 0 && ::rename(f.temp, f.target) == 0) return true;
+  ::unlink(f.temp);
+  return false;
+}
+
+void close_output(OutputFile& f) {
+  give_up_output(f);
+  if (f.open) ::close(f.fd);
+  f.open = false;
+  f.writable = false;
+  f.regular = false;
+  f.begun = false;
+}
+
+int open_input(const char* name) {
+  int fd = ::open(name, O_RDONLY | O_NOCTTY | O_CLOEXEC);
+  // A missing input is created empty, so that its first read meets the end.
+  if (fd < 0 && errno == ENOENT) fd = ::open(name, O_RDONLY | O_CREAT | O_NOCTTY | O_CLOEXEC, 0666);
+  return fd;
+}
+
+}  // namespace textio::detail

@@ -1,0 +1,63 @@
+//===- output_file.hpp - Files opened by name, outputs replaced whole ----===//
+//
+// An input is opened for reading only. A regular output file is never cut:
+// its first bytes go to a temporary file beside it (".NAME.XXXXXX", with the
+// old file's permission bits), which replaces it by rename(2) when the unit
+// is closed, so the old file stays as it was until the new one is complete.
+// A write that fails removes the temporary. A symbolic link is followed
+// first, so the link stays and the file it points to is replaced. Devices,
+// FIFOs and terminals are written in place, never truncated.
+//
+// Only open_output and open_input may use calls that are not
+// async-signal-safe; the floating-point trap handler ends a run through
+// everything else.
+//
+//===----------------------------------------------------------------------===//
+#pragma once
+
+namespace textio::detail {
+
+inline constexpr int PATH_SIZE = 4096;
+
+// All zero is a closed file, so that a static table of units needs no
+// initialization at start-up.
+struct OutputFile {
+  bool open;          // fd is the file as opened
+  bool writable;      // opened for writing
+  bool regular;       // replaced through a temporary (else written in place)
+  bool begun;         // the first bytes went out
+  bool has_temp;      // temp_fd is the temporary, which exists
+  int fd;
+  int temp_fd;
+  unsigned mode;      // permission bits for the temporary
+  char target[PATH_SIZE];  // the file the temporary replaces (links followed)
+  char temp[PATH_SIZE];
+};
+
+// Opens `name` for writing, created empty when missing. False when it can be
+// neither created nor opened. An existing file that cannot be written is
+// still opened (writable false): the run fails at its first record.
+bool open_output(OutputFile& f, const char* name);
+
+// Before the first bytes: creates the temporary (or, in a folder that takes
+// none, empties the file). False, with the unit's output given up, on failure.
+bool begin_output(OutputFile& f);
+
+// Where bytes go now (after begin_output).
+int output_fd(const OutputFile& f);
+
+// A write failed: the temporary is removed, the old file stays.
+void give_up_output(OutputFile& f);
+
+// Puts the temporary in place of the file. False when that fails (the
+// temporary is then removed).
+bool commit_output(OutputFile& f);
+
+// Closes the file; a temporary still there (never committed) is removed.
+void close_output(OutputFile& f);
+
+// Opens `name` for reading only; a missing file is created empty first.
+// Returns the descriptor, or -1.
+int open_input(const char* name);
+
+}  // namespace textio::detail
