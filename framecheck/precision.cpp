@@ -39,7 +39,11 @@ bool mechanism_found(const Findings& f) { return !f.mechanism.empty() || f.unuse
 void compare_precision(const ModelData& model, const Analysis& a, const std::vector<Place>& places,
                        Findings& f) {
   const LegacyResult& legacy = f.legacy;
-  if (!legacy.finished) return;
+  if (!legacy.finished) {
+    // A run that faults or is refused leaves nothing to trust.
+    f.warnings.push_back({"precision", "framecalc gives no result for this model: " + legacy.why});
+    return;
+  }
   if (legacy.ERRPAR == -1 && unknowns(model) < legacy.JH + 1) {
     // The solver refuses a band wider than the matrix before it starts;
     // framecalc's half-band is never below 1.

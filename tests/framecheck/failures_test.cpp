@@ -230,3 +230,26 @@ TEST(Failures, BarsThatMakeNoFrame) {
 }
 
 }  // namespace
+
+// A run framecalc cannot finish is a finding, and the fault named is the one
+// framecalc itself ends with (its fault-order cases).
+TEST(Failures, FramecalcsOwnFaultIsNamed) {
+  const struct {
+    const char* name;
+    const char* why;
+  } cases[] = {
+      {"tiny_length", "framecalc ends with run-time error M6104 (overflow) in the assembly"},
+      {"idle_bar_overflow", "framecalc ends with run-time error M6104 (overflow) in the end forces"},
+      {"unasked_terms_overflow", "framecalc ends with run-time error M6104 (overflow) in the end forces"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Files files = check_support::folder_files(std::filesystem::path(CASES_DIR) / ".." / ".." /
+                                              "cases" / "framecalc" / c.name);
+    const Findings f = check({{"KARKp0.DAT", files["KARKp0.DAT"]}});
+    EXPECT_TRUE(f.solved);
+    EXPECT_FALSE(f.legacy.finished);
+    EXPECT_EQ(c.why, f.legacy.why);
+    EXPECT_NE("", warning_with(f, "precision", c.why)) << check_support::all_warnings(f);
+  }
+}
