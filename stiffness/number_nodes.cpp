@@ -39,7 +39,7 @@ void number_bar_ends(int NBARS, const IndexMatrix& INDEX, int& NNODES, EndNodes&
 void number_nodes(int NBARS, const IndexMatrix& INDEX, int& NNODES, NodeNumbers& NODE_NUM_X,
                   NodeNumbers& NODE_NUM_Y, NodeNumbers& NODE_NUM_Z) {
   auto entry = [&INDEX](int K, int I) -> int { return INDEX[12 * (I - 1) + K - 1]; };
-  EndNodes END_NODE{};  // working storage
+  EndNodes END_NODE;  // working storage; bars 1..NBARS are written before use
   number_bar_ends(NBARS, INDEX, NNODES, END_NODE);
 
   // A later bar at the same node overwrites what an earlier one wrote.
