@@ -20,10 +20,14 @@ namespace detail {
 namespace {
 
 InputCursor CURSORS[MAX_UNIT + 1];
+// Bit k: cursor k has read something since its last reset. The others are
+// as at the start, so a reset leaves their pages untouched.
+unsigned read_since_reset = 0;
 
 // Keeps the unconsumed bytes (at most a lone CR) and appends what read(2)
 // gives; sets at_eof when it gives nothing.
 void refill(InputCursor& c, int unit) {
+  read_since_reset |= 1u << unit;
   int kept = c.end - c.pos;
   if (kept > 0) std::memmove(c.bytes, c.bytes + c.pos, static_cast<std::size_t>(kept));
   c.pos = 0;
@@ -67,6 +71,8 @@ void consume_line_end(InputCursor& c) {
 
 void reset_input(int unit) {
   InputCursor& c = input_cursor(unit);
+  if (!(read_since_reset & (1u << unit))) return;
+  read_since_reset &= ~(1u << unit);
   c.pos = 0;
   c.end = 0;
   c.at_eof = false;

@@ -27,6 +27,9 @@ struct Unit {
 };
 
 Unit units[MAX_UNIT + 1];
+// Bit k: unit k is not closed. Closing and flushing visit only those, so
+// the pages of units a program never uses stay untouched.
+unsigned open_units = 0;
 
 // Console carriage control: a record's line break is sent before it.
 bool console_needs_break = false;
@@ -41,6 +44,7 @@ Unit& unit_at(int unit) {
     u.writable = true;
     u.emptied = true;
     u.name = "CON";
+    open_units |= 1u << CONSOLE;
   }
   return u;
 }
@@ -104,6 +108,7 @@ void bind(int unit, const char* name, Kind kind) {
   if (fd < 0) fail_run(Failure::open_fault, unit);
   u.fd = fd;
   u.kind = kind;
+  open_units |= 1u << unit;
 }
 
 }  // namespace
@@ -186,6 +191,7 @@ int flush_units() {
   int failed = -1;
   // Files first: the console may block on a full pipe.
   for (int k = MAX_UNIT; k >= 0; --k) {
+    if (!(open_units & (1u << k))) continue;
     Unit& u = units[k];
     if (u.kind == Kind::closed) continue;
     if (!flush_unit(u) && failed < 0) failed = k;
@@ -194,14 +200,14 @@ int flush_units() {
 }
 
 void close_units() {
-  for (int k = 1; k <= MAX_UNIT; ++k) {
+  for (int k = 0; k <= MAX_UNIT; ++k) {
+    if (!(open_units & (1u << k))) continue;
     Unit& u = units[k];
-    if (u.kind != Kind::closed) ::close(u.fd);
+    if (k != CONSOLE && u.kind != Kind::closed) ::close(u.fd);
     u.kind = Kind::closed;
     u.used = 0;
   }
-  units[CONSOLE].used = 0;
-  units[CONSOLE].kind = Kind::closed;
+  open_units = 0;
   console_needs_break = false;
   console_line_open = false;
 }
