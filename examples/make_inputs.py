@@ -114,6 +114,51 @@ def building_frame():
                 nodes=nodes, bars=bars, loads=loads, query="69 69")
 
 
+def braced_building(bays_x, bays_y, storeys, braced_bay=1, wind=500.0, weight=3000.0):
+    """A multi-storey space frame on a grid of bays_x x bays_y bays of
+    600 x 500 cm, storeys of 350 cm: HEB 200 columns, IPE 300 beams along X,
+    IPE 240 beams along Y, and in each storey one CHS diagonal in bay
+    `braced_bay` of both facades along X. Every floor node carries `weight`
+    down; the nodes of the windward facade (x = 0) `wind` along X. Nodes are
+    listed floor by floor, so the half-band grows with the plan, not the
+    height."""
+    height = 350.0
+    grid = [(i, j) for j in range(bays_y + 1) for i in range(bays_x + 1)]
+    name = lambda s, i, j: f"{s}.{i}.{j}"
+    nodes = []
+    for s in range(1, storeys + 1):
+        nodes += [(name(s, i, j), (600.0 * i, 500.0 * j, s * height), FREE) for i, j in grid]
+    nodes += [(name(0, i, j), (600.0 * i, 500.0 * j, 0.0), FIXED) for i, j in grid]
+    pos = {n: p for n, p, _ in nodes}
+    bars = []
+    for s in range(1, storeys + 1):
+        for i, j in grid:
+            a = name(s - 1, i, j)
+            bars.append((a, name(s, i, j), add(pos[a], (-100.0, 0.0, 0.0)), "HEB200"))
+        for i, j in grid:
+            if i < bays_x:
+                a = name(s, i, j)
+                bars.append((a, name(s, i + 1, j), add(pos[a], (0.0, 0.0, 100.0)), "IPE300"))
+        for i, j in grid:
+            if j < bays_y:
+                a = name(s, i, j)
+                bars.append((a, name(s, i, j + 1), add(pos[a], (0.0, 0.0, 100.0)), "IPE240"))
+        for j in (0, bays_y):
+            a = name(s - 1, braced_bay, j)
+            bars.append((a, name(s, braced_bay + 1, j), add(pos[a], (0.0, 0.0, 100.0)), "CHS88.9x4"))
+    loads = {name(s, i, j): (wind if i == 0 else 0, 0, -weight, 0, 0, 0)
+             for s in range(1, storeys + 1) for i, j in grid}
+    return dict(nodes=nodes, bars=bars, loads=loads)
+
+
+def office_building():
+    model = braced_building(4, 3, 6)
+    # The top corner at the origin: its vertical translation.
+    model.update(title="SIX-STOREY OFFICE FRAME, 4X3 BAYS OF 600X500 CM, BRACED FACADES, WIND ALONG X",
+                 query="603 603")
+    return model
+
+
 def vierendeel_girder():
     nodes = []
     for i in range(10):
@@ -142,6 +187,7 @@ EXAMPLES = {
     "table-frame": table_frame,
     "building-frame": building_frame,
     "vierendeel-girder": vierendeel_girder,
+    "office-building": office_building,
 }
 
 
