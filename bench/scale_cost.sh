@@ -45,37 +45,6 @@ models=(
   "masts masts"
 )
 
-# The minimal process of run_cost.sh: the finished outputs written with plain
-# system calls, statically linked like framecalc.
-write_floor() {
-  {
-    echo '#include <fcntl.h>'
-    echo '#include <unistd.h>'
-    n=0
-    for f in KARK00.RES st_S.DAT st_DB.DAT console; do
-      echo "static const unsigned char f$n[] = {"
-      od -An -v -tx1 "$f" | sed 's/\([0-9a-f][0-9a-f]\)/0x\1,/g'
-      echo "};"
-      n=$((n + 1))
-    done
-    cat <<'CXX'
-static void put(const char* name, const unsigned char* bytes, unsigned long size) {
-  int fd = name ? open(name, O_WRONLY | O_CREAT | O_TRUNC, 0644) : 1;
-  if (write(fd, bytes, size) != static_cast<long>(size)) _exit(1);
-  if (name) close(fd);
-}
-int main() {
-  put("KARK00.RES", f0, sizeof f0);
-  put("st_S.DAT", f1, sizeof f1);
-  put("st_DB.DAT", f2, sizeof f2);
-  put(nullptr, f3, sizeof f3);
-  return 0;
-}
-CXX
-  } >write_outputs.cpp
-  g++ -O2 -static -o write_outputs write_outputs.cpp
-}
-
 printf '%-6s %5s %5s %4s %9s | %12s %12s %12s %6s | %7s %7s %7s | %9s %9s %9s %6s %6s\n' \
   model bars NEQ JH MM instr solve_band rest ratio "s/NJ^2" "r/NJ" "r/bar" "run ms" "floor ms" "solve ms" ratio net
 for spec in "${models[@]}"; do
@@ -112,7 +81,7 @@ for spec in "${models[@]}"; do
     per_bar=$(awk -v s="$rest" -v b="$NBARS" 'BEGIN {printf "%.0f", s / b}')
   fi
 
-  write_floor
+  "$root/bench/make_floor.sh"
   # Runs per round: about a second of framecalc per round.
   runs=$(awk -v i="${instr/-/1200000}" 'BEGIN {r = int(2e8 / i); print r < 5 ? 5 : (r > 200 ? 200 : r)}')
   # Each round: the paired runs, then solve_band alone as often, so that the
