@@ -47,8 +47,8 @@ models=(
 
 printf '%-6s %5s %5s %4s %9s | %12s %12s %12s %6s | %7s %7s %7s | %9s %9s %9s %6s %6s\n' \
   model bars NEQ JH MM instr solve_band rest ratio "s/NJ^2" "r/NJ" "r/bar" "run ms" "floor ms" "solve ms" ratio net
-for spec in "${models[@]}"; do
-  set -- $spec
+for entry in "${models[@]}"; do
+  set -- $entry
   name=$1
   dir=$work/$name
   mkdir -p "$dir"
