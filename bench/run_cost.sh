@@ -31,34 +31,8 @@ for f in KARK00.RES st_S.DAT st_DB.DAT; do
   cmp -s "$f" "$src/expected/$f" || echo "warning: $f differs from examples/$example/expected" >&2
 done
 
-# The minimal process: the finished outputs compiled in, written with plain
-# system calls, statically linked like framecalc.
-{
-  echo '#include <fcntl.h>'
-  echo '#include <unistd.h>'
-  n=0
-  for f in KARK00.RES st_S.DAT st_DB.DAT console; do
-    echo "static const unsigned char f$n[] = {"
-    od -An -v -tx1 "$f" | sed 's/\([0-9a-f][0-9a-f]\)/0x\1,/g'
-    echo "};"
-    n=$((n + 1))
-  done
-  cat <<'CXX'
-static void put(const char* name, const unsigned char* bytes, unsigned long size) {
-  int fd = name ? open(name, O_WRONLY | O_CREAT | O_TRUNC, 0644) : 1;
-  if (write(fd, bytes, size) != static_cast<long>(size)) _exit(1);
-  if (name) close(fd);
-}
-int main() {
-  put("KARK00.RES", f0, sizeof f0);
-  put("st_S.DAT", f1, sizeof f1);
-  put("st_DB.DAT", f2, sizeof f2);
-  put(nullptr, f3, sizeof f3);
-  return 0;
-}
-CXX
-} >write_outputs.cpp
-g++ -O2 -static -o write_outputs write_outputs.cpp
+# The minimal process that only writes the same outputs.
+"$root/bench/make_floor.sh"
 g++ -O2 -std=c++20 -o paired_runs "$root/bench/paired_runs.cpp"
 
 echo "example: $example ($(head -1 KARKp0.DAT | tr -s ' '))"

@@ -18,8 +18,9 @@
 
 namespace {
 
-// The length table is the only per-bar store, and so the bar limit.
-constexpr int MAX_BARS = 500;
+// The length table is the only per-bar store, and so the bar limit: the
+// largest count framecalc analyses.
+constexpr int MAX_BARS = 999;
 
 // Unit numbers of the two files.
 constexpr int INPUT_UNIT = 5;   // COS.DAT
@@ -82,7 +83,7 @@ void run_dircos() {
 
   // An empty value in a coordinate read keeps the value of the bar before.
   std::array<float, 9> COORD{};
-  std::array<double, MAX_BARS> BAR_LENGTH{};
+  std::array<double, MAX_BARS> BAR_LENGTH;  // bars 1..NBARS, each written before the table
   for (std::int32_t I = 1; I <= NBARS; ++I) treat_bar(I, COORD, BAR_LENGTH);
 
   textio::write_layout(REPORT_UNIT, LENGTH_TABLE, textio::elements(BAR_LENGTH, 1, NBARS));

@@ -114,6 +114,52 @@ def building_frame():
                 nodes=nodes, bars=bars, loads=loads, query="69 69")
 
 
+def braced_building(bays_x, bays_y, storeys, braced_bays=(1,), wind=500.0, weight=3000.0):
+    """A multi-storey space frame on a grid of bays_x x bays_y bays of
+    600 x 500 cm, storeys of 350 cm: HEB 200 columns, IPE 300 beams along X,
+    IPE 240 beams along Y, and in each storey one CHS diagonal in each of the
+    `braced_bays` (counted from 0) of both facades along X. Every floor node carries `weight`
+    down; the nodes of the windward facade (x = 0) `wind` along X. Nodes are
+    listed floor by floor, so the half-band grows with the plan, not the
+    height."""
+    height = 350.0
+    grid = [(i, j) for j in range(bays_y + 1) for i in range(bays_x + 1)]
+    name = lambda s, i, j: f"{s}.{i}.{j}"
+    nodes = []
+    for s in range(1, storeys + 1):
+        nodes += [(name(s, i, j), (600.0 * i, 500.0 * j, s * height), FREE) for i, j in grid]
+    nodes += [(name(0, i, j), (600.0 * i, 500.0 * j, 0.0), FIXED) for i, j in grid]
+    pos = {n: p for n, p, _ in nodes}
+    bars = []
+    for s in range(1, storeys + 1):
+        for i, j in grid:
+            a = name(s - 1, i, j)
+            bars.append((a, name(s, i, j), add(pos[a], (-100.0, 0.0, 0.0)), "HEB200"))
+        for i, j in grid:
+            if i < bays_x:
+                a = name(s, i, j)
+                bars.append((a, name(s, i + 1, j), add(pos[a], (0.0, 0.0, 100.0)), "IPE300"))
+        for i, j in grid:
+            if j < bays_y:
+                a = name(s, i, j)
+                bars.append((a, name(s, i, j + 1), add(pos[a], (0.0, 0.0, 100.0)), "IPE240"))
+        for j in (0, bays_y):
+            for b in braced_bays:
+                a = name(s - 1, b, j)
+                bars.append((a, name(s, b + 1, j), add(pos[a], (0.0, 0.0, 100.0)), "CHS88.9x4"))
+    loads = {name(s, i, j): (wind if i == 0 else 0, 0, -weight, 0, 0, 0)
+             for s in range(1, storeys + 1) for i, j in grid}
+    return dict(nodes=nodes, bars=bars, loads=loads)
+
+
+def office_building():
+    model = braced_building(4, 3, 6)
+    # The top corner at the origin: its vertical translation.
+    model.update(title="SIX-STOREY OFFICE FRAME, 4X3 BAYS OF 600X500 CM, BRACED FACADES, WIND ALONG X",
+                 query="603 603")
+    return model
+
+
 def vierendeel_girder():
     nodes = []
     for i in range(10):
@@ -142,6 +188,7 @@ EXAMPLES = {
     "table-frame": table_frame,
     "building-frame": building_frame,
     "vierendeel-girder": vierendeel_girder,
+    "office-building": office_building,
 }
 
 
@@ -229,20 +276,38 @@ def write_lines(path, lines):
         f.write(("\r\n".join(lines) + "\r\n").encode("cp866"))
 
 
+def write_model(model, folder, cos_res):
+    """COS.DAT and stdin.txt into `folder`, and KARKp0.DAT once `cos_res`
+    (dircos's COS.RES of that COS.DAT) exists."""
+    os.makedirs(folder, exist_ok=True)
+    write_lines(os.path.join(folder, "COS.DAT"), cos_dat(model))
+    write_lines(os.path.join(folder, "stdin.txt"), [model["query"]])
+    if os.path.exists(cos_res):
+        with open(cos_res, "rb") as f:
+            lengths, angles = parse_cos_res(f.read().decode("cp866"))
+        write_lines(os.path.join(folder, "KARKp0.DAT"), karkp0_dat(model, lengths, angles))
+    numbers, neq = number_unknowns(model)
+    return f"{len(model['bars'])} bars, NEQ = {neq}"
+
+
 def main():
+    # make_inputs.py --building BAYS_X BAYS_Y STOREYS BRACED_BAYS FOLDER: a
+    # braced_building for timing, its COS.RES expected in FOLDER itself
+    # (BRACED_BAYS as 1 or 1,5).
+    if len(sys.argv) == 7 and sys.argv[1] == "--building":
+        bx, by, storeys = (int(v) for v in sys.argv[2:5])
+        bays = tuple(int(v) for v in sys.argv[5].split(","))
+        model = braced_building(bx, by, storeys, bays)
+        model.update(title=f"BRACED FRAME OF {storeys} STOREYS, {bx}X{by} BAYS OF 600X500 CM",
+                     query="1 1")
+        folder = sys.argv[6]
+        print(write_model(model, folder, os.path.join(folder, "COS.RES")))
+        return 0
     for name, make in EXAMPLES.items():
-        model = make()
         folder = os.path.join(HERE, name)
-        os.makedirs(folder, exist_ok=True)
-        write_lines(os.path.join(folder, "COS.DAT"), cos_dat(model))
-        write_lines(os.path.join(folder, "stdin.txt"), [model["query"]])
-        res = os.path.join(folder, "expected", "COS.RES")
-        if os.path.exists(res):
-            with open(res, "rb") as f:
-                lengths, angles = parse_cos_res(f.read().decode("cp866"))
-            write_lines(os.path.join(folder, "KARKp0.DAT"), karkp0_dat(model, lengths, angles))
-        numbers, neq = number_unknowns(model)
-        print(f"{name}: {len(model['bars'])} bars, NEQ = {neq}")
+        summary = write_model(make(), folder, os.path.join(folder, "expected", "COS.RES"))
+        print(f"{name}: {summary}")
+    return 0
 
 
 if __name__ == "__main__":

@@ -11,7 +11,6 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <cstdlib>
 #include <limits>
 
 namespace {
@@ -35,7 +34,7 @@ BadNumber find_bad_number(const Model& model) {
 
 // MM is exact for every model that gets to the assembly; out-of-range
 // numbers can make it huge, and then it is printed as the nearest 32-bit
-// value (asterisks in its field) before the run ends.
+// value (asterisks in its field) before the run is refused.
 std::int32_t printable(std::int64_t MM) {
   return static_cast<std::int32_t>(std::clamp<std::int64_t>(MM, std::numeric_limits<std::int32_t>::min(),
                                                             std::numeric_limits<std::int32_t>::max()));
@@ -82,14 +81,14 @@ void run_analysis(Model& model) {
   const BadNumber bad = find_bad_number(model);
   if (model.LAST_BAR_MAX > model.NEQ || bad.bar != 0) write_index_error();
 
-  model.MM = printable(band_entries(model.NEQ, model.JH));
+  const std::int64_t MM = band_entries(model.NEQ, model.JH);
+  model.MM = printable(MM);
   write_band_size(model.JH, model.MM);
   if (model.JH > 50) write_band_warning();
   if (bad.bar != 0) refuse_index_number(bad.bar, bad.dof, bad.number, model.NEQ);
-
-  // From here every number lies in 0..NEQ with NEQ <= MAX_NEQ, so JH <= NEQ - 1
-  // (or 1) and MM <= MAX_NEQ*(MAX_NEQ + 1)/2 = MAX_BAND.
-  if (model.MM > MAX_BAND) std::abort();
+  // Every number lies in 0..NEQ with NEQ <= MAX_NEQ; the band they span may
+  // still be more than BAND holds.
+  if (MM > MAX_BAND) refuse_band_size(model.JH, MM);
 
   number_nodes(model.NBARS, model.INDEX, model.NNODES, model.NODE_NUM_X, model.NODE_NUM_Y,
                model.NODE_NUM_Z);

@@ -3,6 +3,8 @@
 
 #include "model.hpp"
 
+#include <cstdint>
+
 // Unit numbers of the four files.
 inline constexpr int SIDE_UNIT = 1;    // st_S.DAT
 inline constexpr int REPORT_UNIT = 3;  // KARK00.RES
@@ -41,7 +43,7 @@ void write_bar_count_message();
 void read_load_vector(Model& model);
 void echo_load_vector(const Model& model);
 
-// Degrees to radians in place for one bar, with the cosines of the kept bars.
+// Degrees to radians in place for one bar, with their cosines.
 void convert_angles(Model& model, int bar);
 
 // --- side files (side_files.cpp) ------------------------------------------
@@ -77,7 +79,7 @@ void write_bar_forces(int bar, const BarWork& work);
 [[noreturn]] void stop_framecalc(const Model& model);
 
 // --- runs that are refused (refusals.cpp) ---------------------------------
-[[noreturn]] void refuse_unreadable_bar_count(int NBARS);
 [[noreturn]] void refuse_bar_count(int NBARS);
 [[noreturn]] void refuse_unknown_count(int NEQ);
 [[noreturn]] void refuse_index_number(int bar, int dof, int number, int NEQ);
+[[noreturn]] void refuse_band_size(int JH, std::int64_t MM);

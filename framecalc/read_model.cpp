@@ -1,9 +1,7 @@
 //===- read_model.cpp - Model file groups and their echo in the report ---===//
 //
 // Each group of KARKp0.DAT is one read, and has its echo into the report
-// (read_model calls the two in turn). Bars beyond the bar table's capacity
-// are read into the echo-only area, so a too-large model is still echoed as
-// it stands.
+// (read_model calls the two in turn).
 //
 //===----------------------------------------------------------------------===//
 #include "framecalc.hpp"
@@ -13,7 +11,6 @@
 
 #include <bit>
 #include <cmath>
-#include <utility>
 
 namespace {
 
@@ -34,23 +31,20 @@ inline constexpr auto LOAD_HEADING = layout("40X, 'BEKTOP HAГPУЗKИ', /");
 // 3.1415925: one unit in the last place below the float nearest to pi.
 inline constexpr float PI_DEGREES = std::bit_cast<float>(0x40490FDAu);
 
-// The values of one bar group: those of the bar table and those of the
-// echo-only area (empty unless the model has more bars than the table).
+// The values of one bar group in the bar table (none for a count of 0 or less).
 template <class M>
 auto group_values(M& model, BarGroup group) {
   auto& bars = model.BARS;
-  auto& extra = model.EXTRA;
-  const int k = kept_bars(model), e = extra_bars(model);
+  const int n = model.NBARS;
   switch (group) {
-    case BarGroup::EMOD: return std::pair(elements(bars.EMOD, 1, k), elements(extra.EMOD, 1, e));
-    case BarGroup::AREA: return std::pair(elements(bars.AREA, 1, k), elements(extra.AREA, 1, e));
-    case BarGroup::GMOD: return std::pair(elements(bars.GMOD, 1, k), elements(extra.GMOD, 1, e));
-    case BarGroup::BLEN: return std::pair(elements(bars.BLEN, 1, k), elements(extra.BLEN, 1, e));
-    case BarGroup::ANGLE:
-      return std::pair(elements(bars.ANGLE, 1, 9 * k), elements(extra.ANGLE, 1, 9 * e));
+    case BarGroup::EMOD: return elements(bars.EMOD, 1, n);
+    case BarGroup::AREA: return elements(bars.AREA, 1, n);
+    case BarGroup::GMOD: return elements(bars.GMOD, 1, n);
+    case BarGroup::BLEN: return elements(bars.BLEN, 1, n);
+    case BarGroup::ANGLE: return elements(bars.ANGLE, 1, 9 * n);
     case BarGroup::SECT: break;
   }
-  return std::pair(elements(bars.SECT, 1, 3 * k), elements(extra.SECT, 1, 3 * e));
+  return elements(bars.SECT, 1, 3 * n);
 }
 
 }  // namespace
@@ -70,41 +64,40 @@ void echo_counts(const Model& model) {
   textio::write_layout(REPORT_UNIT, COUNTS_LINE, model.NEQ, model.NBARS);
 }
 
-// Each group is a single read into the bar table and the echo-only area.
+// Each group is a single read into the bar table.
 void read_bar_group(Model& model, BarGroup group) {
-  const auto [kept, extra] = group_values(model, group);
-  textio::read_free(MODEL_UNIT, kept, extra);
+  textio::read_free(MODEL_UNIT, group_values(model, group));
 }
 
 void echo_bar_group(const Model& model, BarGroup group) {
-  const auto [kept, extra] = group_values(model, group);
   const bool angles_or_sections = group == BarGroup::ANGLE || group == BarGroup::SECT;
   const textio::LayoutRef echo = angles_or_sections ? textio::LayoutRef(ANGLE_ECHO) : ECHO;
-  textio::write_layout(REPORT_UNIT, echo, kept, extra);
+  textio::write_layout(REPORT_UNIT, echo, group_values(model, group));
 }
 
 void write_index_heading() { textio::write_layout(REPORT_UNIT, INDEX_HEADING); }
 
 void convert_angles(Model& model, int bar) {
-  std::span<float> angle = bar_angles(model, bar);
+  std::span<float> angle = elements(model.BARS.ANGLE, 9 * (bar - 1) + 1, 9 * bar);
   for (int k = 0; k < 9; ++k) {
     // Multiply first, divide second, each rounded to float.
     const float degrees_times_pi = angle[k] * PI_DEGREES;
     angle[k] = degrees_times_pi / 180.0f;
-    if (bar <= MAX_BARS) model.BARS.BARCOS[9 * (bar - 1) + k] = rounded_cos(angle[k]);
+    model.BARS.BARCOS[9 * (bar - 1) + k] = rounded_cos(angle[k]);
   }
 }
 
-void read_index_record(Model& model, int bar) { textio::read_free(MODEL_UNIT, bar_index(model, bar)); }
+void read_index_record(Model& model, int bar) {
+  textio::read_free(MODEL_UNIT, elements(model.INDEX, 12 * (bar - 1) + 1, 12 * bar));
+}
 
 void echo_index_record(const Model& model, int bar) {
-  textio::write_layout(REPORT_UNIT, INDEX_ECHO, bar_index(model, bar));
+  textio::write_layout(REPORT_UNIT, INDEX_ECHO, elements(model.INDEX, 12 * (bar - 1) + 1, 12 * bar));
 }
 
 void write_bar_count_message() { textio::write_layout(REPORT_UNIT, BAR_COUNT_LINE); }
 
 void read_load_vector(Model& model) {
-  // LOAD has room for every unknown a model within the bar table can number.
   if (model.NEQ > MAX_NEQ) refuse_unknown_count(model.NEQ);
   textio::read_free(MODEL_UNIT, elements(model.LOAD, 1, model.NEQ));
 }

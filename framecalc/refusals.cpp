@@ -8,13 +8,9 @@
 
 #include "refusal.hpp"
 
-using Message = textio::Refusal;
+#include <cstdint>
 
-void refuse_unreadable_bar_count(int NBARS) {
-  (Message() << "KARKp0.DAT: " << NBARS << " bars, more than the " << MAX_ECHO_BARS
-             << " that can be read")
-      .refuse();
-}
+using Message = textio::Refusal;
 
 void refuse_bar_count(int NBARS) {
   (Message() << "KARKp0.DAT: " << NBARS << " bars, more than the " << MAX_BARS
@@ -25,6 +21,12 @@ void refuse_bar_count(int NBARS) {
 void refuse_unknown_count(int NEQ) {
   (Message() << "KARKp0.DAT: " << NEQ << " unknown displacements, more than the " << MAX_NEQ
              << " that can be solved")
+      .refuse();
+}
+
+void refuse_band_size(int JH, std::int64_t MM) {
+  (Message() << "KARKp0.DAT: half-band width " << JH << " needs " << static_cast<long long>(MM)
+             << " band entries, more than the " << MAX_BAND << " that can be stored")
       .refuse();
 }
 

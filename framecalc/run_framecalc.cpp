@@ -19,7 +19,7 @@ void read_model(Model& model, Echo echo) {
     write_side_bar_count(model);
     echo_counts(model);
   }
-  if (model.NBARS > MAX_ECHO_BARS) refuse_unreadable_bar_count(model.NBARS);
+  if (model.NBARS > MAX_BARS) refuse_bar_count(model.NBARS);
 
   for (const BarGroup group : {BarGroup::EMOD, BarGroup::AREA, BarGroup::GMOD, BarGroup::BLEN,
                                BarGroup::ANGLE, BarGroup::SECT}) {
@@ -32,18 +32,15 @@ void read_model(Model& model, Echo echo) {
   }
 
   if (written) write_index_heading();
-  const int bars = kept_bars(model) + extra_bars(model);
-  for (int bar = 1; bar <= bars; ++bar) {
+  for (int bar = 1; bar <= model.NBARS; ++bar) {
     convert_angles(model, bar);
     read_index_record(model, bar);
     if (written) echo_index_record(model, bar);
   }
   if (written) write_side_index(model);
 
-  if (model.NBARS > MAX_BARS) {
-    if (written) write_bar_count_message();
-    refuse_bar_count(model.NBARS);
-  }
+  // The line for more than 30 bars is written; such a model is analysed too.
+  if (model.NBARS > 30 && written) write_bar_count_message();
 
   read_load_vector(model);
   if (written) echo_load_vector(model);

@@ -41,24 +41,27 @@ void write_side_bar_count(const Model& model) {
 }
 
 void write_side_lengths(const Model& model) {
-  textio::write_layout(SIDE_UNIT, SIDE_LENGTHS, elements(model.BARS.BLEN, 1, kept_bars(model)),
-                       elements(model.EXTRA.BLEN, 1, extra_bars(model)));
+  textio::write_layout(SIDE_UNIT, SIDE_LENGTHS, elements(model.BARS.BLEN, 1, model.NBARS));
 }
 
 // The first three angles (local x against X, Y, Z) of every bar, in degrees:
-// one write of three values per bar, so no bars give one empty record.
+// three values, one record, per bar. The writes take up to CHUNK bars each,
+// so no bars give one empty record, and a small model touches no more
+// memory than its own bars.
 void write_side_angles(const Model& model) {
-  static std::array<textio::OutValues, MAX_ECHO_BARS> items;
-  const int n = kept_bars(model) + extra_bars(model);
-  for (int bar = 1; bar <= n; ++bar)
-    items[bar - 1] = textio::out_values(bar_angles(model, bar).first(3));
-  textio::write_layout_list(SIDE_UNIT, SIDE_DIRECTION,
-                            std::span<const textio::OutValues>(items.data(), n));
+  constexpr int CHUNK = 64;
+  std::array<textio::OutValues, CHUNK> items;
+  int bar = 1;
+  do {
+    int n = 0;
+    for (; n < CHUNK && bar <= model.NBARS; ++n, ++bar)
+      items[n] = textio::out_values(elements(model.BARS.ANGLE, 9 * (bar - 1) + 1, 9 * (bar - 1) + 3));
+    textio::write_layout_list(SIDE_UNIT, SIDE_DIRECTION, std::span<const textio::OutValues>(items.data(), n));
+  } while (bar <= model.NBARS);
 }
 
 void write_side_index(const Model& model) {
-  textio::write_layout(SIDE_UNIT, SIDE_INDEX, elements(model.INDEX, 1, 12 * kept_bars(model)),
-                       elements(model.EXTRA.INDEX, 1, 12 * extra_bars(model)));
+  textio::write_layout(SIDE_UNIT, SIDE_INDEX, elements(model.INDEX, 1, 12 * model.NBARS));
 }
 
 void write_node_translations(Model& model) {
@@ -79,9 +82,13 @@ void write_node_translations(Model& model) {
     for (int k = 1; k <= nodes; ++k)
       model.AXIS_DISP[axis * nodes + k - 1] = model.NODE_XYZ[3 * (k - 1) + axis];
 
-  if (model.NTRANS <= 0) return;
-  static std::array<unsigned char, 4 * 3 * MAX_NODES> bytes;
-  for (int t = 0; t < model.NTRANS; ++t)
-    put_le32(&bytes[4 * t], std::bit_cast<std::uint32_t>(model.AXIS_DISP[t]));
-  textio::write_bytes(NODES_UNIT, bytes.data(), 4 * static_cast<std::size_t>(model.NTRANS));
+  // In pieces of CHUNK floats: the stream is the same.
+  constexpr int CHUNK = 256;
+  std::array<unsigned char, 4 * CHUNK> bytes;
+  for (int first = 0; first < model.NTRANS; first += CHUNK) {
+    const int n = model.NTRANS - first < CHUNK ? model.NTRANS - first : CHUNK;
+    for (int t = 0; t < n; ++t)
+      put_le32(&bytes[4 * t], std::bit_cast<std::uint32_t>(model.AXIS_DISP[first + t]));
+    textio::write_bytes(NODES_UNIT, bytes.data(), 4 * static_cast<std::size_t>(n));
+  }
 }

@@ -24,9 +24,15 @@ out=build/fuzz
 pids=()
 for t in "${targets[@]}"; do
   mkdir -p "$out/work/$t" "$out/findings/$t"
-  # -max_len: room for a 1000-bar model; -timeout: a run takes well under 1 ms.
+  # -max_len: framecalc and dircos reach models of several hundred bars (the
+  # 318-bar office building is a seed of 51 KB); -timeout: a run of such a
+  # model takes a few milliseconds.
+  case $t in
+    framecalc | dircos) max_len=65536 ;;
+    *) max_len=16384 ;;
+  esac
   "$out/fuzz/fuzz_$t" "$out/work/$t" "fuzz/corpus/$t" \
-    -max_total_time="$seconds" -timeout=10 -max_len=16384 -rss_limit_mb=2048 \
+    -max_total_time="$seconds" -timeout=10 -max_len=$max_len -rss_limit_mb=2048 \
     -print_final_stats=1 -artifact_prefix="$out/findings/$t/" \
     >"$out/$t.log" 2>&1 &
   pids+=($!)

@@ -70,7 +70,7 @@ struct ColumnWalk {
 int factor(float* B, int NEQ, int JH, int& ERRPAR) {
   // The sums of the columns of one row, all formed in one walk up the band
   // (static: a row of the largest band would be much for the stack).
-  static double sigma[MAX_NEQ];
+  alignas(4096) static double sigma[MAX_NEQ];  // one page up to a half-band of 511
   float* diag = B;
   for (int k = 1; k <= NEQ; ++k) {
     const int width = std::min(JH, NEQ - k) + 1;  // columns k .. k+width-1

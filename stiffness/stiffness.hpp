@@ -24,19 +24,23 @@ constexpr int band_position(int r, int c, int NEQ, int JH) {
 }
 
 // MM, the number of elements of the band: (JH+1)*NEQ - JH*(JH+1)/2. Exact
-// for every pair of 32-bit counts; a numbering that is checked against NEQ
-// gives a value within MAX_BAND.
+// for every pair of 32-bit counts.
 constexpr std::int64_t band_entries(int NEQ, int JH) {
   const std::int64_t jh = JH;
   return (jh + 1) * NEQ - (jh * (jh + 1)) / 2;
 }
 
-// Capacities. No 30-bar model can use more than 12*30 = 360 displacement
-// numbers, and 360 unknowns need at most 360*361/2 band entries.
-inline constexpr int MAX_BARS = 30;
-inline constexpr int MAX_NEQ = 360;
-inline constexpr int MAX_BAND = 64980;
-inline constexpr int MAX_NODES = 100;
+// Capacities, fixed at build time. 999 bars is the largest count the I3
+// fields print. A connected frame of 999 bars has at most 1000 nodes, one of
+// them held: 5994 unknowns; apart, every bar end is a node. The band does not
+// hold every numbering of 5994 unknowns: a wider one is refused once MM is
+// known. Only what a model uses is touched, so a small model pays nothing
+// for the size.
+inline constexpr int MAX_BARS = 999;
+inline constexpr int MAX_NEQ = 5994;
+inline constexpr int MAX_BAND = 4'194'304;
+inline constexpr int MAX_NODES = 1998;
+static_assert(MAX_NEQ == 6 * MAX_BARS && MAX_NODES == 2 * MAX_BARS);
 
 // Index matrix: entry (K, I), K = 1..12, is element 12*(I-1) + K (from 1).
 using IndexMatrix = std::array<std::int16_t, 12 * MAX_BARS>;

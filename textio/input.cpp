@@ -21,6 +21,9 @@ namespace detail {
 namespace {
 
 InputCursor CURSORS[MAX_UNIT + 1];
+// Bit k: cursor k has read something since its last reset. The others are
+// as at the start, so a reset leaves their pages untouched.
+unsigned read_since_reset = 0;
 
 // Bytes of the line at pos that the buffer holds, from the line's start, up
 // to its line end or the last byte held (a CR there may begin the line end).
@@ -35,6 +38,7 @@ long long line_length_held(const InputCursor& c) {
 // Keeps the unconsumed bytes (at most a lone CR) and appends what read(2)
 // gives; sets at_eof when it gives nothing.
 void refill(InputCursor& c, int unit) {
+  read_since_reset |= 1u << unit;
   int kept = c.end - c.pos;
   if (kept > 0) std::memmove(c.bytes, c.bytes + c.pos, static_cast<std::size_t>(kept));
   c.base += c.pos;
@@ -75,16 +79,18 @@ int peek_slow(InputCursor& c, int unit) {
 
 void consume_line_end(InputCursor& c) {
   c.pos += (c.bytes[c.pos] == '\r') ? 2 : 1;
-  ++c.line;
+  ++c.lines_ended;
   c.line_start = c.base + c.pos;
 }
 
 void reset_input(int unit) {
   InputCursor& c = input_cursor(unit);
+  if (!(read_since_reset & (1u << unit))) return;
+  read_since_reset &= ~(1u << unit);
   c.pos = 0;
   c.end = 0;
   c.at_eof = false;
-  c.line = 1;
+  c.lines_ended = 0;
   c.base = 0;
   c.line_start = 0;
 }
@@ -117,7 +123,7 @@ void skip_line(int unit) {
     const void* lf = std::memchr(c.bytes + c.pos, '\n', static_cast<std::size_t>(c.end - c.pos));
     if (lf != nullptr) {
       c.pos = static_cast<int>(static_cast<const unsigned char*>(lf) - c.bytes) + 1;
-      ++c.line;
+      ++c.lines_ended;
       c.line_start = c.base + c.pos;
       return;
     }
@@ -127,6 +133,6 @@ void skip_line(int unit) {
   }
 }
 
-int line_number(int unit) { return detail::input_cursor(unit).line; }
+int line_number(int unit) { return detail::input_cursor(unit).lines_ended + 1; }
 
 }  // namespace textio

@@ -26,7 +26,9 @@ struct InputCursor {
   int pos = 0;          // next byte to hand out
   int end = 0;          // bytes held
   bool at_eof = false;  // read(2) returned 0; nothing more comes
-  int line = 1;         // line of the byte at pos, counted from 1
+  // Zero-initialised throughout, so that the cursors take no file-backed
+  // pages of their own.
+  int lines_ended = 0;  // line ends passed: the byte at pos is on line lines_ended + 1
   long long base = 0;   // offset in the file of bytes[0]
   long long line_start = 0;  // offset in the file of the line at pos
   unsigned char bytes[INPUT_BUFFER_SIZE] = {};

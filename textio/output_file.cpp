@@ -23,7 +23,7 @@ bool append(char* out, std::size_t& used, const char* text, std::size_t size) {
 
 // The file a chain of symbolic links ends in; `name` itself when it is none
 // (or the chain cannot be followed: the rename then replaces the link).
-void follow_links(const char* name, char (&target)[PATH_SIZE]) {
+void follow_links(const char* name, char* target) {
   std::size_t used = 0;
   target[0] = '\0';
   if (!append(target, used, name, std::strlen(name))) return;
@@ -49,7 +49,7 @@ void follow_links(const char* name, char (&target)[PATH_SIZE]) {
 
 // ".NAME.XXXXXX" in the folder of `target`; the letters change with every
 // call, so a name already taken is followed by another.
-bool temporary_name(const char* target, char (&temp)[PATH_SIZE]) {
+bool temporary_name(const char* target, char* temp) {
   static unsigned counter = 0;
   const std::size_t size = std::strlen(target);
   std::size_t base = size;
@@ -81,7 +81,8 @@ bool open_output(OutputFile& f, const char* name) {
   f.regular = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
   f.mode = static_cast<unsigned>(st.st_mode) & 07777u;
   if (f.regular) {
-    follow_links(name, f.target);
+    follow_links(name, f.paths);
+    f.temp_at = static_cast<int>(std::strlen(f.paths)) + 1;
   } else {
     // Writes to a FIFO or a device wait as usual once it is open.
     const int flags = ::fcntl(fd, F_GETFL);
@@ -97,11 +98,11 @@ bool begin_output(OutputFile& f) {
   if (!f.regular) return true;
   errno = EEXIST;
   for (int attempt = 0; attempt < 100 && errno == EEXIST; ++attempt) {
-    if (!temporary_name(f.target, f.temp)) {
+    if (!temporary_name(f.paths, f.paths + f.temp_at)) {
       errno = ENAMETOOLONG;
       break;
     }
-    const int fd = ::open(f.temp, O_WRONLY | O_CREAT | O_EXCL | O_NOCTTY | O_CLOEXEC, 0600);
+    const int fd = ::open(f.paths + f.temp_at, O_WRONLY | O_CREAT | O_EXCL | O_NOCTTY | O_CLOEXEC, 0600);
     if (fd >= 0) {
       ::fchmod(fd, f.mode);
       f.temp_fd = fd;
@@ -120,15 +121,15 @@ int output_fd(const OutputFile& f) { return f.has_temp ? f.temp_fd : f.fd; }
 void give_up_output(OutputFile& f) {
   if (!f.has_temp) return;
   ::close(f.temp_fd);
-  ::unlink(f.temp);
+  ::unlink(f.paths + f.temp_at);
   f.has_temp = false;
 }
 
 bool commit_output(OutputFile& f) {
   if (!f.has_temp) return true;
   f.has_temp = false;
-  if (::close(f.temp_fd) == 0 && ::rename(f.temp, f.target) == 0) return true;
-  ::unlink(f.temp);
+  if (::close(f.temp_fd) == 0 && ::rename(f.paths + f.temp_at, f.paths) == 0) return true;
+  ::unlink(f.paths + f.temp_at);
   return false;
 }
 

@@ -30,8 +30,10 @@ struct OutputFile {
   int fd;
   int temp_fd;
   unsigned mode;      // permission bits for the temporary
-  char target[PATH_SIZE];  // the file the temporary replaces (links followed)
-  char temp[PATH_SIZE];
+  int temp_at;        // where in `paths` the temporary's name begins
+  // The file the temporary replaces (links followed), then the temporary's
+  // name right after it: both short names share the page of the rest.
+  char paths[2 * PATH_SIZE + 16];
 };
 
 // Opens `name` for writing, created empty when missing. False when it can be

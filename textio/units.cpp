@@ -22,13 +22,17 @@ struct Unit {
   bool writable;      // records may be stored: an output open for writing that has not failed
   bool failed;        // a write failed and was reported: nothing more is stored
   int in_fd;          // an input's file
-  detail::OutputFile file;  // an output's file
   const char* name;
   std::size_t used;   // bytes of buf that are whole records
+  // Last, so that what a run touches of a unit shares as few pages as may be.
+  detail::OutputFile file;  // an output's file
   char buf[BUFFER_SIZE];
 };
 
 Unit units[MAX_UNIT + 1];
+// Bit k: unit k is not closed. Closing and flushing visit only those, so
+// the pages of units a program never uses stay untouched.
+unsigned open_units = 0;
 
 // Console carriage control: a record's line break is sent before it.
 bool console_needs_break = false;
@@ -41,6 +45,7 @@ Unit& unit_at(int unit) {
     u.kind = Kind::console;
     u.writable = true;
     u.name = "CON";
+    open_units |= 1u << CONSOLE;
   }
   return u;
 }
@@ -129,6 +134,7 @@ void bind(int unit, const char* name, Kind kind, Access access) {
     u.writable = u.file.writable;
   }
   u.kind = kind;
+  open_units |= 1u << unit;
 }
 
 }  // namespace
@@ -211,6 +217,7 @@ int flush_units() {
   int failed = -1;
   // Files first: the console may block on a full pipe.
   for (int k = MAX_UNIT; k >= 0; --k) {
+    if (!(open_units & (1u << k))) continue;
     Unit& u = units[k];
     if (u.kind == Kind::closed) continue;
     if (!flush_unit(u) && failed < 0) failed = k;
@@ -221,6 +228,7 @@ int flush_units() {
 int close_files() {
   int failed = -1;
   for (int k = MAX_UNIT; k >= 1; --k) {
+    if (!(open_units & (1u << k))) continue;
     Unit& u = units[k];
     if (u.kind != Kind::closed && !finish(u) && failed < 0) failed = k;
   }
@@ -228,15 +236,17 @@ int close_files() {
 }
 
 void close_units() {
-  for (int k = 1; k <= MAX_UNIT; ++k) {
+  for (int k = 0; k <= MAX_UNIT; ++k) {
+    if (!(open_units & (1u << k))) continue;
     Unit& u = units[k];
-    if (u.kind != Kind::closed && u.access == Access::read) ::close(u.in_fd);
-    detail::close_output(u.file);  // a temporary never put in place goes
+    if (k != CONSOLE) {
+      if (u.kind != Kind::closed && u.access == Access::read) ::close(u.in_fd);
+      detail::close_output(u.file);  // a temporary never put in place goes
+    }
     u.kind = Kind::closed;
     u.used = 0;
   }
-  units[CONSOLE].used = 0;
-  units[CONSOLE].kind = Kind::closed;
+  open_units = 0;
   console_needs_break = false;
   console_line_open = false;
 }

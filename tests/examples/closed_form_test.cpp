@@ -21,6 +21,7 @@
 #include <sstream>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "cp866.hpp"
@@ -162,7 +163,8 @@ Report read_report(const std::string& example) {
   reals(k, r.NEQ, r.load);
   k = find("     JH=", k);
   r.JH = int_at(line(k), 9, 3);
-  r.MM = int_at(line(k), 15, 4);
+  // Above 9999, MM fills its field with asterisks: -1 here.
+  r.MM = field(line(k), 15, 4) == "****" ? -1 : int_at(line(k), 15, 4);
   k = find(QUERY_TEXT.view(), k);
   r.I = int_at(line(k), 30, 3);
   r.J = int_at(line(k), 36, 3);
@@ -348,6 +350,55 @@ TEST(Examples, VierendeelGirderReactions) {
   EXPECT_PRINTED(2 * 12 * E * HEB200.Iy / (panel * panel * panel) + E * HEB160.A / 150, r.K());
 }
 
+TEST(Examples, OfficeBuildingBaseReactions) {
+  Report r = read_report("office-building");
+  EXPECT_EQ(318, r.NBARS);
+  EXPECT_EQ(720, r.NEQ);
+  EXPECT_GT(r.JH, 100);
+  // Six storeys of 53 bars: 20 columns on a grid of 5 x 4 nodes (x = 600 i),
+  // 16 beams along X, 15 along Y, and 2 diagonals from x = 600 at the
+  // bottom. 3000 kgf down at every floor node, 500 kgf of wind along X at
+  // the 4 nodes of each floor at x = 0.
+  const double H = 500, W = 3000, storey = 350, X = 600, Y = 500;
+  const int per_storey = 53, floors = 6, windward = 4 * floors, floor_nodes = 20 * floors;
+  std::vector<std::pair<int, double>> base;  // bar and its x at the base
+  for (int k = 1; k <= 20; ++k) base.push_back({k, X * ((k - 1) % 5)});
+  base.push_back({52, X});
+  base.push_back({53, X});
+  // Each end force may carry the roundings of its bar's axial terms
+  // (Report::rounding): the columns carry 18000 kgf and move 0.1 cm.
+  Printed Fx, Fy, Fz, My;
+  double rounding = 0, moment_rounding = 0;
+  for (auto [bar, x] : base) {
+    Fx = Fx + r.global(bar, 1);
+    Fy = Fy + r.global(bar, 2);
+    Fz = Fz + r.global(bar, 3);
+    My = My + r.global(bar, 5) - x * r.global(bar, 3);
+    rounding += r.rounding(bar);
+    moment_rounding += x * r.rounding(bar);
+  }
+  EXPECT_NEAR(-windward * H, Fx.v, Fx.err + rounding);
+  EXPECT_NEAR(0, Fy.v, Fy.err + rounding);
+  EXPECT_NEAR(floor_nodes * W, Fz.v, Fz.err + rounding);
+  // About the Y axis through the origin: the wind at the heights of the
+  // floors, the weights at the x of their nodes (0 .. 2400, 24 nodes each);
+  // the diagonals' copied angles shift their forces as in the building frame.
+  double off_line = 0;
+  for (int s = 0; s < floors; ++s)
+    for (int brace : {per_storey * s + 52, per_storey * s + 53}) {
+      double f = std::hypot(r.local(brace, 7).v, r.local(brace, 8).v, r.local(brace, 9).v);
+      off_line += 2 * 0.005 * std::numbers::pi / 180 * std::hypot(X, storey) * f;
+    }
+  double moment = -(4 * H * storey * (1 + 2 + 3 + 4 + 5 + 6) + 24 * W * X * (0 + 1 + 2 + 3 + 4));
+  EXPECT_NEAR(moment, My.v, My.err + off_line + moment_rounding + SINGLE * std::abs(moment));
+  // The top corner at the origin, vertically: the column's axial stiffness
+  // and the shear stiffness of one beam along X and one along Y.
+  EXPECT_EQ(603, r.I);
+  EXPECT_EQ(603, r.J);
+  EXPECT_PRINTED(E * HEB200.A / storey + 12 * E * IPE300.Iy / (X * X * X) + 12 * E * IPE240.Iy / (Y * Y * Y),
+                 r.K());
+}
+
 class Equilibrium : public testing::TestWithParam<const char*> {};
 
 // K u = load, row by row: the end forces that meet at an unknown, turned back
@@ -358,7 +409,11 @@ TEST_P(Equilibrium, EndForcesBalanceTheLoadAtEveryUnknown) {
   Report r = read_report(GetParam());
   ASSERT_EQ(r.NBARS, static_cast<int>(r.force.size()));
   EXPECT_EQ(0, r.ERRPAR);
-  EXPECT_EQ((r.JH + 1) * r.NEQ - r.JH * (r.JH + 1) / 2, r.MM);
+  const int MM = (r.JH + 1) * r.NEQ - r.JH * (r.JH + 1) / 2;
+  if (r.MM >= 0)
+    EXPECT_EQ(MM, r.MM);
+  else
+    EXPECT_GT(MM, 9999);
   double frame_largest[2] = {0, 0};
   for (int bar = 1; bar <= r.NBARS; ++bar)
     for (int kind : {0, 1}) frame_largest[kind] = std::max(frame_largest[kind], largest(r, bar, 1 + 3 * kind));
@@ -379,7 +434,7 @@ TEST_P(Equilibrium, EndForcesBalanceTheLoadAtEveryUnknown) {
 
 INSTANTIATE_TEST_SUITE_P(Examples, Equilibrium,
                          testing::Values("cantilever", "simple-beam", "portal-frame", "table-frame",
-                                         "building-frame", "vierendeel-girder"),
+                                         "building-frame", "vierendeel-girder", "office-building"),
                          [](const auto& info) {
                            std::string name = info.param;
                            std::replace(name.begin(), name.end(), '-', '_');

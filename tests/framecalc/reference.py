@@ -191,7 +191,8 @@ class MathFault(Exception):
 
 class Reader:
     """Free-form groups: each read starts on a new line and skips the rest of
-    the line after its last value. Only what the cases use: blanks, commas."""
+    the line after its last value. Only what the cases use: blanks, commas,
+    r*v."""
 
     def __init__(self, text):
         self.lines = text.split("\n")
@@ -219,9 +220,13 @@ class Reader:
             tokens = self.lines[self.at].rstrip("\r").replace(",", " ").split()
             self.at += 1
             for t in tokens:
+                repeat, _, value = t.rpartition("*")
+                for _ in range(int(repeat) if repeat else 1):
+                    if len(out) == count:
+                        break
+                    out.append(self.convert(value, kind))
                 if len(out) == count:
                     break
-                out.append(self.convert(t, kind))
         return out
 
     @staticmethod
@@ -407,6 +412,7 @@ def band_times_vector(K, u):
 MESSAGES = {kind: "\r\nrun-time error %s: MATH\r\n- floating-point error: %s\r\n" % (code, kind)
             for code, kind in (("M6101", "invalid"), ("M6103", "divide by 0"), ("M6104", "overflow"))}
 WARN = "ПPOBEPЬ MATPИЦУ ИHДEKCOB"
+MAX_BARS, MAX_NEQ, MAX_BAND = 999, 5994, 4194304
 PROMPT = "VVEDITE i and j fo [K]-?"
 
 
@@ -451,7 +457,7 @@ def run(model_text, stdin_text):
         NEQ, NBARS = rd.group(2, "int")
         side.append(" " + fmt_i(3, NBARS))
         rep.append(" " + fmt_i(3, NEQ) + fmt_i(3, NBARS))
-        if NBARS > 1000:
+        if NBARS > MAX_BARS:
             raise Refused()
         nb = max(NBARS, 0)
         groups = []
@@ -478,8 +484,7 @@ def run(model_text, stdin_text):
         side += lines_of([v for idx in index for v in idx], 12, lambda v: fmt_i(5, v))
         if NBARS > 30:
             rep.append(" " * 5 + "ЧИCЛO CTEPЖHEЙ ПPEBЫШAET 30")
-            raise Refused()
-        if NEQ > 360:
+        if NEQ > MAX_NEQ:
             raise Refused()
         load = rd.group(NEQ, "real")
         rep.append(" " * 40 + "BEKTOP HAГPУЗKИ")
@@ -495,7 +500,7 @@ def run(model_text, stdin_text):
         rep.append(" " * 5 + "JH=" + fmt_i(3, JH) + "MM=" + fmt_i(4, MM))
         if JH > 50:
             rep.append(" " * 5 + "HE PAЦИOHAЛЬHAЯ HУMEPAЦИЯ ПEPEMEЩEHИЙ,JH БOЛЬШE 50")
-        if bad:
+        if bad or MM > MAX_BAND:
             raise Refused()
         nnodes, xyz = number_nodes(index, nb)
         band = {p: 0.0 for p in range(1, MM + 1)}

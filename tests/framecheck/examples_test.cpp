@@ -32,7 +32,7 @@ TEST(Examples, EveryCheckPasses) {
       for (double v : r.force) load = std::fmax(load, std::fabs(v));
     for (int k = 0; k < 3; ++k) EXPECT_NEAR(0, (*f.equilibrium)[k], 1e-9 * load);
   }
-  EXPECT_EQ(6, examples);
+  EXPECT_EQ(7, examples);
 }
 
 }  // namespace

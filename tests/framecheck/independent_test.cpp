@@ -98,7 +98,8 @@ Model fc;  // framecalc's model, far too large for the stack
 // framecheck's in-process run of framecalc's steps gives the very bits of a
 // real framecalc run: every displacement and every bar's end forces.
 TEST(LegacyRun, IsFramecalcBitForBit) {
-  for (const char* example : {"cantilever", "portal-frame", "building-frame", "vierendeel-girder"}) {
+  for (const char* example : {"cantilever", "portal-frame", "building-frame", "vierendeel-girder",
+                              "office-building"}) {
     SCOPED_TRACE(example);
     test_support::ScratchDir dir;
     for (const auto& [name, bytes] : check_support::example_files(example))

@@ -340,7 +340,6 @@ std::vector<Row> bad_values() {
 
 // Counts and numbers the arrays cannot hold, and geometry that divides by 0.
 std::vector<Row> counts_and_geometry() {
-  const std::string beyond_bars = refusal("KARKp0.DAT: 31 bars, more than the 30 that can be analysed");
   std::vector<Row> rows = {
       // No bar: nothing resists unknown 1, and the analysis fails.
       {"NBARS 0", Program::framecalc,
@@ -349,12 +348,6 @@ std::vector<Row> counts_and_geometry() {
       {"NBARS -1", Program::framecalc,
        framecalc_files("NO BARS\r\n6 -1\r\n1\r\n2\r\n3\r\n4\r\n5\r\n6\r\n1 2 3 4 5 6\r\n"), "6 6\r\n",
        2, not_positive_definite(1), {MODEL}, {{SIDE, "  -1\r\n"}}},
-      {"NBARS 31", Program::framecalc, framecalc_files(cantilevers(31)), "1 1\r\n", 1, beyond_bars,
-       {MODEL, NODES}, {{SIDE, "  31\r\n"}}},
-      {"NBARS 1000", Program::framecalc, framecalc_files(cantilevers(1000)), "1 1\r\n", 1,
-       refusal("KARKp0.DAT: 1000 bars, more than the 30 that can be analysed"), {MODEL, NODES}},
-      {"NBARS 1001", Program::framecalc, framecalc_files(cantilevers(1001)), "1 1\r\n", 1,
-       refusal("KARKp0.DAT: 1001 bars, more than the 1000 that can be read"), {MODEL, NODES}},
       {"NEQ 0", Program::framecalc, framecalc_files(portal_with(1, "0")), QUERY, 1,
        refusal("KARKp0.DAT: bar 1, degree of freedom 7: displacement number 1 outside 0..0"),
        {MODEL, NODES}},
@@ -365,9 +358,6 @@ std::vector<Row> counts_and_geometry() {
        framecalc_files("RESTRAINED\r\n-5 2\r\n2*2.1E6\r\n2*10\r\n2*8.1E5\r\n2*100\r\n18*90\r\n"
                        "6*1\r\n12*0\r\n12*0\r\n\r\n"),
        "1 1\r\n", 2, not_solvable(-5, 1), {MODEL}, {{REPORT, "     JH=  1MM= -11\r\n"}}},
-      {"NEQ 361", Program::framecalc, framecalc_files(portal_line(1, "361 4")), QUERY, 1,
-       refusal("KARKp0.DAT: 361 unknown displacements, more than the 360 that can be solved"),
-       {MODEL, NODES}},
       {"index number -1 in the middle bar", Program::framecalc,
        framecalc_files(portal_with(12, "-1")), QUERY, 1,
        refusal("KARKp0.DAT: bar 2, degree of freedom 1: displacement number -1 outside 0..18"),
@@ -384,13 +374,68 @@ std::vector<Row> counts_and_geometry() {
       {"dircos P3 on P1", Program::dircos,
        dircos_files(joined({"2", "0 2 0 0 0 1 0 0 0", "1 1 1 2 2 2 3 4 3"})), "", 1, INVALID,
        {COS_DAT}},
-      {"dircos bar count 501", Program::dircos, dircos_files("501\r\n"), "", 1,
-       refusal("dircos: COS.DAT gives 501 bars; at most 500 can be treated"), {COS_DAT, COS_RES}},
       {"dircos bar count 0", Program::dircos, dircos_files("0\r\n"), "", 0, NOTHING, {COS_DAT},
        {{COS_RES, "\r\n", Holds::exactly}}},
       {"dircos bar count -1", Program::dircos, dircos_files("-1\r\n"), "", 0, NOTHING, {COS_DAT}},
   };
   return rows;
+}
+
+// The capacities: 999 bars, 5994 unknowns, 4194304 band entries; dircos 999
+// bars. At them a model runs, one beyond them is refused where the count
+// is known.
+std::vector<Row> capacities() {
+  // Bar k a cantilever of its own, numbered 6k-5..6k at its free end.
+  auto separate_cantilevers = [](int bars) {
+    const std::string n = std::to_string(bars);
+    std::string text = "APART\r\n" + std::to_string(6 * bars) + " " + n + "\r\n" + n + "*2.1E6\r\n" +
+                       n + "*10\r\n" + n + "*8.1E5\r\n" + n + "*100\r\n" + std::to_string(9 * bars) +
+                       "*90\r\n" + std::to_string(3 * bars) + "*2.0\r\n";
+    for (int k = 1; k <= bars; ++k) {
+      for (int d = 5; d >= 0; --d) text += std::to_string(6 * k - d) + " ";
+      text += "6*0\r\n";
+    }
+    for (int k = 1; k <= bars; ++k) text += "0 0 -100 0 0 0 ";
+    return text + "\r\n";
+  };
+  // One bar numbered 1..6 and from 1+JH on: that half-band width in 5994 unknowns.
+  auto one_wide_bar = [](int JH) {
+    std::string text = "WIDE\r\n5994 1\r\n2.1E6\r\n10\r\n8.1E5\r\n100\r\n0 90 90 90 0 90 90 90 0\r\n"
+                       "1 2 3\r\n1 2 3 4 5 6";
+    for (int n = JH - 4; n <= JH + 1; ++n) text += ' ' + std::to_string(n);
+    return text + "\r\n5994*0\r\n";
+  };
+  constexpr auto BAR_COUNT = textio::cp866("     ЧИCЛO CTEPЖHEЙ ПPEBЫШAET 30\r\n"
+                                          "                                        BEKTOP HAГPУЗKИ\r\n");
+  const std::string bars_999 = joined(std::vector<std::string>(999, TWO_BARS[1]));
+  std::string last_lengths = "\r\n ";
+  for (int k = 0; k < 9; ++k) last_lengths += "  .200000E+01";
+  return {
+      // Analysed to the end; the bars' angles of 90 degrees all round leave
+      // them a mechanism, which the run then says (exit status 2).
+      {"NBARS 31 is analysed", Program::framecalc, framecalc_files(cantilevers(31)), "1 1\r\n", 2,
+       not_positive_definite(2), {MODEL}, {{REPORT, std::string(BAR_COUNT.view())}}},
+      {"NBARS 999 with NEQ 5994", Program::framecalc, framecalc_files(separate_cantilevers(999)),
+       "1 1\r\n", 2, not_positive_definite(2), {MODEL},
+       {{REPORT, " 997998999*********  0  0  0  0  0  0\r\n"}}},
+      {"NBARS 1000", Program::framecalc, framecalc_files(cantilevers(1000)), "1 1\r\n", 1,
+       refusal("KARKp0.DAT: 1000 bars, more than the 999 that can be analysed"), {MODEL, NODES},
+       {{SIDE, " ***\r\n", Holds::exactly}}},
+      {"NEQ 5995", Program::framecalc, framecalc_files(portal_line(1, "5995 4")), QUERY, 1,
+       refusal("KARKp0.DAT: 5995 unknown displacements, more than the 5994 that can be solved"),
+       {MODEL, NODES}},
+      // 4193639 entries: assembled; the operator's end of input then ends the run.
+      {"MM 4193639 is assembled", Program::framecalc, framecalc_files(one_wide_bar(745)), "", 1,
+       end_of_file("CON"), {MODEL, NODES}, {{REPORT, "     JH=745MM=****\r\n"}}},
+      {"MM 4198887", Program::framecalc, framecalc_files(one_wide_bar(746)), "1 1\r\n", 1,
+       refusal("KARKp0.DAT: half-band width 746 needs 4198887 band entries, more than the 4194304 "
+               "that can be stored"),
+       {MODEL, NODES}},
+      {"dircos bar count 999", Program::dircos, dircos_files("999\r\n" + bars_999), "", 0, NOTHING,
+       {COS_DAT}, {{COS_RES, last_lengths + "\r\n"}}},
+      {"dircos bar count 1000", Program::dircos, dircos_files("1000\r\n" + bars_999), "", 1,
+       refusal("dircos: COS.DAT gives 1000 bars; at most 999 can be treated"), {COS_DAT, COS_RES}},
+  };
 }
 
 // The operator's answer to the query.
@@ -579,9 +624,9 @@ std::vector<Row> cut_writes() {
       {.what = "every output cut by the file size limit", .program = Program::framecalc,
        .files = in_place, .typed = typed, .status = 1, .err = write_fault(NODES),
        .unchanged = {MODEL, REPORT, SIDE, NODES}, .setup = file_size_limit(150)},
-      // The echo of 1000 bars fills the report's buffer long before the end.
+      // The echo of 999 bars fills the report's buffer long before the end.
       {.what = "report cut by the file size limit while the model is echoed",
-       .program = Program::framecalc, .files = framecalc_files(cantilevers(1000)),
+       .program = Program::framecalc, .files = framecalc_files(cantilevers(999)),
        .typed = "1 1\r\n", .status = 1, .err = write_fault(REPORT),
        .unchanged = {MODEL, REPORT, NODES}, .setup = file_size_limit(30000)},
       {.what = "COS.RES cut by the file size limit", .program = Program::dircos,
@@ -901,6 +946,7 @@ std::string test_name(const testing::TestParamInfo<Row>& info) {
 INSTANTIATE_TEST_SUITE_P(Truncated, Hostile, testing::ValuesIn(truncated_files()), test_name);
 INSTANTIATE_TEST_SUITE_P(BadValues, Hostile, testing::ValuesIn(bad_values()), test_name);
 INSTANTIATE_TEST_SUITE_P(Counts, Hostile, testing::ValuesIn(counts_and_geometry()), test_name);
+INSTANTIATE_TEST_SUITE_P(Capacities, Hostile, testing::ValuesIn(capacities()), test_name);
 INSTANTIATE_TEST_SUITE_P(Operator, Hostile, testing::ValuesIn(operator_input()), test_name);
 INSTANTIATE_TEST_SUITE_P(Files, Hostile, testing::ValuesIn(hostile_files()), test_name);
 INSTANTIATE_TEST_SUITE_P(Console, Hostile, testing::ValuesIn(console()), test_name);

@@ -111,6 +111,25 @@ TEST(Rerun, FramecalcAfterFailedRunsGivesTheFirstRunsBytes) {
   expect_same(first, run(framecalc, "9 3\r\n"));
 }
 
+// Empty values leave their items as the run found them: zero, also after a
+// run of a larger model, which the model must have been cleared of as far
+// as that model reached.
+TEST(Rerun, EmptyValuesAfterALargerModelAreZero) {
+  test_support::ScratchDir dir;
+  const std::string empty = "EMPTY\r\n6 2\r\n2*\r\n2*\r\n2*\r\n2*\r\n18*\r\n6*\r\n"
+                            "1 2 3 4 5 6 0 0 0 0 0 0\r\n1 2 3 4 5 6 0 0 0 0 0 0\r\n6*\r\n";
+  write_file("KARKp0.DAT", empty);
+  const Result first = run(framecalc, "1 1\r\n");
+  ASSERT_NE(std::string::npos, first.report.find("   .0000E+00   .0000E+00\r\n")) << first.report;
+
+  write_file("KARKp0.DAT", PORTAL);
+  ASSERT_EQ(0, run(framecalc, "9 3\r\n").status);
+  // The run ends in the assembly (0/0): no old outputs, as for the first.
+  for (const char* name : {"KARK00.RES", "st_S.DAT", "st_DB.DAT"}) std::filesystem::remove(name);
+  write_file("KARKp0.DAT", empty);
+  expect_same(first, run(framecalc, "1 1\r\n"));
+}
+
 TEST(Rerun, DircosAfterFailedRunsGivesTheFirstRunsBytes) {
   test_support::ScratchDir dir;
   const std::string cos = "2\r\n0 2 0 0 0 1 0 0 0\r\n0 0 0 0 3 1 0 0 1\r\n";

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <random>
 #include <vector>
 
 namespace {
@@ -38,6 +40,14 @@ const EndCase CASES[] = {
     {"different first components are different nodes",
      {{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}, {22, 8, 9, 10, 11, 12, 16, 17, 18, 19, 20, 21}},
      {1, 2, 3, 4}},
+    {"an earlier bar wins over a first end",
+     {{0, 0, 0, 0, 0, 0, 5, 0, 0, 0, 0, 0}, {5, 0, 0, 0, 0, 0, 6, 0, 0, 0, 0, 0},
+      {5, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
+     {1, 2, 2, 3, 2, 4}},
+    {"numbers at both ends of the 16-bit range",
+     {{-32768, 0, 0, 0, 0, 0, 32767, 0, 0, 0, 0, 0}, {0, 32767, 0, 0, 0, 0, 32767, 0, 0, 0, 0, 0},
+      {32767, 0, 0, 0, 0, 0, -32768, 0, 0, 0, 0, 0}},
+     {1, 2, 3, 2, 2, 1}},
     {"a bar's own ends are never compared",
      {{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}, {30, 31, 32, 0, 0, 0, 30, 31, 32, 0, 0, 0}},
      {1, 2, 3, 4}},
@@ -89,7 +99,7 @@ TEST(NumberBarEnds, SameNodesAsTheNodeNumbering) {
   }
 }
 
-TEST(NumberBarEnds, ThirtyFullyRestrainedBarsGiveSixtyNodes) {
+TEST(NumberBarEnds, FullyRestrainedBarsFillTheNodeTable) {
   const std::vector<Column> bars(MAX_BARS, Column{0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0});
   int COUNT = 0;
   EndNodes END_NODE{};
@@ -99,3 +109,42 @@ TEST(NumberBarEnds, ThirtyFullyRestrainedBarsGiveSixtyNodes) {
 }
 
 }  // namespace
+
+// The straight search through all earlier bars, as the rule reads.
+std::vector<int> searched_ends(const IndexMatrix& INDEX, int NBARS) {
+  auto entry = [&INDEX](int K, int I) -> int { return INDEX[12 * (I - 1) + K - 1]; };
+  std::vector<int> ends = {1, 2};
+  int nodes = 2;
+  for (int I = 2; I <= NBARS; ++I)
+    for (int L = 1; L <= 2; ++L) {
+      int node = 0, K = 1;
+      while (K <= 6 && entry(6 * (L - 1) + K, I) == 0) ++K;
+      for (int M = 1; K <= 6 && M < I && node == 0; ++M) {
+        const int v = entry(6 * (L - 1) + K, I);
+        if (entry(K, M) == v) node = ends[2 * (M - 1)];
+        else if (entry(K + 6, M) == v) node = ends[2 * (M - 1) + 1];
+      }
+      ends.push_back(node != 0 ? node : ++nodes);
+    }
+  return ends;
+}
+
+// Full tables of bars with a few numbers each, many shared, some negative;
+// one call after another, so what a call leaves behind would show in the next.
+TEST(NumberBarEnds, SameAsTheSearchThroughEarlierBars) {
+  std::mt19937 gen(18);
+  for (int round = 0; round < 20; ++round) {
+    SCOPED_TRACE(round);
+    std::uniform_int_distribution<int> number(round % 2 ? -40 : 1, 40 + 200 * (round % 3));
+    std::bernoulli_distribution zero(0.5);
+    IndexMatrix INDEX{};
+    const int NBARS = round < 10 ? MAX_BARS : 1 + 37 * round;
+    for (int e = 0; e < 12 * NBARS; ++e) INDEX[e] = zero(gen) ? 0 : static_cast<std::int16_t>(number(gen));
+    int NNODES = 0;
+    EndNodes END_NODE{};
+    number_bar_ends(NBARS, INDEX, NNODES, END_NODE);
+    const std::vector<int> want = searched_ends(INDEX, NBARS);
+    ASSERT_EQ(want, std::vector<int>(END_NODE.begin(), END_NODE.begin() + 2 * NBARS));
+    EXPECT_EQ(*std::max_element(want.begin(), want.end()), NNODES);
+  }
+}

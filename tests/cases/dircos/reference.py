@@ -217,14 +217,14 @@ def cos_res_bytes(cos_dat):
 def run_result(case):
     """The bytes COS.RES holds after dircos has run in the case folder. A run
     that ends at the bar count (no COS.DAT, a count that is not an integer,
-    one beyond the 500 the length table holds) leaves the old file."""
+    one beyond the 999 the length table holds) leaves the old file."""
     old_path = os.path.join(case, 'COS.RES')
     kept = open(old_path, 'rb').read() if os.path.exists(old_path) else b''
     try:
         with open(os.path.join(case, 'COS.DAT'), encoding='ascii') as f:
             text = f.read()
         count = Reader(text).read(1)[0]
-        if count is None or int(count) > 500:
+        if count is None or int(count) > 999:
             return kept
     except (OSError, EOFError, ValueError):
         return kept

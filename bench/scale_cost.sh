@@ -1,0 +1,112 @@
+#!/bin/bash
+# What whole framecalc runs cost as frames grow: the 30-bar building example,
+# braced buildings of 100, 300, 600 and 999 bars (examples/make_inputs.py
+# --building, lengths and angles through dircos as an operator copies them),
+# and the largest band the arrays hold (bench/make_big_model.py: 999 bars,
+# 5994 unknowns, half-band 743). For each:
+#  1. instructions of the whole run and of solve_band in it (callgrind,
+#     empty environment), and how each part grows: solve_band's per NEQ*JH^2,
+#     the rest's (reading, assembly, end forces, writing) per NEQ*JH and per
+#     bar;
+#  2. wall time of the whole run against a process that only writes the same
+#     files (paired rounds, bench/paired_runs.cpp, as bench/run_cost.sh), and
+#     of solve_band alone on the same model (bench/solve_alone.cpp).
+# The target on frames of 600 bars and more with JH above 100: the whole run
+# costs at most 1.5 times its solve_band alone. Measures and prints; asserts
+# nothing.
+#
+#   bench/scale_cost.sh [rounds]     (default 5 rounds)
+set -euo pipefail
+
+root=$(cd "$(dirname "$0")/.." && pwd)
+rounds=${1:-5}
+
+cd "$root"
+cmake --preset dev >/dev/null
+cmake --build --preset dev --target framecalc dircos >/dev/null
+cmake --preset bench >/dev/null
+cmake --build --preset bench --target solve_alone >/dev/null
+framecalc=$root/build/dev/framecalc/framecalc
+dircos=$root/build/dev/dircos/dircos
+solve_alone=$root/build/bench/bench/solve_alone
+valgrind=$(command -v valgrind || true)
+
+work=$(mktemp -d "${TMPDIR:-/tmp}/scale_cost.XXXXXX")
+trap 'rm -rf "$work"' EXIT
+g++ -O2 -std=c++20 -o "$work/paired_runs" "$root/bench/paired_runs.cpp"
+
+# name, then: example <folder> | building <bays x> <bays y> <storeys> <braced bays> | masts
+models=(
+  "b30 example building-frame"
+  "b100 building 3 1 5 1"
+  "b300 building 6 3 4 1"
+  "b600 building 6 3 8 1"
+  "b999 building 7 4 9 1,5"
+  "masts masts"
+)
+
+printf '%-6s %5s %5s %4s %9s | %12s %12s %12s %6s | %7s %7s %7s | %9s %9s %9s %6s %6s\n' \
+  model bars NEQ JH MM instr solve_band rest ratio "s/NJ^2" "r/NJ" "r/bar" "run ms" "floor ms" "solve ms" ratio net
+for entry in "${models[@]}"; do
+  set -- $entry
+  name=$1
+  dir=$work/$name
+  mkdir -p "$dir"
+  case $2 in
+    example) cp "$root/examples/$3/KARKp0.DAT" "$root/examples/$3/stdin.txt" "$dir" ;;
+    building)
+      python3 "$root/examples/make_inputs.py" --building "$3" "$4" "$5" "$6" "$dir" >/dev/null
+      (cd "$dir" && "$dircos" >/dev/null)
+      python3 "$root/examples/make_inputs.py" --building "$3" "$4" "$5" "$6" "$dir" >/dev/null ;;
+    masts)
+      python3 "$root/bench/make_big_model.py" "$dir" >/dev/null
+      echo "1 1" >"$dir/stdin.txt" ;;
+  esac
+  cd "$dir"
+  "$framecalc" <stdin.txt >console
+  read -r NEQ NBARS < <(sed -n 2p KARKp0.DAT | tr -d '\r')
+  JH=$("$solve_alone" 1 | awk '{print $4}')
+  MM=$(( (JH + 1) * NEQ - JH * (JH + 1) / 2 ))
+
+  instr=- solve=- rest=- iratio=- per_solve=- per_rest=- per_bar=-
+  if [ -n "$valgrind" ]; then
+    env -i "$valgrind" --tool=callgrind --callgrind-out-file=cg.out "$framecalc" <stdin.txt >/dev/null 2>/dev/null
+    instr=$(sed -n 's/^summary: *//p' cg.out)
+    solve=$(callgrind_annotate --inclusive=yes cg.out 2>/dev/null | grep -m1 'solve_band(' |
+            awk '{gsub(",", "", $1); print $1}')
+    rest=$((instr - solve))
+    iratio=$(awk -v a="$instr" -v b="$solve" 'BEGIN {printf "%.3f", a / b}')
+    per_solve=$(awk -v s="$solve" -v n="$NEQ" -v j="$JH" 'BEGIN {printf "%.2f", s / (n * j * j)}')
+    per_rest=$(awk -v s="$rest" -v n="$NEQ" -v j="$JH" 'BEGIN {printf "%.1f", s / (n * j)}')
+    per_bar=$(awk -v s="$rest" -v b="$NBARS" 'BEGIN {printf "%.0f", s / b}')
+  fi
+
+  "$root/bench/make_floor.sh"
+  # Runs per round: about a second of framecalc per round.
+  runs=$(awk -v i="${instr/-/1200000}" 'BEGIN {r = int(2e8 / i); print r < 5 ? 5 : (r > 200 ? 200 : r)}')
+  # Each round: the paired runs, then solve_band alone as often, so that the
+  # ratio of a round compares times taken under the same load; the figures
+  # are the medians over the rounds.
+  rows=()
+  for ((r = 0; r < rounds; ++r)); do
+    times=$("$work/paired_runs" 1 "$runs" stdin.txt "$framecalc" ./write_outputs | tail -1)
+    solve_ms=$("$solve_alone" "$runs" | sed -E 's/.*solve_band ([0-9.]+) ms/\1/')
+    rows+=("$(echo "$times" | sed -E 's/.*medians ([0-9.]+) ms and ([0-9.]+) ms.*/\1 \2/') $solve_ms")
+  done
+  read -r run_ms floor_ms solve_ms wratio wnet < <(printf '%s\n' "${rows[@]}" | awk '
+    { run[NR] = $1; floor[NR] = $2; solve[NR] = $3; ratio[NR] = $1 / $3; net[NR] = ($1 - $2) / $3 }
+    function median(a, n,   i, j, t) {
+      for (i = 1; i <= n; ++i) for (j = i + 1; j <= n; ++j) if (a[j] < a[i]) { t = a[i]; a[i] = a[j]; a[j] = t }
+      return n % 2 ? a[(n + 1) / 2] : (a[n / 2] + a[n / 2 + 1]) / 2
+    }
+    END { printf "%.3f %.3f %.4f %.2f %.2f\n", median(run, NR), median(floor, NR), median(solve, NR),
+                 median(ratio, NR), median(net, NR) }')
+
+  printf '%-6s %5s %5s %4s %9s | %12s %12s %12s %6s | %7s %7s %7s | %9s %9s %9s %6s %6s\n' \
+    "$name" "$NBARS" "$NEQ" "$JH" "$MM" "$instr" "$solve" "$rest" "$iratio" "$per_solve" "$per_rest" "$per_bar" \
+    "$run_ms" "$floor_ms" "$solve_ms" "$wratio" "$wnet"
+  cd "$root"
+done
+echo "instr: callgrind, empty environment; ratio: whole run over solve_band (instructions, then wall time);"
+echo "net: the whole run less the floor (process start and the same files written) over solve_band"
+echo "s/NJ^2: solve_band's instructions per NEQ*JH^2; r/NJ, r/bar: the rest's per NEQ*JH and per bar"

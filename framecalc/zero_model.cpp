@@ -1,0 +1,52 @@
+//===- zero_model.cpp - A Model back to its state at the start of a run --===//
+//
+// The arrays are cleared only as far as the counts say a run used them: a
+// harness that runs thousands of small models in one process would
+// otherwise clear the whole band (16 MiB) every time. A count outside
+// 1..capacity means the run refused the model before using that array.
+//
+//===----------------------------------------------------------------------===//
+#include "model.hpp"
+
+#include <algorithm>
+#include <cstddef>
+
+namespace {
+
+template <class T, std::size_t N>
+void clear(std::array<T, N>& a, std::int64_t count) {
+  if (count > 0 && count <= static_cast<std::int64_t>(N)) std::fill_n(a.data(), count, T{});
+}
+
+}  // namespace
+
+// Every array is listed: a new one must be added here, which these catch.
+static_assert(sizeof(BarTable) == 25 * MAX_BARS * sizeof(float));
+static_assert(sizeof(Model) == 80 + 11 * 4 + sizeof(BarTable) +
+                                   sizeof(IndexMatrix) + sizeof(LoadVector) + sizeof(BandMatrix) +
+                                   3 * sizeof(NodeNumbers) + 2 * 3 * MAX_NODES * 4 + sizeof(BarWork));
+
+void zero_model(Model& model) {
+  const std::int64_t bars = model.NBARS <= MAX_BARS ? model.NBARS : 0;
+  const std::int64_t nodes = model.NNODES <= MAX_NODES ? model.NNODES : 0;
+  BarTable& b = model.BARS;
+  clear(b.EMOD, bars);
+  clear(b.AREA, bars);
+  clear(b.GMOD, bars);
+  clear(b.BLEN, bars);
+  clear(b.ANGLE, 9 * bars);
+  clear(b.BARCOS, 9 * bars);
+  clear(b.SECT, 3 * bars);
+  clear(model.INDEX, 12 * bars);
+  clear(model.LOAD, model.NEQ);
+  clear(model.BAND, model.MM);
+  clear(model.NODE_NUM_X, nodes);
+  clear(model.NODE_NUM_Y, nodes);
+  clear(model.NODE_NUM_Z, nodes);
+  clear(model.NODE_XYZ, 3 * nodes);
+  clear(model.AXIS_DISP, 3 * nodes);
+  model.WORK = {};
+  model.TITLE = {};
+  model.NEQ = model.NBARS = model.JH = model.LAST_BAR_MAX = model.MM = 0;
+  model.NNODES = model.NTRANS = model.ERRPAR = model.PIVOT_ROW = model.I = model.J = 0;
+}
