@@ -56,7 +56,8 @@ auto group_values(M& model, BarGroup group) {
 }  // namespace
 
 void read_title(Model& model) {
-  textio::read_layout(MODEL_UNIT, TITLE_IN, std::span<std::array<char, 4>>(model.TITLE));
+  textio::read_layout(MODEL_UNIT, TITLE_IN, title_names(),
+                      std::span<std::array<char, 4>>(model.TITLE));
 }
 
 void echo_title(const Model& model) {
@@ -64,7 +65,9 @@ void echo_title(const Model& model) {
   textio::write_layout(REPORT_UNIT, INPUT_HEADING);
 }
 
-void read_counts(Model& model) { textio::read_free(MODEL_UNIT, model.NEQ, model.NBARS); }
+void read_counts(Model& model) {
+  textio::read_free(MODEL_UNIT, count_names(), model.NEQ, model.NBARS);
+}
 
 void echo_counts(const Model& model) {
   textio::write_layout(REPORT_UNIT, COUNTS_LINE, model.NEQ, model.NBARS);
@@ -73,7 +76,7 @@ void echo_counts(const Model& model) {
 // Each group is a single read into the bar table and the echo-only area.
 void read_bar_group(Model& model, BarGroup group) {
   const auto [kept, extra] = group_values(model, group);
-  textio::read_free(MODEL_UNIT, kept, extra);
+  textio::read_free(MODEL_UNIT, bar_group_names(group), kept, extra);
 }
 
 void echo_bar_group(const Model& model, BarGroup group) {
@@ -95,7 +98,9 @@ void convert_angles(Model& model, int bar) {
   }
 }
 
-void read_index_record(Model& model, int bar) { textio::read_free(MODEL_UNIT, bar_index(model, bar)); }
+void read_index_record(Model& model, int bar) {
+  textio::read_free(MODEL_UNIT, index_record_names(bar), bar_index(model, bar));
+}
 
 void echo_index_record(const Model& model, int bar) {
   textio::write_layout(REPORT_UNIT, INDEX_ECHO, bar_index(model, bar));
@@ -106,7 +111,7 @@ void write_bar_count_message() { textio::write_layout(REPORT_UNIT, BAR_COUNT_LIN
 void read_load_vector(Model& model) {
   // LOAD has room for every unknown a model within the bar table can number.
   if (model.NEQ > MAX_NEQ) refuse_unknown_count(model.NEQ);
-  textio::read_free(MODEL_UNIT, elements(model.LOAD, 1, model.NEQ));
+  textio::read_free(MODEL_UNIT, load_names(), elements(model.LOAD, 1, model.NEQ));
 }
 
 void echo_load_vector(const Model& model) {

@@ -34,6 +34,7 @@ void read_model(Model& model, Echo echo) {
   if (written) write_index_heading();
   const int bars = kept_bars(model) + extra_bars(model);
   for (int bar = 1; bar <= bars; ++bar) {
+    note_step(RunStep::angles, bar);
     convert_angles(model, bar);
     read_index_record(model, bar);
     if (written) echo_index_record(model, bar);
@@ -50,6 +51,7 @@ void read_model(Model& model, Echo echo) {
 }
 
 void run_framecalc(Model& model) {
+  name_faults_of(model);
   textio::open_unit(SIDE_UNIT, "st_S.DAT", textio::Access::write);
   textio::open_binary_unit(NODES_UNIT, "st_DB.DAT");
   textio::open_unit(MODEL_UNIT, "KARKp0.DAT", textio::Access::read);
