@@ -503,6 +503,11 @@ std::vector<Row> hostile_files() {
       {"dircos line of one megabyte after the count", Program::dircos,
        dircos_files(joined({"2 " + megabyte('#'), TWO_BARS[1], TWO_BARS[2]})), "", 0, NOTHING,
        {COS_DAT}},
+      {"a model whose name differs in case", Program::framecalc,
+       {{REPORT, " old report\r\n"}, {"KARKP0.DAT", joined(PORTAL)}}, QUERY, 1,
+       end_of_file(MODEL, MODEL + " did not exist; an empty file was created; the folder holds "
+                                  "KARKP0.DAT (names must match in case)"),
+       {REPORT, "KARKP0.DAT"}, {{MODEL, "", Holds::exactly}}},
       {"model that is a directory", Program::framecalc,
        {{REPORT, " old report\r\n"}, {MODEL, "", Entry::directory}}, QUERY, 1,
        read_fault(MODEL, "Is a directory"),

@@ -15,6 +15,7 @@
 #include <set>
 #include <string>
 #include <sys/stat.h>
+#include <unistd.h>
 
 using test_support::read_file;
 using test_support::RunResult;
@@ -146,6 +147,13 @@ TEST(RunEnd, OpenAndWriteFailuresSayWhy) {
        [] { open_unit(5, "no/such/IN.DAT", Access::read); },
        "\r\nrun-time error F6401: OPEN(no/such/IN.DAT)\r\n- cannot open file\r\n"
        "- no/such/IN.DAT does not exist, and it cannot be created: No such file or directory\r\n"},
+      {"an output in a folder that takes no new file",
+       [] {
+         ::chmod(".", 0555);
+         if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) _exit(126);
+         open_unit(1, "st_S.DAT", Access::write);
+       },
+       "\r\nrun-time error F6401: OPEN(st_S.DAT)\r\n- cannot open file\r\n- Permission denied\r\n"},
       {"an output into a FIFO that nobody reads",
        [] {
          ::mkfifo("OUT.RES", 0644);
@@ -172,6 +180,7 @@ TEST(RunEnd, OpenAndWriteFailuresSayWhy) {
     SCOPED_TRACE(c.what);
     ScratchDir dir;
     const RunResult r = test_support::run_in_child(c.run);
+    ::chmod(dir.path().c_str(), 0755);
     EXPECT_EQ(1, r.status);
     EXPECT_EQ(c.err, r.err);
   }
