@@ -8,6 +8,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace textio {
@@ -143,6 +144,13 @@ void bind(int unit, const char* name, Kind kind, Access access) {
     // Opened for reading only, a file keeps why it cannot be written.
     const bool opened = detail::open_output(u.file, name);
     u.error = u.file.error;
+    struct stat st;
+    if (!opened && ::lstat(name, &st) != 0) {
+      // The file is not there: the folder takes no new file, or is not there.
+      LineText why;
+      why << name << " cannot be created here: " << detail::system_reason(u.error);
+      detail::fail_unit(Failure::open_fault, unit, why.view());
+    }
     if (!opened) fail_run(Failure::open_fault, unit);
     u.writable = u.file.writable;
   }

@@ -142,7 +142,7 @@ TEST(RunEnd, OpenAndWriteFailuresSayWhy) {
       {"an output in a folder that does not exist",
        [] { open_unit(3, "no/such/OUT.RES", Access::write); },
        "\r\nrun-time error F6401: OPEN(no/such/OUT.RES)\r\n- cannot open file\r\n"
-       "- No such file or directory\r\n"},
+       "- no/such/OUT.RES cannot be created here: No such file or directory\r\n"},
       {"an input that does not exist and cannot be created",
        [] { open_unit(5, "no/such/IN.DAT", Access::read); },
        "\r\nrun-time error F6401: OPEN(no/such/IN.DAT)\r\n- cannot open file\r\n"
@@ -153,7 +153,8 @@ TEST(RunEnd, OpenAndWriteFailuresSayWhy) {
          if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) _exit(126);
          open_unit(1, "st_S.DAT", Access::write);
        },
-       "\r\nrun-time error F6401: OPEN(st_S.DAT)\r\n- cannot open file\r\n- Permission denied\r\n"},
+       "\r\nrun-time error F6401: OPEN(st_S.DAT)\r\n- cannot open file\r\n"
+       "- st_S.DAT cannot be created here: Permission denied\r\n"},
       {"an output into a FIFO that nobody reads",
        [] {
          ::mkfifo("OUT.RES", 0644);
