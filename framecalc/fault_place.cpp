@@ -48,7 +48,8 @@ bool name_bar_quantity(const BarTable& B, int bar, LineText& out) {
   auto product = [&](const char* what, const char* x, float X, const char* y, float Y) {
     kept(X * Y);
     if (!raised()) return false;
-    out << what << " overflows (" << x << " " << R::real(X) << ", " << y << " " << R::real(Y) << ")";
+    out << what << " overflows (" << x << " " << R::real(X) << ", " << y << " " << R::real(Y)
+        << ")";
     return true;
   };
   if (product("E*A", "E", E, "A", A) || product("E*Iy", "E", E, "Iy", Iy) ||

@@ -55,7 +55,8 @@ void name_bar_value(const void* context, int item, LineText& out) {
   const GroupWords& words = GROUP_WORDS[static_cast<int>(group)];
   if (item == NO_ITEM) return empty_line(out, words.all, "NBARS");
   if (group == BarGroup::ANGLE) {
-    out << "angle " << (item % 9 + 1) << " (" << ANGLE_AXES[item % 9] << ") of bar " << (item / 9 + 1);
+    out << "angle " << (item % 9 + 1) << " (" << ANGLE_AXES[item % 9] << ") of bar "
+        << (item / 9 + 1);
   } else if (group == BarGroup::SECT) {
     out << SECTION_CONSTANTS[item % 3] << " of bar " << (item / 3 + 1);
   } else {

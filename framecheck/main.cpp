@@ -17,7 +17,8 @@ int main(int argc, char** argv) {
     const std::string_view arg = argv[k];
     textio::answer_help_or_version(arg, help);
     if (arg != "--json")
-      textio::refuse_command_line(help, "unknown argument '" + std::string(arg.substr(0, 100)) + "'");
+      textio::refuse_command_line(help,
+                                  "unknown argument '" + std::string(arg.substr(0, 100)) + "'");
     json = true;
   }
   textio::begin_run();

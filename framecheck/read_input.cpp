@@ -99,9 +99,11 @@ void read_model_file(ModelData& m) {
   read_reals(m, line_end, "angles", bar_group_names(BarGroup::ANGLE), m.ANGLE, 9 * n);
   read_reals(m, line_end, "section constants", bar_group_names(BarGroup::SECT), m.SECT, 3 * n);
   m.INDEX.assign(12 * n, 0);
-  for (int bar = 1; bar <= bars(m); ++bar)
+  for (int bar = 1; bar <= bars(m); ++bar) {
+    const std::size_t first = 12 * static_cast<std::size_t>(bar - 1);
     textio::read_free(MODEL_UNIT, index_record_names(bar),
-                      std::span<std::int16_t>(m.INDEX).subspan(12 * static_cast<std::size_t>(bar - 1), 12));
+                      std::span<std::int16_t>(m.INDEX).subspan(first, 12));
+  }
   read_reals(m, line_end, "loads", load_names(), m.LOAD, static_cast<std::size_t>(unknowns(m)));
 }
 
