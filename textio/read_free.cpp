@@ -166,8 +166,6 @@ struct Scanner {
   }
 };
 
-}  // namespace
-
 // The read fails at element k of `item`: its number in the read is worked
 // out only now.
 [[noreturn, gnu::cold]] void fail_at(Failure why, int unit, ItemNames names,
@@ -175,6 +173,8 @@ struct Scanner {
   for (const InItems* before = items.data(); before != &item; ++before) k += before->count;
   detail::fail_item(why, unit, names, k);
 }
+
+}  // namespace
 
 void read_free_list(int unit, std::span<const InItems> items, ItemNames names) {
   if (unit == CONSOLE) detail::console_before_read();
