@@ -12,6 +12,7 @@
 #include "textio.hpp"
 
 #include <array>
+#include <csignal>
 #include <cstdint>
 #include <span>
 #include <string_view>
@@ -35,6 +36,24 @@ constexpr auto ANGLE_LINE = textio::layout("1X, I2, 2X, 9F8.2");
 constexpr auto EMPTY_RECORD = textio::layout("1X");
 constexpr auto LENGTH_TABLE = textio::layout("1X, 10E13.6");
 
+// What an arithmetic fault names: the bar being treated and its points.
+const std::array<float, 9>* FAULT_COORD = nullptr;
+volatile std::sig_atomic_t FAULT_BAR = 0;
+
+// Only a 0/0 can fault here (direction_cosines.hpp); which one follows from
+// the points, compared as read. Called from the trap handler.
+void name_fault(textio::MathFault, textio::LineText& out) {
+  if (FAULT_COORD == nullptr || FAULT_BAR < 1) return;
+  const auto& [X1, X2, X3, Y1, Y2, Y3, Z1, Z2, Z3] = *FAULT_COORD;
+  out << "bar " << static_cast<int>(FAULT_BAR) << ": ";
+  if (X1 == X2 && Y1 == Y2 && Z1 == Z2)
+    out << "its two ends are the same point (length 0)";
+  else if (X1 == X3 && Y1 == Y3 && Z1 == Z3)
+    out << "the orientation point is its first end";
+  else
+    out << "the orientation point lies on the bar's line";
+}
+
 // Refuses a count the length table cannot hold, before any record is
 // written, so an old COS.RES stays as it was.
 [[noreturn]] void refuse_bar_count(std::int32_t NBARS) {
@@ -49,7 +68,8 @@ void treat_bar(std::int32_t I,
                std::array<float, 9>& COORD,  // kept from the bar before
                std::array<double, MAX_BARS>& BAR_LENGTH) {
   auto& [X1, X2, X3, Y1, Y2, Y3, Z1, Z2, Z3] = COORD;
-  textio::read_free(INPUT_UNIT, X1, X2, X3, Y1, Y2, Y3, Z1, Z2, Z3);
+  textio::read_free(INPUT_UNIT, coordinate_names(I), X1, X2, X3, Y1, Y2, Y3, Z1, Z2, Z3);
+  FAULT_BAR = I;
 
   const double L = bar_length(COORD);
   BAR_LENGTH[I - 1] = L;
@@ -78,11 +98,14 @@ void run_dircos() {
   textio::open_unit(REPORT_UNIT, "COS.RES", textio::Access::write);
 
   std::int32_t NBARS = 0;
-  textio::read_free(INPUT_UNIT, NBARS);
+  textio::read_free(INPUT_UNIT, bar_count_names(), NBARS);
   if (NBARS > MAX_BARS) refuse_bar_count(NBARS);
 
   // An empty value in a coordinate read keeps the value of the bar before.
   std::array<float, 9> COORD{};
+  FAULT_COORD = &COORD;
+  FAULT_BAR = 0;
+  textio::set_fault_namer(name_fault);
   std::array<double, MAX_BARS> BAR_LENGTH;  // bars 1..NBARS, each written before the table
   for (std::int32_t I = 1; I <= NBARS; ++I) treat_bar(I, COORD, BAR_LENGTH);
 

@@ -1,12 +1,16 @@
 #!/bin/sh
-# Renders the README's pictures: frameplot on the golden results of two
-# examples, FRAME.SVG and MOMENTS.SVG of each turned into PNG by rsvg-convert
-# (Debian's librsvg2-bin). Needs a dev build (cmake --workflow --preset dev).
+# Renders the pictures of the documentation into PNG with rsvg-convert
+# (Debian's librsvg2-bin): the two figures of model-file.md from their SVG,
+# and the README's pictures: frameplot on the golden results of two examples,
+# FRAME.SVG and MOMENTS.SVG of each. Needs a dev build (tools/run-tests).
 #
 #   docs/render_pictures.sh
 set -eu
 
 root=$(cd "$(dirname "$0")/.." && pwd)
+for figure in local-axes end-forces; do
+  rsvg-convert -b white -o "$root/docs/$figure.png" "$root/docs/$figure.svg"
+done
 frameplot=$root/build/dev/frameplot/frameplot
 work=$(mktemp -d "${TMPDIR:-/tmp}/pictures.XXXXXX")
 trap 'rm -rf "$work"' EXIT

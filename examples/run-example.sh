@@ -1,10 +1,14 @@
 #!/bin/sh
-# Runs one shipped example from scratch: builds the programs, runs dircos and
-# framecalc in a fresh scratch folder, answers framecalc's query with the
-# example's stdin.txt, shows the console and the report in UTF-8, then runs
-# framecheck on the same folder.
+# Runs one shipped example from scratch: installs what is missing
+# (tools/install-deps run), builds the four programs in build/example, and in
+# a fresh scratch folder runs dircos on COS.DAT, framecalc on KARKp0.DAT with
+# the operator's answer from stdin.txt, framecheck, and frameplot. The console
+# and the report are shown in UTF-8; the folder is kept for a look.
 #
 #   examples/run-example.sh [example]      (default: portal-frame)
+#
+# With FRAME_BIN set to a build tree (build/dev), its programs are run and
+# nothing is installed or built.
 set -eu
 
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -16,24 +20,33 @@ if [ ! -f "$src/COS.DAT" ]; then
   exit 2
 fi
 
-cd "$root"
-# The programs only: no test framework is needed to run an example.
-bin=$root/build/example
-cmake -S "$root" -B "$bin" -DCMAKE_BUILD_TYPE=Release -DFRAME_TESTS=OFF >/dev/null
-cmake --build "$bin" --target dircos framecalc framecheck -j 4 >/dev/null
+if [ -n "${FRAME_BIN:-}" ]; then
+  bin=$(cd "$FRAME_BIN" && pwd)
+else
+  "$root/tools/install-deps" run
+  # The programs only: no test framework is needed to run an example.
+  bin=$root/build/example
+  cmake -S "$root" -B "$bin" -DCMAKE_BUILD_TYPE=Release -DFRAME_TESTS=OFF >/dev/null
+  cmake --build "$bin" --target dircos framecalc framecheck frameplot -j 4 >/dev/null
+fi
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/$example.XXXXXX")
 cp "$src/COS.DAT" "$src/KARKp0.DAT" "$work"
 cd "$work"
+# The programs write code page 866 with CR LF line ends.
 to_utf8() { iconv -f CP866 -t UTF-8 "$@" | tr -d '\r'; }
 
-echo "== $work: dircos reads COS.DAT, writes COS.RES"
-"$bin/dircos/dircos" </dev/null | to_utf8
+echo "== dircos reads COS.DAT, writes COS.RES"
+"$bin/dircos/dircos" </dev/null 2>&1 | to_utf8
 echo "== framecalc reads KARKp0.DAT; the operator answers: $(cat "$src/stdin.txt")"
-"$bin/framecalc/framecalc" <"$src/stdin.txt" | to_utf8
+"$bin/framecalc/framecalc" <"$src/stdin.txt" 2>&1 | to_utf8
 echo "== KARK00.RES"
 to_utf8 KARK00.RES
-echo "== framecheck checks the run (UTF-8 already)"
+echo "== framecheck checks the run"
 status=0
 "$bin/framecheck/framecheck" || status=$?
 echo "== framecheck exit status $status"
+echo "== frameplot draws it"
+"$bin/frameplot/frameplot" </dev/null 2>&1 | to_utf8
+echo "== $work holds every file of the run:"
+ls "$work"

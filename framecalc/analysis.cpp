@@ -92,17 +92,20 @@ void run_analysis(Model& model) {
 
   number_nodes(model.NBARS, model.INDEX, model.NNODES, model.NODE_NUM_X, model.NODE_NUM_Y,
                model.NODE_NUM_Z);
+  note_step(RunStep::assembly);
   assemble_band_matrix(model.BAND, model.BARS, model.NBARS, model.NEQ, model.JH, model.MM,
                        model.INDEX);
 
   operator_query(model);
 
+  note_step(RunStep::solution);
   model.PIVOT_ROW = solve_band(textio::elements(model.LOAD, 1, model.NEQ),
                                textio::elements(model.BAND, 1, model.MM), model.NEQ, model.JH,
                                model.ERRPAR);
   write_displacements(model);
   write_node_translations(model);
 
+  note_step(RunStep::end_forces);
   for (int bar = 1; bar <= model.NBARS; ++bar) {
     compute_bar_end_forces(model, bar);
     write_bar_forces(bar, model.WORK);

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "model.hpp"
+#include "textio.hpp"
 
 #include <cstdint>
 
@@ -46,6 +47,16 @@ void echo_load_vector(const Model& model);
 // Degrees to radians in place for one bar, with their cosines.
 void convert_angles(Model& model, int bar);
 
+// What each read of KARKp0.DAT and of the console reads, named in the
+// message of a read that fails (item_names.cpp). framecheck reads the model
+// with the same names.
+textio::ItemNames title_names();
+textio::ItemNames count_names();
+textio::ItemNames bar_group_names(BarGroup group);
+textio::ItemNames index_record_names(const int& bar);  // bar from 1, alive during the read
+textio::ItemNames load_names();
+textio::ItemNames operator_answer_names();
+
 // --- side files (side_files.cpp) ------------------------------------------
 void write_side_bar_count(const Model& model);
 void write_side_lengths(const Model& model);
@@ -70,6 +81,18 @@ void write_query_answer(int I, int J, float value);
 void write_query_unaddressed(int I, int J);
 void write_displacements(const Model& model);
 void write_bar_forces(int bar, const BarWork& work);
+
+// --- the place of an arithmetic fault (fault_place.cpp) ------------------
+
+// The steps of a run that can fault.
+enum class RunStep : int { none, angles, assembly, solution, end_forces };
+
+// From now on an arithmetic fault names its step and bar in `model`.
+void name_faults_of(const Model& model);
+
+// The step the run is in, and its bar for the steps taken bar by bar (the
+// assembly's bar comes from the stiffness core).
+void note_step(RunStep step, int bar = 0);
 
 // --- the end of a run (solver_note.cpp) -----------------------------------
 

@@ -1,6 +1,7 @@
 //===- main.cpp - framecalc: linear static analysis of a space frame -----===//
 #include "framecalc.hpp"
 
+#include "command_line.hpp"
 #include "textio.hpp"
 
 namespace {
@@ -8,9 +9,28 @@ namespace {
 // Far too large for the stack; zero at program start like every static.
 Model model;
 
+constexpr textio::ProgramHelp HELP = {
+    "framecalc", "framecalc [--help | --version]",
+    "Linear static analysis of a space frame. Run it in the folder of the model:\n"
+    "it reads KARKp0.DAT and writes the report KARK00.RES and two side files,\n"
+    "st_S.DAT (bar count, lengths, directions and index matrix; text) and\n"
+    "st_DB.DAT (node translations; binary). A missing file is created empty.\n"
+    "After the assembly it asks on the console for one coefficient of the\n"
+    "stiffness matrix: type its row and column, such as 6 3.\n"
+    "\n"
+    "Text is code page 866 with CR LF line ends; on a UTF-8 terminal run\n"
+    "  luit -encoding CP866 framecalc\n"
+    "and read the report with iconv -f CP866 -t UTF-8 KARK00.RES.\n"
+    "\n"
+    "Exit status: 0 the analysis succeeded; 2 the stiffness matrix is not\n"
+    "positive definite (the displacements and end forces are meaningless);\n"
+    "1 a file could not be opened, read or written, an arithmetic fault, or a\n"
+    "model beyond what framecalc analyses.\n"};
+
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
+  textio::take_no_arguments(argc, argv, HELP);
   textio::begin_run();
   run_framecalc(model);
 }

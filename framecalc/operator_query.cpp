@@ -18,7 +18,7 @@ inline constexpr auto PROMPT = textio::cp866("VVEDITE i and j fo [K]-?");
 
 void operator_query(Model& model) {
   textio::write_free(textio::CONSOLE, PROMPT);
-  textio::read_free(textio::CONSOLE, model.I, model.J);
+  textio::read_free(textio::CONSOLE, operator_answer_names(), model.I, model.J);
   textio::write_free(textio::CONSOLE, model.I, model.J);
   if (model.I > model.J) std::swap(model.I, model.J);
 

@@ -50,7 +50,8 @@ auto group_values(M& model, BarGroup group) {
 }  // namespace
 
 void read_title(Model& model) {
-  textio::read_layout(MODEL_UNIT, TITLE_IN, std::span<std::array<char, 4>>(model.TITLE));
+  textio::read_layout(MODEL_UNIT, TITLE_IN, title_names(),
+                      std::span<std::array<char, 4>>(model.TITLE));
 }
 
 void echo_title(const Model& model) {
@@ -58,7 +59,9 @@ void echo_title(const Model& model) {
   textio::write_layout(REPORT_UNIT, INPUT_HEADING);
 }
 
-void read_counts(Model& model) { textio::read_free(MODEL_UNIT, model.NEQ, model.NBARS); }
+void read_counts(Model& model) {
+  textio::read_free(MODEL_UNIT, count_names(), model.NEQ, model.NBARS);
+}
 
 void echo_counts(const Model& model) {
   textio::write_layout(REPORT_UNIT, COUNTS_LINE, model.NEQ, model.NBARS);
@@ -66,7 +69,7 @@ void echo_counts(const Model& model) {
 
 // Each group is a single read into the bar table.
 void read_bar_group(Model& model, BarGroup group) {
-  textio::read_free(MODEL_UNIT, group_values(model, group));
+  textio::read_free(MODEL_UNIT, bar_group_names(group), group_values(model, group));
 }
 
 void echo_bar_group(const Model& model, BarGroup group) {
@@ -88,7 +91,7 @@ void convert_angles(Model& model, int bar) {
 }
 
 void read_index_record(Model& model, int bar) {
-  textio::read_free(MODEL_UNIT, elements(model.INDEX, 12 * (bar - 1) + 1, 12 * bar));
+  textio::read_free(MODEL_UNIT, index_record_names(bar), elements(model.INDEX, 12 * (bar - 1) + 1, 12 * bar));
 }
 
 void echo_index_record(const Model& model, int bar) {
@@ -99,7 +102,7 @@ void write_bar_count_message() { textio::write_layout(REPORT_UNIT, BAR_COUNT_LIN
 
 void read_load_vector(Model& model) {
   if (model.NEQ > MAX_NEQ) refuse_unknown_count(model.NEQ);
-  textio::read_free(MODEL_UNIT, elements(model.LOAD, 1, model.NEQ));
+  textio::read_free(MODEL_UNIT, load_names(), elements(model.LOAD, 1, model.NEQ));
 }
 
 void echo_load_vector(const Model& model) {

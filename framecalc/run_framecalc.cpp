@@ -33,6 +33,7 @@ void read_model(Model& model, Echo echo) {
 
   if (written) write_index_heading();
   for (int bar = 1; bar <= model.NBARS; ++bar) {
+    note_step(RunStep::angles, bar);
     convert_angles(model, bar);
     read_index_record(model, bar);
     if (written) echo_index_record(model, bar);
@@ -47,6 +48,7 @@ void read_model(Model& model, Echo echo) {
 }
 
 void run_framecalc(Model& model) {
+  name_faults_of(model);
   textio::open_unit(SIDE_UNIT, "st_S.DAT", textio::Access::write);
   textio::open_binary_unit(NODES_UNIT, "st_DB.DAT");
   textio::open_unit(MODEL_UNIT, "KARKp0.DAT", textio::Access::read);

@@ -1,24 +1,25 @@
 //===- main.cpp - framecheck: an independent check of a frame analysis ---===//
 #include "framecheck.hpp"
 
+#include "command_line.hpp"
 #include "textio.hpp"
 
 #include <cstdio>
-#include <cstring>
+#include <string>
+#include <string_view>
 
 int main(int argc, char** argv) {
+  const std::string about = framecheck::help_text();
+  const textio::ProgramHelp help = {"framecheck", "framecheck [--json] [--help | --version]",
+                                    about.c_str()};
   bool json = false;
   for (int k = 1; k < argc; ++k) {
-    if (std::strcmp(argv[k], "--json") == 0) {
-      json = true;
-    } else if (std::strcmp(argv[k], "--help") == 0) {
-      std::fputs(framecheck::help_text().c_str(), stdout);
-      return 0;
-    } else {
-      std::fprintf(stderr, "framecheck: unknown argument '%s'\n\n%s", argv[k],
-                   framecheck::help_text().c_str());
-      return 1;
-    }
+    const std::string_view arg = argv[k];
+    textio::answer_help_or_version(arg, help);
+    if (arg != "--json")
+      textio::refuse_command_line(help,
+                                  "unknown argument '" + std::string(arg.substr(0, 100)) + "'");
+    json = true;
   }
   textio::begin_run();
   const framecheck::Findings findings = framecheck::check_model();

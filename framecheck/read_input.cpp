@@ -8,8 +8,10 @@
 //===----------------------------------------------------------------------===//
 #include "framecheck.hpp"
 
+#include "framecalc.hpp"
 #include "input.hpp"
 #include "refusal.hpp"
+#include "run_dircos.hpp"
 #include "textio.hpp"
 
 #include <fstream>
@@ -38,10 +40,10 @@ bool is_regular(const char* name) {
 // next byte is on the line after the group's last value, unless the file
 // ended on that line without a line end.
 void read_reals(ModelData& m, bool ends_with_line_end, const char* group,
-                std::vector<float>& values, std::size_t count) {
+                textio::ItemNames names, std::vector<float>& values, std::size_t count) {
   values.assign(count, 0.0f);
   const int first = textio::line_number(MODEL_UNIT);
-  textio::read_free(MODEL_UNIT, std::span<float>(values));
+  textio::read_free(MODEL_UNIT, names, std::span<float>(values));
   int last = textio::line_number(MODEL_UNIT);
   if (textio::peek_char(MODEL_UNIT) != textio::END_OF_FILE || ends_with_line_end) --last;
   if (last < first) last = first;
@@ -77,10 +79,10 @@ void read_model_file(ModelData& m) {
   const bool line_end = read_lines(m);
 
   std::array<std::array<char, 4>, 20> title;
-  textio::read_layout(MODEL_UNIT, TITLE_IN, std::span<std::array<char, 4>>(title));
+  textio::read_layout(MODEL_UNIT, TITLE_IN, title_names(), std::span<std::array<char, 4>>(title));
   for (int k = 0; k < 80; ++k) m.TITLE[k] = title[k / 4][k % 4];
 
-  textio::read_free(MODEL_UNIT, m.NEQ, m.NBARS);
+  textio::read_free(MODEL_UNIT, count_names(), m.NEQ, m.NBARS);
   if (m.NBARS > MAX_CHECK_BARS)
     (textio::Refusal() << "framecheck: KARKp0.DAT gives " << m.NBARS << " bars; at most "
                        << MAX_CHECK_BARS << " can be checked")
@@ -90,31 +92,35 @@ void read_model_file(ModelData& m) {
                        << MAX_CHECK_NEQ << " can be checked")
         .refuse();
   const std::size_t n = static_cast<std::size_t>(bars(m));
-  read_reals(m, line_end, "moduli of elasticity", m.EMOD, n);
-  read_reals(m, line_end, "areas", m.AREA, n);
-  read_reals(m, line_end, "shear moduli", m.GMOD, n);
-  read_reals(m, line_end, "lengths", m.BLEN, n);
-  read_reals(m, line_end, "angles", m.ANGLE, 9 * n);
-  read_reals(m, line_end, "section constants", m.SECT, 3 * n);
+  read_reals(m, line_end, "moduli of elasticity", bar_group_names(BarGroup::EMOD), m.EMOD, n);
+  read_reals(m, line_end, "areas", bar_group_names(BarGroup::AREA), m.AREA, n);
+  read_reals(m, line_end, "shear moduli", bar_group_names(BarGroup::GMOD), m.GMOD, n);
+  read_reals(m, line_end, "lengths", bar_group_names(BarGroup::BLEN), m.BLEN, n);
+  read_reals(m, line_end, "angles", bar_group_names(BarGroup::ANGLE), m.ANGLE, 9 * n);
+  read_reals(m, line_end, "section constants", bar_group_names(BarGroup::SECT), m.SECT, 3 * n);
   m.INDEX.assign(12 * n, 0);
-  for (std::size_t bar = 0; bar < n; ++bar)
-    textio::read_free(MODEL_UNIT, std::span<std::int16_t>(m.INDEX).subspan(12 * bar, 12));
-  read_reals(m, line_end, "loads", m.LOAD, static_cast<std::size_t>(unknowns(m)));
+  for (int bar = 1; bar <= bars(m); ++bar) {
+    const std::size_t first = 12 * static_cast<std::size_t>(bar - 1);
+    textio::read_free(MODEL_UNIT, index_record_names(bar),
+                      std::span<std::int16_t>(m.INDEX).subspan(first, 12));
+  }
+  read_reals(m, line_end, "loads", load_names(), m.LOAD, static_cast<std::size_t>(unknowns(m)));
 }
 
 void read_geometry_file(Geometry& g) {
   g.present = exists(GEOMETRY_FILE);
   if (!g.present) return;
   textio::open_unit(GEOMETRY_UNIT, GEOMETRY_FILE, textio::Access::read);
-  textio::read_free(GEOMETRY_UNIT, g.NBARS);
+  textio::read_free(GEOMETRY_UNIT, bar_count_names(), g.NBARS);
   if (g.NBARS > MAX_CHECK_BARS)
     (textio::Refusal() << "framecheck: COS.DAT gives " << g.NBARS << " bars; at most "
                        << MAX_CHECK_BARS << " can be checked")
         .refuse();
   const std::size_t n = g.NBARS > 0 ? static_cast<std::size_t>(g.NBARS) : 0;
   g.XYZ.assign(9 * n, 0.0f);
-  for (std::size_t bar = 0; bar < n; ++bar)
-    textio::read_free(GEOMETRY_UNIT, std::span<float>(g.XYZ).subspan(9 * bar, 9));
+  for (int bar = 1; bar <= g.NBARS; ++bar)
+    textio::read_free(GEOMETRY_UNIT, coordinate_names(bar),
+                      std::span<float>(g.XYZ).subspan(9 * static_cast<std::size_t>(bar - 1), 9));
 }
 
 }  // namespace framecheck

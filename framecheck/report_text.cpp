@@ -144,9 +144,7 @@ std::string text_report(const Findings& f) {
 }
 
 std::string help_text() {
-  return "usage: framecheck [--json] [--help]\n"
-         "\n"
-         "Run in the folder of a model, after framecalc or without it. framecheck reads\n"
+  return "Run in the folder of a model, after framecalc or without it. framecheck reads\n"
          "KARKp0.DAT (and COS.DAT when it is there), writes no file and asks nothing.\n"
          "It analyses the model again in double precision (its own bar stiffness, LAPACK's\n"
          "band Cholesky) and checks:\n"

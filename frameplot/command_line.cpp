@@ -14,7 +14,8 @@
 namespace {
 
 [[noreturn]] void refuse_arguments(std::string_view what) {
-  (textio::Refusal() << "frameplot: " << what << "; usage: frameplot [--view iso|xy|xz|yz]")
+  (textio::Refusal() << "frameplot: " << what
+                     << "; usage: frameplot [--view iso|xy|xz|yz] [--help | --version]")
       .refuse();
 }
 
@@ -46,7 +47,9 @@ void read_view_option(std::span<const char* const> ARGS, ViewChoice& CHOICE) {
     } else if (arg.starts_with("--view=")) {
       name = arg.substr(OPTION.size() + 1);
     } else {
-      refuse_arguments("unknown argument");
+      textio::LineText what;
+      what << "unknown argument '" << arg.substr(0, 100) << "'";
+      refuse_arguments(what.view());
     }
     if (given) refuse_arguments("--view given twice");
     if (!view_named(name, CHOICE)) refuse_arguments("no such view");

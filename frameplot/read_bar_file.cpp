@@ -15,6 +15,19 @@
 
 namespace {
 
+// The items of each read, named in the message of a read that fails.
+void name_count(const void*, int, textio::LineText& out) { out << "the number of bars"; }
+void name_length(const void*, int item, textio::LineText& out) {
+  out << "the length of bar " << (item + 1);
+}
+void name_direction(const void* bar, int item, textio::LineText& out) {
+  constexpr std::string_view AXES[3] = {"x-X", "x-Y", "x-Z"};
+  out << "angle " << AXES[item] << " of bar " << *static_cast<const int*>(bar);
+}
+void name_index(const void* bar, int item, textio::LineText& out) {
+  out << "index number " << (item + 1) << " of bar " << *static_cast<const int*>(bar);
+}
+
 // Refused before anything is written: frameplot draws as many bars as the
 // analysis can take.
 [[noreturn]] void refuse_bar_count(int NBARS) {
@@ -28,12 +41,14 @@ namespace {
 void read_bar_file(SideBars& BARS) {
   textio::open_unit(BAR_FILE_UNIT, "st_S.DAT", textio::Access::read);
   int& NBARS = BARS.NBARS;
-  textio::read_free(BAR_FILE_UNIT, NBARS);
+  textio::read_free(BAR_FILE_UNIT, {name_count}, NBARS);
   if (NBARS < 1 || NBARS > MAX_BARS) refuse_bar_count(NBARS);
 
-  textio::read_free(BAR_FILE_UNIT, textio::elements(BARS.BLEN, 1, NBARS));
+  textio::read_free(BAR_FILE_UNIT, {name_length}, textio::elements(BARS.BLEN, 1, NBARS));
   for (int I = 1; I <= NBARS; ++I)
-    textio::read_free(BAR_FILE_UNIT, textio::elements(BARS.XANGLE, 3 * I - 2, 3 * I));
+    textio::read_free(BAR_FILE_UNIT, {name_direction, &I},
+                      textio::elements(BARS.XANGLE, 3 * I - 2, 3 * I));
   for (int I = 1; I <= NBARS; ++I)
-    textio::read_free(BAR_FILE_UNIT, textio::elements(BARS.INDEX, 12 * I - 11, 12 * I));
+    textio::read_free(BAR_FILE_UNIT, {name_index, &I},
+                      textio::elements(BARS.INDEX, 12 * I - 11, 12 * I));
 }

@@ -83,7 +83,8 @@ bool one_line(std::string_view s) {
          s.find('\n') == std::string_view::npos;
 }
 
-// "\r\nrun-time error " code ": " statement ... "\r\n- " cause "\r\n".
+// "\r\nrun-time error " code ": " statement ... "\r\n- " cause "\r\n", then
+// any lines "- " place "\r\n" that name where it happened.
 bool is_failure_message(std::string_view m, std::initializer_list<std::string_view> names) {
   constexpr std::string_view HEAD = "\r\nrun-time error ";
   if (m.substr(0, HEAD.size()) != HEAD) return false;
@@ -92,7 +93,13 @@ bool is_failure_message(std::string_view m, std::initializer_list<std::string_vi
   if (split == std::string_view::npos || m.size() < split + 6 || m.substr(m.size() - 2) != "\r\n")
     return false;
   std::string_view first = m.substr(0, split);
-  std::string_view cause = m.substr(split + 4, m.size() - split - 6);
+  std::string_view rest = m.substr(split + 4);
+  const std::string_view cause = rest.substr(0, rest.find("\r\n"));
+  rest.remove_prefix(cause.size() + 2);
+  for (std::size_t end; !rest.empty(); rest.remove_prefix(end + 2)) {
+    end = rest.find("\r\n");
+    if (rest.substr(0, 2) != "- " || !one_line(rest.substr(2, end - 2))) return false;
+  }
   if (!one_line(cause) || first.size() < 7 || !digits(first.substr(1, 4)) || first.substr(5, 2) != ": ")
     return false;
   std::string_view code = first.substr(0, 5);

@@ -206,6 +206,8 @@ constexpr auto BLOCK_VALUES = [] {
 
 }  // namespace
 
+volatile std::sig_atomic_t BAR_IN_WORK = 0;
+
 constinit const std::array<unsigned char, 144> BAR_VALUE_OF = [] {
   std::array<unsigned char, 144> table{};
   for (int I = 0; I < 12; ++I)
@@ -227,6 +229,7 @@ std::uint64_t bar_values_of_dofs(unsigned dofs) {
 // where the program would not reach it (-ftrapping-math).
 void form_bar_values(const BarTable& BARS, int bar, std::uint64_t wanted, BarValues& V) {
   if ((wanted & ((std::uint64_t{1} << BAR_VALUES) - 1)) == 0) return;
+  BAR_IN_WORK = bar;  // stored before the bar's first operation (bar_constants)
   const BarConstants c = bar_constants(BARS, bar);
   if (wanted == ALL_VALUES)
     form_values<true>(c, wanted, V);

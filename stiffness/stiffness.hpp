@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <array>
+#include <csignal>
 #include <cstdint>
 #include <span>
 
@@ -92,6 +93,11 @@ extern const std::array<unsigned char, 144> BAR_VALUE_OF;
 
 // The values of K(I, J) for all I and J in `dofs` (bit I-1 for I).
 std::uint64_t bar_values_of_dofs(unsigned dofs);
+
+// The bar whose values form_bar_values formed last (0: none yet), so that
+// the message of an arithmetic fault in the assembly or in a bar's end
+// forces can name the bar. Read by the trap handler; nothing else uses it.
+extern volatile std::sig_atomic_t BAR_IN_WORK;
 
 // The values in `wanted` of bar `bar` (from 1) into V, with those their
 // negated copies are made of; nothing else of the bar is formed, and nothing

@@ -7,9 +7,11 @@
 //
 //===----------------------------------------------------------------------===//
 #include "input_cursor.hpp"
+#include "read_failure.hpp"
 #include "textio.hpp"
 #include "units_internal.hpp"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -36,12 +38,28 @@ long long line_length_held(const InputCursor& c) {
 }
 
 // Keeps the unconsumed bytes (at most a lone CR) and appends what read(2)
-// gives; sets at_eof when it gives nothing.
+// gives; sets at_eof when it gives nothing. The first bytes of a value that
+// began in the bytes given up are kept aside, for a failure to quote.
 void refill(InputCursor& c, int unit) {
   read_since_reset |= 1u << unit;
+  const long long value_start = c.base + c.value_at;
+  if (c.value_at >= 0) {
+    c.head_start = value_start;
+    c.head_size = 0;
+  }
+  if (c.head_start == value_start) {
+    const long long from = c.head_start + c.head_size;
+    const long long to = std::min(c.base + c.pos, c.head_start + QUOTE_SIZE);
+    if (from >= c.base && from < to) {
+      std::memcpy(c.head + c.head_size, c.bytes + (from - c.base), static_cast<std::size_t>(to - from));
+      c.head_size += static_cast<int>(to - from);
+    }
+  }
   int kept = c.end - c.pos;
   if (kept > 0) std::memmove(c.bytes, c.bytes + c.pos, static_cast<std::size_t>(kept));
   c.base += c.pos;
+  // A value that began long ago is never quoted: only how far back matters.
+  c.value_at = c.value_at - c.pos < -MAX_RECORD ? static_cast<int>(-MAX_RECORD) - 1 : c.value_at - c.pos;
   c.pos = 0;
   c.end = kept;
   int fd = input_fd(unit);
@@ -49,10 +67,14 @@ void refill(InputCursor& c, int unit) {
   do {
     got = ::read(fd, c.bytes + kept, static_cast<std::size_t>(INPUT_BUFFER_SIZE - kept));
   } while (got < 0 && errno == EINTR);
-  if (got < 0) fail_run(Failure::read_fault, unit);
+  if (got < 0) fail_unit(Failure::read_fault, unit, system_reason(errno));
   if (got == 0) c.at_eof = true;
   c.end = kept + static_cast<int>(got);
-  if (line_length_held(c) > MAX_RECORD) fail_run(Failure::read_fault, unit);
+  if (line_length_held(c) > MAX_RECORD) {
+    LineText why;
+    why << "line " << c.lines_ended + 1 << " is longer than 16 MiB";
+    fail_unit(Failure::read_fault, unit, why.view());
+  }
 }
 
 }  // namespace
@@ -93,6 +115,9 @@ void reset_input(int unit) {
   c.lines_ended = 0;
   c.base = 0;
   c.line_start = 0;
+  c.value_at = 0;
+  c.head_start = -1;
+  c.head_size = 0;
 }
 
 void reset_inputs() {

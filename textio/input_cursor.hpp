@@ -22,6 +22,9 @@ inline constexpr int INPUT_BUFFER_SIZE = TEXTIO_INPUT_BUFFER_SIZE;
 // of zeros or a stream without line ends, must end the run.
 inline constexpr long long MAX_RECORD = 16LL << 20;
 
+// Bytes of a value kept for quoting it in a failure message.
+inline constexpr int QUOTE_SIZE = 40;
+
 struct InputCursor {
   int pos = 0;          // next byte to hand out
   int end = 0;          // bytes held
@@ -31,6 +34,13 @@ struct InputCursor {
   int lines_ended = 0;  // line ends passed: the byte at pos is on line lines_ended + 1
   long long base = 0;   // offset in the file of bytes[0]
   long long line_start = 0;  // offset in the file of the line at pos
+  // Where the value being read began, in bytes[] (negative once refills
+  // moved it out; its line is `line`: no value crosses a line end), and its
+  // first bytes once a refill has moved them out.
+  int value_at = 0;
+  long long head_start = -1;  // offset in the file of the bytes in head
+  int head_size = 0;
+  unsigned char head[QUOTE_SIZE] = {};
   unsigned char bytes[INPUT_BUFFER_SIZE] = {};
 };
 

@@ -72,8 +72,9 @@ bool open_output(OutputFile& f, const char* name) {
   // it, that FIFO is a failure to open.
   int fd = ::open(name, O_WRONLY | O_CREAT | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666);
   f.writable = fd >= 0;
+  f.error = fd >= 0 ? 0 : errno;
   if (fd < 0) {
-    if (errno == ENXIO) return false;
+    if (f.error == ENXIO) return false;
     fd = ::open(name, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0) return false;
   }
@@ -129,7 +130,9 @@ bool commit_output(OutputFile& f) {
   if (!f.has_temp) return true;
   f.has_temp = false;
   if (::close(f.temp_fd) == 0 && ::rename(f.paths + f.temp_at, f.paths) == 0) return true;
+  const int error = errno;
   ::unlink(f.paths + f.temp_at);
+  errno = error;
   return false;
 }
 
@@ -142,10 +145,11 @@ void close_output(OutputFile& f) {
   f.begun = false;
 }
 
-int open_input(const char* name) {
+int open_input(const char* name, bool& created) {
   int fd = ::open(name, O_RDONLY | O_NOCTTY | O_CLOEXEC);
   // A missing input is created empty, so that its first read meets the end.
-  if (fd < 0 && errno == ENOENT) fd = ::open(name, O_RDONLY | O_CREAT | O_NOCTTY | O_CLOEXEC, 0666);
+  created = fd < 0 && errno == ENOENT;
+  if (created) fd = ::open(name, O_RDONLY | O_CREAT | O_NOCTTY | O_CLOEXEC, 0666);
   return fd;
 }
 

@@ -29,6 +29,7 @@ struct OutputFile {
   bool has_temp;      // temp_fd is the temporary, which exists
   int fd;
   int temp_fd;
+  int error;          // errno of the open for writing that failed, 0 if none
   unsigned mode;      // permission bits for the temporary
   int temp_at;        // where in `paths` the temporary's name begins
   // The file the temporary replaces (links followed), then the temporary's
@@ -38,7 +39,8 @@ struct OutputFile {
 
 // Opens `name` for writing, created empty when missing. False when it can be
 // neither created nor opened. An existing file that cannot be written is
-// still opened (writable false): the run fails at its first record.
+// still opened (writable false): the run fails at its first record. `error`
+// keeps why the open for writing failed.
 bool open_output(OutputFile& f, const char* name);
 
 // Before the first bytes: creates the temporary (or, in a folder that takes
@@ -52,14 +54,14 @@ int output_fd(const OutputFile& f);
 void give_up_output(OutputFile& f);
 
 // Puts the temporary in place of the file. False when that fails (the
-// temporary is then removed).
+// temporary is then removed), with errno telling why.
 bool commit_output(OutputFile& f);
 
 // Closes the file; a temporary still there (never committed) is removed.
 void close_output(OutputFile& f);
 
-// Opens `name` for reading only; a missing file is created empty first.
-// Returns the descriptor, or -1.
-int open_input(const char* name);
+// Opens `name` for reading only; a missing file is created empty first, and
+// `created` is set. Returns the descriptor, or -1 with errno telling why.
+int open_input(const char* name, bool& created);
 
 }  // namespace textio::detail

@@ -10,6 +10,7 @@
 //===----------------------------------------------------------------------===//
 #include "input_cursor.hpp"
 #include "number_text.hpp"
+#include "read_failure.hpp"
 #include "textio.hpp"
 #include "units_internal.hpp"
 
@@ -35,7 +36,8 @@ constexpr auto ENDS_VALUE = [] {
 }();
 bool ends_value(int ch) { return ENDS_VALUE[static_cast<std::size_t>(ch - END_OF_LINE)]; }
 
-enum class Token : std::uint8_t { value, empty, slash, repeat };
+// What the scanner finds where a value should be; the last two end the read.
+enum class Token : std::uint8_t { value, empty, slash, repeat, end_of_file, bad_repeat };
 
 struct Scanner {
   InputCursor& c;
@@ -115,9 +117,10 @@ struct Scanner {
     return false;
   }
 
-  // The next value, empty value or slash; end of file is a failure, as a
-  // value is still needed. On `repeat`, `count` holds r and `text` the value
-  // v, or count empty values when `repeated_empty` is set.
+  // The next value, empty value or slash, or what ends the read: the end of
+  // the file (a value is still needed) or a repeat count of 0. On `repeat`,
+  // `count` holds r and `text` the value v, or count empty values when
+  // `repeated_empty` is set.
   Token next(std::int64_t& count, bool& repeated_empty) {
     for (;;) {
       int ch = peek();
@@ -133,14 +136,15 @@ struct Scanner {
         ++c.pos;
         return Token::slash;
       } else if (ch == END_OF_FILE) {
-        fail_run(Failure::end_of_file, unit);
+        return Token::end_of_file;
       } else if (ch == '\r') {  // a blank too, tested last: it is rare
         ++c.pos;
       } else {
         after_comma = false;
+        c.value_at = c.pos;
         if (!scan_number(true)) return Token::value;
         count = text.digits > 18 ? INT64_MAX : static_cast<std::int64_t>(detail::digits_value(text));
-        if (count == 0) fail_run(Failure::bad_repeat, unit);
+        if (count == 0) return Token::bad_repeat;
         ++c.pos;  // the *
         repeated_empty = ends_value(peek());
         if (!repeated_empty) scan_number(false);
@@ -149,8 +153,8 @@ struct Scanner {
     }
   }
 
-  void store(const InItems& item, int k) {
-    Failure why{};
+  // Element k of `item`, or false with `why`.
+  bool store(const InItems& item, int k, Failure& why) {
     bool ok = false;
     switch (item.type) {
       case ValueType::i32: ok = detail::read_int32(text, static_cast<std::int32_t*>(item.data)[k], why); break;
@@ -158,19 +162,28 @@ struct Scanner {
       case ValueType::f32: ok = detail::read_real32(text, static_cast<float*>(item.data)[k], why); break;
       default: std::abort();  // free-form reads fill numbers only: a caller bug
     }
-    if (!ok) fail_run(why, unit);
+    return ok;
   }
 };
 
+// The read fails at element k of `item`: its number in the read is worked
+// out only now.
+[[noreturn, gnu::cold]] void fail_at(Failure why, int unit, ItemNames names,
+                                     std::span<const InItems> items, const InItems& item, int k) {
+  for (const InItems* before = items.data(); before != &item; ++before) k += before->count;
+  detail::fail_item(why, unit, names, k);
+}
+
 }  // namespace
 
-void read_free_list(int unit, std::span<const InItems> items) {
+void read_free_list(int unit, std::span<const InItems> items, ItemNames names) {
   if (unit == CONSOLE) detail::console_before_read();
   InputCursor& c = detail::input_cursor(unit);
   Scanner s(c, unit);
   std::int64_t copies = 0;  // values of an r*v or r* still to hand out
   bool copies_empty = false;
   bool any_item = false;
+  Failure why{};
   for (const InItems& item : items) {
     any_item = any_item || item.count > 0;
     for (int k = 0; k < item.count; ++k) {
@@ -178,16 +191,20 @@ void read_free_list(int unit, std::span<const InItems> items) {
         switch (s.next(copies, copies_empty)) {
           case Token::slash: skip_line(unit); return;
           case Token::empty: continue;
-          case Token::value: s.store(item, k); continue;
+          case Token::value:
+            if (!s.store(item, k, why)) fail_at(why, unit, names, items, item, k);
+            continue;
           case Token::repeat: break;
+          case Token::end_of_file: fail_at(Failure::end_of_file, unit, names, items, item, k);
+          case Token::bad_repeat: fail_at(Failure::bad_repeat, unit, names, items, item, k);
         }
       }
       --copies;
-      if (!copies_empty) s.store(item, k);
+      if (!copies_empty && !s.store(item, k, why)) fail_at(why, unit, names, items, item, k);
     }
   }
   // A read without items still takes its line, which must exist.
-  if (!any_item && s.peek() == END_OF_FILE) fail_run(Failure::end_of_file, unit);
+  if (!any_item && s.peek() == END_OF_FILE) detail::fail_item(Failure::end_of_file, unit, names, NO_ITEM);
   skip_line(unit);
 }
 

@@ -6,6 +6,7 @@
 //
 //===----------------------------------------------------------------------===//
 #include "input_cursor.hpp"
+#include "read_failure.hpp"
 #include "textio.hpp"
 #include "units_internal.hpp"
 
@@ -35,33 +36,37 @@ void read_a(InputCursor& c, int unit, int w, char* value, int size) {
   for (int i = taken; i < size; ++i) value[i] = ' ';
 }
 
-// Starts the next record of the same read; it must exist.
-void next_record(InputCursor& c, int unit) {
+// Starts the next record of the same read, for item `item`; it must exist.
+void next_record(InputCursor& c, int unit, ItemNames names, int item) {
   skip_line(unit);
-  if (detail::peek(c, unit) == END_OF_FILE) fail_run(Failure::end_of_file, unit);
+  if (detail::peek(c, unit) == END_OF_FILE) detail::fail_item(Failure::end_of_file, unit, names, item);
 }
 
 }  // namespace
 
-void read_layout_list(int unit, LayoutRef layout, std::span<const InItems> items) {
+void read_layout_list(int unit, LayoutRef layout, std::span<const InItems> items,
+                      ItemNames names) {
   if (unit == CONSOLE) detail::console_before_read();
   InputCursor& c = detail::input_cursor(unit);
-  if (detail::peek(c, unit) == END_OF_FILE) fail_run(Failure::end_of_file, unit);
   std::size_t group = 0;  // items[group], element k of it, is the next to fill
   int k = 0;
+  int first = 0;  // item number of element 0 of items[group]
   auto skip_empty = [&] {
     while (group < items.size() && k == items[group].count) {
+      first += items[group].count;
       ++group;
       k = 0;
     }
   };
   skip_empty();
+  if (detail::peek(c, unit) == END_OF_FILE)
+    detail::fail_item(Failure::end_of_file, unit, names, group < items.size() ? 0 : NO_ITEM);
   bool has_field = false;
   int at = 0;
   while (group < items.size()) {
     if (at == layout.count) {  // items remain: the layout starts over on a new record
       if (!has_field) std::abort();  // a layout without A fields cannot take items
-      next_record(c, unit);
+      next_record(c, unit, names, first + k);
       at = 0;
       continue;
     }
@@ -71,7 +76,7 @@ void read_layout_list(int unit, LayoutRef layout, std::span<const InItems> items
         for (int i = 0; i < item.width; ++i) take_column(c, unit);
         break;
       case ItemKind::slash:
-        next_record(c, unit);
+        next_record(c, unit, names, first + k);
         break;
       case ItemKind::char_field:
         has_field = true;

@@ -8,35 +8,25 @@
 //===----------------------------------------------------------------------===//
 #pragma once
 
+#include "line_text.hpp"
 #include "textio.hpp"
 
-#include <array>
-#include <charconv>
-#include <cstddef>
 #include <string_view>
 
 namespace textio {
 
 class Refusal {
  public:
-  Refusal& operator<<(std::string_view text) {
-    const std::size_t n = text.size() < text_.size() - size_ ? text.size() : text_.size() - size_;
-    text.copy(text_.data() + size_, n);
-    size_ += n;
+  template <class T>
+  Refusal& operator<<(const T& value) {
+    text_ << value;
     return *this;
   }
-  Refusal& operator<<(long long value) {
-    std::array<char, 24> digits;
-    const char* end = std::to_chars(digits.data(), digits.data() + digits.size(), value).ptr;
-    return *this << std::string_view(digits.data(), static_cast<std::size_t>(end - digits.data()));
-  }
-  Refusal& operator<<(int value) { return *this << static_cast<long long>(value); }
   [[noreturn]] void refuse() const { refuse_run(text()); }
-  std::string_view text() const { return std::string_view(text_.data(), size_); }
+  std::string_view text() const { return text_.view(); }
 
  private:
-  std::array<char, 300> text_{};
-  std::size_t size_ = 0;
+  LineText text_;
 };
 
 }  // namespace textio

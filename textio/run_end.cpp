@@ -7,6 +7,7 @@
 // async-signal-safe calls.
 //
 //===----------------------------------------------------------------------===//
+#include "read_failure.hpp"
 #include "textio.hpp"
 #include "units.hpp"
 #include "units_internal.hpp"
@@ -22,6 +23,7 @@ namespace textio {
 namespace {
 
 RunEndHook run_end_hook = nullptr;
+FaultNamer fault_namer = nullptr;
 
 struct Cause {
   const char* code;
@@ -45,12 +47,12 @@ Cause cause_of(Failure f) {
 
 // Message text is assembled in a fixed buffer and written in one call.
 struct Message {
-  char text[512];
+  char text[1024];
   std::size_t size = 0;
-  void add(const char* s) {
-    std::size_t n = std::strlen(s);
+  void add(std::string_view s) {
+    std::size_t n = s.size();
     if (n > sizeof text - size) n = sizeof text - size;
-    std::memcpy(text + size, s, n);
+    std::memcpy(text + size, s.data(), n);
     size += n;
   }
 };
@@ -74,7 +76,7 @@ void show_on_stderr(const Message& m) {
 // `- detail` after them when there is one; `name` is the file of the
 // statement, or nullptr.
 Message error_message(const char* code, const char* statement, const char* name, const char* cause,
-                      const char* detail = nullptr) {
+                      std::string_view detail = {}) {
   Message m;
   m.add("\r\nrun-time error ");
   m.add(code);
@@ -88,7 +90,7 @@ Message error_message(const char* code, const char* statement, const char* name,
   m.add("\r\n- ");
   m.add(cause);
   m.add("\r\n");
-  if (detail) {
+  if (!detail.empty()) {
     m.add("- ");
     m.add(detail);
     m.add("\r\n");
@@ -97,7 +99,7 @@ Message error_message(const char* code, const char* statement, const char* name,
 }
 
 [[noreturn]] void fail_with(const char* code, const char* statement, const char* name,
-                            const char* cause, const char* detail = nullptr) {
+                            const char* cause, std::string_view detail = {}) {
   show_on_stderr(error_message(code, statement, name, cause, detail));
   end_run(1);
 }
@@ -125,6 +127,7 @@ void open_standard_descriptors() {
 }  // namespace
 
 void begin_run() {
+  fault_namer = nullptr;
   open_standard_descriptors();
   detail::close_units();
   detail::reset_inputs();
@@ -140,6 +143,8 @@ void begin_run() {
 
 void set_run_end_hook(RunEndHook hook) { run_end_hook = hook; }
 
+void set_fault_namer(FaultNamer namer) { fault_namer = namer; }
+
 void end_run(int status) {
   int failed = detail::flush_units();
   const int not_kept = detail::close_files();
@@ -147,7 +152,9 @@ void end_run(int status) {
   if (failed >= 0) {
     // The last records could not be stored: say so rather than end quietly.
     const Cause c = cause_of(Failure::write_fault);
-    const Message m = error_message(c.code, c.statement, detail::unit_name(failed), c.text);
+    const int error = detail::unit_error(failed);
+    const Message m = error_message(c.code, c.statement, detail::unit_name(failed), c.text,
+                                    error != 0 ? detail::system_reason(error) : "");
     detail::write_stderr(m.text, m.size);
     status = 1;
   }
@@ -176,23 +183,49 @@ void stop_run(int status, std::string_view note) {
 }
 
 void fail_run(Failure failure, int unit) {
-  Cause c = cause_of(failure);
-  fail_with(c.code, c.statement, detail::unit_name(unit), c.text);
+  detail::fail_system(failure, unit, detail::unit_error(unit));
 }
 
 void fail_file(Failure failure, const char* name, const char* detail) {
   Cause c = cause_of(failure);
-  fail_with(c.code, c.statement, name, c.text, detail);
+  fail_with(c.code, c.statement, name, c.text, detail ? detail : "");
 }
 
 void fail_math(MathFault fault) {
+  LineText place;
+  if (fault_namer) fault_namer(fault, place);
   switch (fault) {
-    case MathFault::invalid: fail_with("M6101", "MATH", nullptr, "floating-point error: invalid");
-    case MathFault::divide_by_zero: fail_with("M6103", "MATH", nullptr, "floating-point error: divide by 0");
-    case MathFault::overflow: fail_with("M6104", "MATH", nullptr, "floating-point error: overflow");
+    case MathFault::invalid:
+      fail_with("M6101", "MATH", nullptr, "floating-point error: invalid", place.view());
+    case MathFault::divide_by_zero:
+      fail_with("M6103", "MATH", nullptr, "floating-point error: divide by 0", place.view());
+    case MathFault::overflow:
+      fail_with("M6104", "MATH", nullptr, "floating-point error: overflow", place.view());
   }
-  fail_with("M6101", "MATH", nullptr, "floating-point error: invalid");
+  fail_with("M6101", "MATH", nullptr, "floating-point error: invalid", place.view());
 }
+
+namespace detail {
+
+void fail_unit(Failure why, int unit, std::string_view detail) {
+  Cause c = cause_of(why);
+  fail_with(c.code, c.statement, unit_name(unit), c.text, detail);
+}
+
+void fail_system(Failure why, int unit, int error) {
+  fail_unit(why, unit, error != 0 ? system_reason(error) : "");
+}
+
+const char* system_reason(int error) {
+  // Opened without waiting, a FIFO nobody reads gives ENXIO, whose words
+  // ("No such device or address") would mislead.
+  if (error == ENXIO) return "no program has this FIFO open for reading";
+  // Unlike strerror, a table lookup: no locale, no buffer.
+  const char* words = strerrordesc_np(error);
+  return words ? words : "unknown error";
+}
+
+}  // namespace detail
 
 void refuse_run(std::string_view text) {
   show_on_stderr(line_of(text));

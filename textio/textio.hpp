@@ -8,13 +8,21 @@
 //   stop_run();
 //
 // Failures never return: they show the run-time error message and end the
-// run through end_run, the single exit of both programs.
+// run through end_run, the single exit of both programs. A read failure
+// names its place on one more line, from the names the read gives its items:
+//
+//   read_free(5, names_of_counts(), NEQ, NBARS);
+//
+//   run-time error F6503: READ(KARKp0.DAT)
+//   - invalid integer
+//   - line 2, column 4, "4.0": the number of bars NBARS
 //
 //===----------------------------------------------------------------------===//
 #pragma once
 
 #include "cp866.hpp"
 #include "layout.hpp"
+#include "line_text.hpp"
 #include "values.hpp"
 
 #include <cstddef>
@@ -22,6 +30,7 @@
 #include <initializer_list>
 #include <span>
 #include <string_view>
+#include <type_traits>
 
 namespace textio {
 
@@ -68,6 +77,13 @@ void begin_run();
 
 // The run-time error message of an arithmetic fault; exit status 1.
 [[noreturn]] void fail_math(MathFault fault);
+
+// Names the place of an arithmetic fault ("bar 4: its length is 0") for a
+// line after its message, or leaves `out` empty. Called from the trap
+// handler: it may only read what the run prepared beforehand and use
+// async-signal-safe calls. begin_run forgets the namer.
+using FaultNamer = void (*)(MathFault fault, LineText& out);
+void set_fault_namer(FaultNamer namer);
 
 // Refuses input that the programs cannot analyse: the text (ASCII or CP866)
 // goes to standard error as one line; exit status 1. Files keep their records.
@@ -135,22 +151,49 @@ void write_free(int unit, const V&... items) {
 
 // --- reading ---------------------------------------------------------------
 
-void read_free_list(int unit, std::span<const InItems> items);
+// What a read is reading, named only when it fails: `name` writes the name
+// of item `item` (counted from 0 over all the items of the read, an array by
+// its elements) into `out`, such as "the area of bar 3"; `item` is NO_ITEM
+// for a read without items, which still takes its line. `context` is handed
+// to `name` as it is.
+inline constexpr int NO_ITEM = -1;
+struct ItemNames {
+  void (*name)(const void* context, int item, LineText& out) = nullptr;
+  const void* context = nullptr;
+};
+
+void read_free_list(int unit, std::span<const InItems> items, ItemNames names = {});
 
 // read_free(5, NEQ, NBARS): one free-form read of the listed items.
 template <class... V>
+  requires(!std::is_same_v<std::remove_cvref_t<V>, ItemNames> && ...)
 void read_free(int unit, V&&... items) {
   const InItems list[] = {in_items(items)..., InItems{ValueType::i32, 4, 0, nullptr}};
   read_free_list(unit, std::span<const InItems>(list, sizeof...(V)));
 }
 
-void read_layout_list(int unit, LayoutRef layout, std::span<const InItems> items);
+// read_free(5, names, NEQ, NBARS): the same, with names for its failure.
+template <class... V>
+void read_free(int unit, ItemNames names, V&&... items) {
+  const InItems list[] = {in_items(items)..., InItems{ValueType::i32, 4, 0, nullptr}};
+  read_free_list(unit, std::span<const InItems>(list, sizeof...(V)), names);
+}
+
+void read_layout_list(int unit, LayoutRef layout, std::span<const InItems> items,
+                      ItemNames names = {});
 
 // read_layout(5, TITLE_IN, TITLE): one fixed-column read; A fields only.
 template <class... V>
+  requires(!std::is_same_v<std::remove_cvref_t<V>, ItemNames> && ...)
 void read_layout(int unit, LayoutRef layout, V&&... items) {
   const InItems list[] = {in_items(items)..., InItems{ValueType::i32, 4, 0, nullptr}};
   read_layout_list(unit, layout, std::span<const InItems>(list, sizeof...(V)));
+}
+
+template <class... V>
+void read_layout(int unit, LayoutRef layout, ItemNames names, V&&... items) {
+  const InItems list[] = {in_items(items)..., InItems{ValueType::i32, 4, 0, nullptr}};
+  read_layout_list(unit, layout, std::span<const InItems>(list, sizeof...(V)), names);
 }
 
 }  // namespace textio

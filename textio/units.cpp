@@ -2,11 +2,13 @@
 #include "units.hpp"
 
 #include "output_file.hpp"
+#include "read_failure.hpp"
 #include "textio.hpp"
 #include "units_internal.hpp"
 
 #include <cerrno>
 #include <cstring>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace textio {
@@ -23,6 +25,8 @@ struct Unit {
   bool failed;        // a write failed and was reported: nothing more is stored
   int in_fd;          // an input's file
   const char* name;
+  bool created;       // an input that did not exist and was created empty
+  int error;          // errno of the failure to open or write, 0 if none
   std::size_t used;   // bytes of buf that are whole records
   // Last, so that what a run touches of a unit shares as few pages as may be.
   detail::OutputFile file;  // an output's file
@@ -64,9 +68,11 @@ bool write_all(int fd, const char* data, std::size_t size) {
   return true;
 }
 
-// A write failed: the old file stays as it was, and the unit stores nothing more.
-bool give_up(Unit& u) {
+// A write failed with `error`: the old file stays as it was, and the unit
+// stores nothing more.
+bool give_up(Unit& u, int error) {
   detail::give_up_output(u.file);
+  if (!u.failed) u.error = error;
   u.failed = true;
   u.writable = false;
   return false;
@@ -80,17 +86,19 @@ bool flush_unit(Unit& u) {
     write_all(1, u.buf, size);  // a closed terminal loses only its own text
     return true;
   }
-  if (!u.file.begun && !detail::begin_output(u.file)) return give_up(u);
-  return write_all(detail::output_fd(u.file), u.buf, size) || give_up(u);
+  if (!u.file.begun && !detail::begin_output(u.file)) return give_up(u, errno);
+  return write_all(detail::output_fd(u.file), u.buf, size) || give_up(u, errno);
 }
 
 // Puts an output's new content in place and closes the unit; false when
 // the content could not be put in place.
 bool finish(Unit& u) {
   bool ok = true;
+  int error = 0;
   if (u.kind == Kind::text || u.kind == Kind::binary) {
     if (u.access == Access::write) {
       ok = detail::commit_output(u.file);
+      error = errno;
       detail::close_output(u.file);
     } else {
       ::close(u.in_fd);
@@ -98,7 +106,7 @@ bool finish(Unit& u) {
   }
   u.kind = Kind::closed;
   u.used = 0;
-  if (!ok) give_up(u);
+  if (!ok) give_up(u, error);
   return ok;
 }
 
@@ -123,14 +131,32 @@ void bind(int unit, const char* name, Kind kind, Access access) {
   u.used = 0;
   u.failed = false;
   u.writable = false;
+  u.created = false;
+  u.error = 0;
   u.name = name;
   u.access = access;
   detail::reset_input(unit);
   if (access == Access::read) {
-    u.in_fd = detail::open_input(name);
-    if (u.in_fd < 0) fail_run(Failure::open_fault, unit);
+    u.in_fd = detail::open_input(name, u.created);
+    if (u.in_fd < 0) {
+      u.error = errno;
+      if (!u.created) fail_run(Failure::open_fault, unit);
+      LineText why;
+      why << name << " does not exist, and it cannot be created: " << detail::system_reason(u.error);
+      detail::fail_unit(Failure::open_fault, unit, why.view());
+    }
   } else {
-    if (!detail::open_output(u.file, name)) fail_run(Failure::open_fault, unit);
+    // Opened for reading only, a file keeps why it cannot be written.
+    const bool opened = detail::open_output(u.file, name);
+    u.error = u.file.error;
+    struct stat st;
+    if (!opened && ::lstat(name, &st) != 0) {
+      // The file is not there: the folder takes no new file, or is not there.
+      LineText why;
+      why << name << " cannot be created here: " << detail::system_reason(u.error);
+      detail::fail_unit(Failure::open_fault, unit, why.view());
+    }
+    if (!opened) fail_run(Failure::open_fault, unit);
     u.writable = u.file.writable;
   }
   u.kind = kind;
@@ -212,6 +238,10 @@ const char* unit_name(int unit) {
   Unit& u = unit_at(unit);
   return u.name ? u.name : "?";
 }
+
+bool unit_created(int unit) { return unit >= 1 && unit <= MAX_UNIT && units[unit].created; }
+
+int unit_error(int unit) { return unit >= 1 && unit <= MAX_UNIT ? units[unit].error : 0; }
 
 int flush_units() {
   int failed = -1;

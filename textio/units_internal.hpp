@@ -10,6 +10,12 @@ int input_fd(int unit);
 // Name of the unit's file for messages; "CON" for the console.
 const char* unit_name(int unit);
 
+// The unit's input did not exist when it was opened, and was created empty.
+bool unit_created(int unit);
+
+// errno of the unit's failure to open or to be written, 0 if none.
+int unit_error(int unit);
+
 // Before a keyboard read: ends a pending console line, flushes standard
 // output, and notes that the next console record needs no line break.
 void console_before_read();

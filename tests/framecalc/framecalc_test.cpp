@@ -152,7 +152,10 @@ TEST(ReadModel, WithoutEchoAReadFailureLeavesNoFile) {
   test_support::write_file("KARKp0.DAT", whole.substr(0, whole.find("90")));  // the angles cut off
   const InputPhase quiet = read_in_child(Echo::none);
   EXPECT_EQ(1, quiet.run.status);
-  EXPECT_EQ("\r\nrun-time error F6501: READ(KARKp0.DAT)\r\n- end of file encountered\r\n", quiet.run.err);
+  EXPECT_EQ(
+      "\r\nrun-time error F6501: READ(KARKp0.DAT)\r\n- end of file encountered\r\n"
+      "- the file ends before angle 1 (x-X) of bar 1\r\n",
+      quiet.run.err);
   EXPECT_EQ("", quiet.run.out);
   EXPECT_EQ((std::set<std::string>{"KARKp0.DAT"}), quiet.files);
 }

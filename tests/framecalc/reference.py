@@ -419,7 +419,7 @@ PROMPT = "VVEDITE i and j fo [K]-?"
 def run(model_text, stdin_text):
     """Returns (files, stdout, status); files maps names to bytes."""
     rep, side, db, console = [], [], bytearray(), []
-    state = {"read": False}
+    state = {"read": False, "bar": 0}  # the bar being worked on, named by a fault
 
     def finish(status, fault=None):
         out = ""
@@ -445,7 +445,10 @@ def run(model_text, stdin_text):
         if model_text is None:
             files["KARKp0.DAT"] = b""
         if fault is not None:
-            files["stderr"] = MESSAGES[fault].encode("cp866")
+            # The message's two lines, then the line naming the bar; what it
+            # says of the bar is left to the golden file.
+            place = "- bar %d: " % state["bar"] if state["bar"] else ""
+            files["stderr prefix"] = (MESSAGES[fault] + place).encode("cp866")
         return files, out.encode("cp866"), status
 
     try:
@@ -475,6 +478,7 @@ def run(model_text, stdin_text):
         rep.append(" " * 5 + "MATPИЦA ИHДEKCOB")
         bars, index = [], []
         for b in range(nb):
+            state["bar"] = b + 1
             rad = [f32(f32(a * PI_DEG) / 180.0) for a in angles[9 * b:9 * b + 9]]
             idx = rd.group(12, "int")
             rep.append(" " + "".join(fmt_i(3, v) for v in idx))
@@ -506,6 +510,7 @@ def run(model_text, stdin_text):
         band = {p: 0.0 for p in range(1, MM + 1)}
         mats = []
         for b in range(nb):
+            state["bar"] = b + 1
             K = None  # formed at the bar's first pair
             for I in range(1, 13):
                 NI = index[b][I - 1]
@@ -538,6 +543,7 @@ def run(model_text, stdin_text):
             v = band[position(I, J, JH, NEQ)] if J - I <= JH else 0.0
             rep.append(head + E124(v))
         rep.append("")
+        state["bar"] = 0
         ERRPAR = solve(band, load, NEQ, JH)
         rep.append(" " * 40 + "ИCKOMЫE ПEPEMEЩEHИЯ B ГЛOБ. CИCT. [CM,RAD]")
         rep.append("")
@@ -550,6 +556,7 @@ def run(model_text, stdin_text):
             for k in range(nnodes):
                 db += struct.pack("<f", per_node[k][axis])
         for b in range(nb):
+            state["bar"] = b + 1
             K, cos = bar_matrix(bars[b])
             K = all_coefficients(K)
             u = [load[n - 1] if n else 0.0 for n in index[b]]
@@ -596,6 +603,8 @@ def check(write):
         if write:
             os.makedirs(exp, exist_ok=True)
             for fname, data in files.items():
+                if fname.endswith(" prefix"):
+                    continue  # only the program writes the whole line
                 open(os.path.join(exp, fname), "wb").write(data)
             st = os.path.join(folder, "expected-status")
             if status:
@@ -604,8 +613,13 @@ def check(write):
                 os.remove(st)
             continue
         for fname, data in files.items():
+            prefix = fname.endswith(" prefix")
+            fname = fname.removesuffix(" prefix")
             p = os.path.join(exp, fname)
-            if not os.path.exists(p) or open(p, "rb").read() != data:
+            got = open(p, "rb").read() if os.path.exists(p) else None
+            # A prefix is followed by the rest of its line and nothing else.
+            if got is None or (got[:len(data)] != data if prefix else got != data) or \
+                    (prefix and (not got.endswith(b"\r\n") or b"\r\n" in got[len(data):-2])):
                 print("%s: %s differs from the model" % (name, fname))
                 bad += 1
     return bad

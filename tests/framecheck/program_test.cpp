@@ -127,13 +127,16 @@ TEST(Program, HelpAndArguments) {
   ScratchDir dir;
   Outcome o = run(FRAMECHECK_EXE, {"--help"});
   EXPECT_EQ(0, o.status);
-  for (const char* part : {"usage: framecheck [--json] [--help]", "double precision", "mechanisms",
-                           "reactions", "COS.DAT", "decimal commas", "Exit status"})
+  for (const char* part : {"usage: framecheck [--json] [--help | --version]", "double precision",
+                           "mechanisms", "reactions", "COS.DAT", "decimal commas", "Exit status",
+                           "framecheck(1)", "model-file.md"})
     EXPECT_NE(std::string::npos, o.out.find(part)) << part;
   EXPECT_TRUE(check_support::folder_files(dir.path()).empty());
   o = run(FRAMECHECK_EXE, {"--jsn"});
   EXPECT_EQ(1, o.status);
-  EXPECT_EQ(0u, o.err.find("framecheck: unknown argument '--jsn'"));
+  EXPECT_EQ("framecheck: unknown argument '--jsn'; usage: framecheck [--json] [--help | --version]\r\n",
+            o.err);
+  EXPECT_TRUE(check_support::folder_files(dir.path()).empty());
 }
 
 }  // namespace

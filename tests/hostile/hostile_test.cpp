@@ -77,24 +77,54 @@ std::string quoted(const std::string& text) {
   return std::regex_replace(text, special, R"(\$&)");
 }
 
+// A failure's two lines, and the line after them that names its place.
 std::string failure(const std::string& code, const std::string& statement, const std::string& name,
-                    const std::string& cause) {
+                    const std::string& cause, const std::string& place) {
   return quoted("\r\nrun-time error " + code + ": " + statement + "(" + name + ")\r\n- " + cause +
+                "\r\n- " + place + "\r\n");
+}
+
+std::string end_of_file(const std::string& name, const std::string& place) {
+  return failure("F6501", "READ", name, "end of file encountered", place);
+}
+std::string read_fault(const std::string& name, const std::string& place) {
+  return failure("F6502", "READ", name, "cannot read file", place);
+}
+std::string bad_integer(const std::string& name, const std::string& place) {
+  return failure("F6503", "READ", name, "invalid integer", place);
+}
+std::string out_of_range(const std::string& name, const std::string& place) {
+  return failure("F6504", "READ", name, "value out of range", place);
+}
+std::string bad_real(const std::string& name, const std::string& place) {
+  return failure("F6505", "READ", name, "invalid real", place);
+}
+std::string bad_repeat(const std::string& name, const std::string& place) {
+  return failure("F6506", "READ", name, "invalid repeat count", place);
+}
+std::string open_fault(const std::string& name, const std::string& why) {
+  return failure("F6401", "OPEN", name, "cannot open file", why);
+}
+std::string write_fault(const std::string& name, const std::string& why) {
+  return failure("F6601", "WRITE", name, "cannot write file", why);
+}
+std::string invalid(const std::string& place) {
+  return quoted("\r\nrun-time error M6101: MATH\r\n- floating-point error: invalid\r\n- " + place + "\r\n");
+}
+std::string divide(const std::string& place) {
+  return quoted("\r\nrun-time error M6103: MATH\r\n- floating-point error: divide by 0\r\n- " + place +
                 "\r\n");
 }
 
-std::string end_of_file(const std::string& name) {
-  return failure("F6501", "READ", name, "end of file encountered");
+// The place of a bad value: its line and column, its text, its item.
+std::string at(int line, int column, const std::string& text, const std::string& item) {
+  return "line " + std::to_string(line) + ", column " + std::to_string(column) + ", \"" + text +
+         "\": " + item;
 }
-std::string read_fault(const std::string& name) { return failure("F6502", "READ", name, "cannot read file"); }
-std::string bad_integer(const std::string& name) { return failure("F6503", "READ", name, "invalid integer"); }
-std::string out_of_range(const std::string& name) { return failure("F6504", "READ", name, "value out of range"); }
-std::string bad_real(const std::string& name) { return failure("F6505", "READ", name, "invalid real"); }
-std::string bad_repeat(const std::string& name) { return failure("F6506", "READ", name, "invalid repeat count"); }
-std::string open_fault(const std::string& name) { return failure("F6401", "OPEN", name, "cannot open file"); }
-std::string write_fault(const std::string& name) { return failure("F6601", "WRITE", name, "cannot write file"); }
-const std::string INVALID = quoted("\r\nrun-time error M6101: MATH\r\n- floating-point error: invalid\r\n");
-const std::string DIVIDE = quoted("\r\nrun-time error M6103: MATH\r\n- floating-point error: divide by 0\r\n");
+std::string ends_before(const std::string& item) { return "the file ends before " + item; }
+const std::string TOO_LONG = "line 1 is longer than 16 MiB";
+const std::string OPERATOR_I = "the first number (I) of the operator's answer";
+const std::string OPERATOR_J = "the second number (J) of the operator's answer";
 std::string refusal(const std::string& text) { return quoted(text + "\r\n"); }
 const std::string NOTHING = "";
 
@@ -142,15 +172,33 @@ const std::vector<std::string> PORTAL = {
 };
 const std::string QUERY = "1 18\r\n";
 
-// Line (from 0) of PORTAL where each free-form group starts; group 9 is the
-// record of the middle bar 2.
+// Line (from 0) of PORTAL where each free-form group starts, and the item
+// its first value is read for; group 9 is the record of the middle bar 2.
 struct Group {
   int number;
   int line;
   bool integer;
+  std::string first;
 };
-const Group GROUPS[] = {{2, 1, true},  {3, 2, false},  {4, 3, false},  {5, 4, false}, {6, 5, false},
-                        {7, 6, false}, {8, 10, false}, {9, 12, true}, {10, 15, false}};
+const Group GROUPS[] = {
+    {2, 1, true, "the number of unknowns NEQ"},
+    {3, 2, false, "the modulus of elasticity E of bar 1"},
+    {4, 3, false, "the area A of bar 1"},
+    {5, 4, false, "the shear modulus G of bar 1"},
+    {6, 5, false, "the length L of bar 1"},
+    {7, 6, false, "angle 1 (x-X) of bar 1"},
+    {8, 10, false, "the torsion constant Jt of bar 1"},
+    {9, 12, true, "index number 1 (end 1, translation along X) of bar 2"},
+    {10, 15, false, "the load on unknown 1"},
+};
+// What a cut of PORTAL after each of its lines leaves the reader waiting for.
+const std::string PORTAL_NEXT[] = {
+    "", "the number of unknowns NEQ", GROUPS[1].first, GROUPS[2].first, GROUPS[3].first,
+    GROUPS[4].first, "angle 1 (x-X) of bar 1", "angle 1 (x-X) of bar 2", "angle 1 (x-X) of bar 3",
+    "angle 1 (x-X) of bar 4", GROUPS[6].first,
+    "index number 1 (end 1, translation along X) of bar 1", GROUPS[7].first,
+    "index number 1 (end 1, translation along X) of bar 3",
+    "index number 1 (end 1, translation along X) of bar 4", GROUPS[8].first};
 
 std::string joined(const std::vector<std::string>& lines, std::size_t count) {
   std::string text;
@@ -243,8 +291,11 @@ std::string megabyte(char c) { return std::string(1 << 20, c); }
 std::vector<Row> truncated_files() {
   std::vector<Row> rows;
   for (std::size_t kept = 0; kept <= PORTAL.size(); ++kept) {
+    const std::string place = kept == 0              ? MODEL + " is empty"
+                              : kept < PORTAL.size() ? ends_before(PORTAL_NEXT[kept])
+                                                     : "";
     Row r{"framecalc model cut after line " + std::to_string(kept), Program::framecalc,
-          framecalc_files(joined(PORTAL, kept)), QUERY, 1, end_of_file(MODEL), {MODEL, NODES}};
+          framecalc_files(joined(PORTAL, kept)), QUERY, 1, end_of_file(MODEL, place), {MODEL, NODES}};
     if (kept == PORTAL.size()) {
       r.status = 0;
       r.err = NOTHING;
@@ -255,8 +306,10 @@ std::vector<Row> truncated_files() {
     rows.push_back(r);
   }
   for (std::size_t kept = 0; kept <= TWO_BARS.size(); ++kept) {
+    const std::string place = kept == 0 ? COS_DAT + " is empty"
+                                        : ends_before("coordinate X1 (first end) of bar " + std::to_string(kept));
     Row r{"dircos input cut after line " + std::to_string(kept), Program::dircos,
-          dircos_files(joined(TWO_BARS, kept)), "", 1, end_of_file(COS_DAT), {COS_DAT}};
+          dircos_files(joined(TWO_BARS, kept)), "", 1, end_of_file(COS_DAT, place), {COS_DAT}};
     if (kept == TWO_BARS.size()) {
       r.status = 0;
       r.err = NOTHING;
@@ -268,44 +321,54 @@ std::vector<Row> truncated_files() {
 }
 
 // One bad value at the start of every group of the model; the cause follows
-// from the kind of item the group reads.
+// from the kind of item the group reads, and the message names its line,
+// its text and the item of the group.
 std::vector<Row> bad_values() {
+  using Cause = std::string (*)(const std::string&, const std::string&);
   struct Token {
     std::string text;
     std::string why;
-    std::string integer_cause;  // empty: not tried on integer groups
-    std::string real_cause;     // empty: not tried on real groups
+    Cause integer_cause;  // null: not tried on integer groups
+    Cause real_cause;     // null: not tried on real groups
   };
   const Token tokens[] = {
-      {"x1", "non-numeric text", bad_integer(MODEL), bad_real(MODEL)},
-      {"0*5", "a repeat count of 0", bad_repeat(MODEL), bad_repeat(MODEL)},
-      {"3.4E39", "a value beyond single precision", bad_integer(MODEL), out_of_range(MODEL)},
-      {"-1E40", "a negative value beyond single precision", "", out_of_range(MODEL)},
-      {"6.0", "a decimal point", bad_integer(MODEL), ""},
+      {"x1", "non-numeric text", bad_integer, bad_real},
+      {"0*5", "a repeat count of 0", bad_repeat, bad_repeat},
+      {"3.4E39", "a value beyond single precision", bad_integer, out_of_range},
+      {"-1E40", "a negative value beyond single precision", nullptr, out_of_range},
+      {"6.0", "a decimal point", bad_integer, nullptr},
   };
   std::vector<Row> rows;
   for (const Group& g : GROUPS)
     for (const Token& t : tokens) {
-      const std::string& cause = g.integer ? t.integer_cause : t.real_cause;
-      if (cause.empty()) continue;
+      const Cause cause = g.integer ? t.integer_cause : t.real_cause;
+      if (cause == nullptr) continue;
       rows.push_back({t.why + " in group " + std::to_string(g.number), Program::framecalc,
-                      framecalc_files(portal_with(g.line, t.text)), QUERY, 1, cause, {MODEL, NODES}});
+                      framecalc_files(portal_with(g.line, t.text)), QUERY, 1,
+                      cause(MODEL, at(g.line + 1, 1, t.text, g.first)), {MODEL, NODES}});
     }
   // The range of each kind of integer item.
   const struct {
     std::string why;
     int line;
     std::string value;
-    std::string err;
+    std::string item;
   } ranges[] = {
-      {"index number 32768", 12, "32768", out_of_range(MODEL)},
-      {"index number -32769", 12, "-32769", out_of_range(MODEL)},
-      {"NEQ 2147483648", 1, "2147483648", out_of_range(MODEL)},
-      {"NEQ -2147483649", 1, "-2147483649", out_of_range(MODEL)},
+      {"index number 32768", 12, "32768", GROUPS[7].first},
+      {"index number -32769", 12, "-32769", GROUPS[7].first},
+      {"NEQ 2147483648", 1, "2147483648", GROUPS[0].first},
+      {"NEQ -2147483649", 1, "-2147483649", GROUPS[0].first},
   };
   for (const auto& r : ranges)
     rows.push_back({r.why, Program::framecalc, framecalc_files(portal_with(r.line, r.value)), QUERY,
-                    1, r.err, {MODEL, NODES}});
+                    1, out_of_range(MODEL, at(r.line + 1, 1, r.value, r.item)), {MODEL, NODES}});
+  // A value further on in its line, and one on the second line of its group.
+  rows.push_back({"a letter in the third area", Program::framecalc,
+                  framecalc_files(portal_line(3, "10 10 1O 10")), QUERY, 1,
+                  bad_real(MODEL, at(4, 7, "1O", "the area A of bar 3")), {MODEL, NODES}});
+  rows.push_back({"the title's line given twice shifts every group", Program::framecalc,
+                  framecalc_files("PORTAL\r\n" + joined(PORTAL)), QUERY, 1,
+                  bad_integer(MODEL, at(2, 1, "PORTAL", GROUPS[0].first)), {MODEL, NODES}});
   // dircos: the bar count, then the coordinates of bar 2.
   auto cos_with = [](int line, const std::string& value) {
     std::vector<std::string> lines = TWO_BARS;
@@ -314,6 +377,8 @@ std::vector<Row> bad_values() {
     l = value + (blank == std::string::npos ? "" : l.substr(blank));
     return joined(lines);
   };
+  const std::string count = "the number of bars NBARS";
+  const std::string x1 = "coordinate X1 (first end) of bar 2";
   const struct {
     std::string why;
     int line;
@@ -321,13 +386,14 @@ std::vector<Row> bad_values() {
     std::string err;
     bool report_kept;
   } cos_rows[] = {
-      {"non-numeric bar count", 0, "two", bad_integer(COS_DAT), true},
-      {"bar count 2.0", 0, "2.0", bad_integer(COS_DAT), true},
-      {"bar count 0*2", 0, "0*2", bad_repeat(COS_DAT), true},
-      {"bar count 2147483648", 0, "2147483648", out_of_range(COS_DAT), true},
-      {"non-numeric coordinate", 2, "O", bad_real(COS_DAT), false},
-      {"coordinate 1E39", 2, "1E39", out_of_range(COS_DAT), false},
-      {"coordinate repeat 0", 2, "0*0", bad_repeat(COS_DAT), false},
+      {"non-numeric bar count", 0, "two", bad_integer(COS_DAT, at(1, 1, "two", count)), true},
+      {"bar count 2.0", 0, "2.0", bad_integer(COS_DAT, at(1, 1, "2.0", count)), true},
+      {"bar count 0*2", 0, "0*2", bad_repeat(COS_DAT, at(1, 1, "0*2", count)), true},
+      {"bar count 2147483648", 0, "2147483648", out_of_range(COS_DAT, at(1, 1, "2147483648", count)),
+       true},
+      {"non-numeric coordinate", 2, "O", bad_real(COS_DAT, at(3, 1, "O", x1)), false},
+      {"coordinate 1E39", 2, "1E39", out_of_range(COS_DAT, at(3, 1, "1E39", x1)), false},
+      {"coordinate repeat 0", 2, "0*0", bad_repeat(COS_DAT, at(3, 1, "0*0", x1)), false},
   };
   for (const auto& r : cos_rows) {
     Row row{"dircos " + r.why, Program::dircos, dircos_files(cos_with(r.line, r.value)), "", 1,
@@ -367,12 +433,14 @@ std::vector<Row> counts_and_geometry() {
        refusal("KARKp0.DAT: bar 2, degree of freedom 12: displacement number 19 outside 0..18"),
        {MODEL, NODES}},
       {"a zero-length bar", Program::framecalc, framecalc_files(portal_line(5, "300 0 300 200")),
-       QUERY, 1, DIVIDE, {MODEL, NODES}},
+       QUERY, 1, divide("bar 2: its length is 0"), {MODEL, NODES}},
       {"dircos P2 on P1", Program::dircos,
-       dircos_files(joined({"2", "0 2 0 0 0 1 0 0 0", "1 1 0 2 2 1 3 3 1"})), "", 1, INVALID,
+       dircos_files(joined({"2", "0 2 0 0 0 1 0 0 0", "1 1 0 2 2 1 3 3 1"})), "", 1,
+       invalid("bar 2: its two ends are the same point (length 0)"),
        {COS_DAT}, {{COS_RES, " 2     .1000E+01   .1000E+01   .0000E+00"}}},
       {"dircos P3 on P1", Program::dircos,
-       dircos_files(joined({"2", "0 2 0 0 0 1 0 0 0", "1 1 1 2 2 2 3 4 3"})), "", 1, INVALID,
+       dircos_files(joined({"2", "0 2 0 0 0 1 0 0 0", "1 1 1 2 2 2 3 4 3"})), "", 1,
+       invalid("bar 2: the orientation point is its first end"),
        {COS_DAT}},
       {"dircos bar count 0", Program::dircos, dircos_files("0\r\n"), "", 0, NOTHING, {COS_DAT},
        {{COS_RES, "\r\n", Holds::exactly}}},
@@ -426,7 +494,7 @@ std::vector<Row> capacities() {
        {MODEL, NODES}},
       // 4193639 entries: assembled; the operator's end of input then ends the run.
       {"MM 4193639 is assembled", Program::framecalc, framecalc_files(one_wide_bar(745)), "", 1,
-       end_of_file("CON"), {MODEL, NODES}, {{REPORT, "     JH=745MM=****\r\n"}}},
+       end_of_file("CON", "the console input ends before " + OPERATOR_I), {MODEL, NODES}, {{REPORT, "     JH=745MM=****\r\n"}}},
       {"MM 4198887", Program::framecalc, framecalc_files(one_wide_bar(746)), "1 1\r\n", 1,
        refusal("KARKp0.DAT: half-band width 746 needs 4198887 band entries, more than the 4194304 "
                "that can be stored"),
@@ -446,11 +514,12 @@ std::vector<Row> operator_input() {
       {"operator 1000 1", Program::framecalc, framecalc_files(joined(PORTAL)), "1000 1\r\n", 0,
        NOTHING, {MODEL}, {{REPORT, " I=  1 J=*** [K]=************\r\n"}}},
       {"operator text", Program::framecalc, framecalc_files(joined(PORTAL)), "one two\r\n", 1,
-       bad_integer("CON"), {MODEL, NODES}},
+       bad_integer("CON", "\"one\": " + OPERATOR_I), {MODEL, NODES}},
       {"operator end of input", Program::framecalc, framecalc_files(joined(PORTAL)), "", 1,
-       end_of_file("CON"), {MODEL, NODES}},
+       end_of_file("CON", "the console input ends before " + OPERATOR_I), {MODEL, NODES}},
       {"operator one number then end of input", Program::framecalc,
-       framecalc_files(joined(PORTAL)), "3\r\n", 1, end_of_file("CON"), {MODEL, NODES}},
+       framecalc_files(joined(PORTAL)), "3\r\n", 1,
+       end_of_file("CON", "the console input ends before " + OPERATOR_J), {MODEL, NODES}},
   };
 }
 
@@ -473,42 +542,53 @@ std::vector<Row> hostile_files() {
        framecalc_files(portal_with(2, "21" + megabyte('0') + "E-1048571")), QUERY, 0, NOTHING,
        {MODEL}, {{REPORT, "   .2100E+07   .2100E+07"}}},
       {"a modulus with a megabyte of digits beyond single precision", Program::framecalc,
-       framecalc_files(portal_with(2, "21" + megabyte('0'))), QUERY, 1, out_of_range(MODEL),
+       framecalc_files(portal_with(2, "21" + megabyte('0'))), QUERY, 1,
+       out_of_range(MODEL, at(3, 1, "21" + std::string(38, '0') + "...", GROUPS[1].first)),
        {MODEL, NODES}},
       {"dircos line of one megabyte after the count", Program::dircos,
        dircos_files(joined({"2 " + megabyte('#'), TWO_BARS[1], TWO_BARS[2]})), "", 0, NOTHING,
        {COS_DAT}},
+      {"a model whose name differs in case", Program::framecalc,
+       {{REPORT, " old report\r\n"}, {"KARKP0.DAT", joined(PORTAL)}}, QUERY, 1,
+       end_of_file(MODEL, MODEL + " did not exist; an empty file was created; the folder holds "
+                                  "KARKP0.DAT (names must match in case)"),
+       {REPORT, "KARKP0.DAT"}, {{MODEL, "", Holds::exactly}}},
       {"model that is a directory", Program::framecalc,
-       {{REPORT, " old report\r\n"}, {MODEL, "", Entry::directory}}, QUERY, 1, read_fault(MODEL),
+       {{REPORT, " old report\r\n"}, {MODEL, "", Entry::directory}}, QUERY, 1,
+       read_fault(MODEL, "Is a directory"),
        {REPORT, MODEL}},
       {"COS.DAT that is a directory", Program::dircos,
-       {{COS_RES, " old report\r\n"}, {COS_DAT, "", Entry::directory}}, "", 1, read_fault(COS_DAT),
+       {{COS_RES, " old report\r\n"}, {COS_DAT, "", Entry::directory}}, "", 1,
+       read_fault(COS_DAT, "Is a directory"),
        {COS_RES, COS_DAT}},
       {"report that is a directory", Program::framecalc,
        {{SIDE, " old side file\r\n"}, {MODEL, joined(PORTAL)}, {REPORT, "", Entry::directory}}, QUERY,
-       1, write_fault(REPORT), {SIDE, MODEL, REPORT}},
+       1, write_fault(REPORT, "Is a directory"), {SIDE, MODEL, REPORT}},
       {"side file that is a directory", Program::framecalc,
-       {{MODEL, joined(PORTAL)}, {SIDE, "", Entry::directory}}, QUERY, 1, write_fault(SIDE),
+       {{MODEL, joined(PORTAL)}, {SIDE, "", Entry::directory}}, QUERY, 1,
+       write_fault(SIDE, "Is a directory"),
        {MODEL, SIDE}, {{REPORT, "          PORTAL"}}},
       {"node file on a full device", Program::framecalc,
-       {{MODEL, joined(PORTAL)}, {NODES, "/dev/full", Entry::link}}, QUERY, 1, write_fault(NODES),
+       {{MODEL, joined(PORTAL)}, {NODES, "/dev/full", Entry::link}}, QUERY, 1,
+       write_fault(NODES, "No space left on device"),
        {MODEL}, {{REPORT, PORTAL_REPORT, Holds::exactly}}},
       {"report that cannot be created", Program::framecalc,
        {{MODEL, joined(PORTAL)}, {NODES, "\x01\x00old"}, {REPORT, "no/such/folder/KARK00.RES", Entry::link}},
-       QUERY, 1, open_fault(REPORT), {MODEL, NODES}},
+       QUERY, 1, open_fault(REPORT, "No such file or directory"), {MODEL, NODES}},
       {"COS.RES that is a directory", Program::dircos,
-       {{COS_DAT, joined(TWO_BARS)}, {COS_RES, "", Entry::directory}}, "", 1, write_fault(COS_RES),
+       {{COS_DAT, joined(TWO_BARS)}, {COS_RES, "", Entry::directory}}, "", 1,
+       write_fault(COS_RES, "Is a directory"),
        {COS_DAT, COS_RES}},
       {"COS.RES on a full device", Program::dircos,
        {{COS_DAT, joined(TWO_BARS)}, {COS_RES, "/dev/full", Entry::link}}, "", 1,
-       write_fault(COS_RES), {COS_DAT}},
+       write_fault(COS_RES, "No space left on device"), {COS_DAT}},
       {"COS.RES of 500 bars on a full device", Program::dircos,
        {{COS_DAT, "500\r\n" + joined(std::vector<std::string>(500, TWO_BARS[1]))},
         {COS_RES, "/dev/full", Entry::link}},
-       "", 1, write_fault(COS_RES), {COS_DAT}},
+       "", 1, write_fault(COS_RES, "No space left on device"), {COS_DAT}},
       {"COS.RES that cannot be created", Program::dircos,
        {{COS_DAT, joined(TWO_BARS)}, {COS_RES, "no/such/folder/COS.RES", Entry::link}}, "", 1,
-       open_fault(COS_RES), {COS_DAT}},
+       open_fault(COS_RES, "No such file or directory"), {COS_DAT}},
   };
 }
 
@@ -527,7 +607,8 @@ std::vector<Row> console() {
        .outputs = {{SIDE, PORTAL_SIDE, Holds::exactly}}, .closed = {0, 1, 2}},
       {.what = "framecalc with standard input closed", .program = Program::framecalc,
        .files = framecalc_files(joined(PORTAL)), .typed = QUERY, .status = 1,
-       .err = end_of_file("CON"), .unchanged = {MODEL, NODES},
+       .err = end_of_file("CON", "the console input ends before " + OPERATOR_I),
+       .unchanged = {MODEL, NODES},
        .outputs = {{SIDE, PORTAL_SIDE, Holds::exactly}}, .closed = {0}},
       {.what = "framecalc with standard output closed", .program = Program::framecalc,
        .files = framecalc_files(joined(PORTAL)), .typed = QUERY, .status = 0, .err = NOTHING,
@@ -538,14 +619,14 @@ std::vector<Row> console() {
        .closed = {1}},
       {.what = "operator input from /dev/zero", .program = Program::framecalc,
        .files = framecalc_files(joined(PORTAL)), .typed = "", .status = 1,
-       .err = read_fault("CON"), .unchanged = {MODEL, NODES},
+       .err = read_fault("CON", TOO_LONG), .unchanged = {MODEL, NODES},
        .setup = [] { ::dup2(::open("/dev/zero", O_RDONLY), 0); }},
       {"model that is /dev/zero", Program::framecalc,
        {{MODEL, "/dev/zero", Entry::link}, {REPORT, " old report\r\n"}, {SIDE, " old side file\r\n"}},
-       QUERY, 1, read_fault(MODEL), {MODEL, REPORT, SIDE}},
+       QUERY, 1, read_fault(MODEL, TOO_LONG), {MODEL, REPORT, SIDE}},
       {"COS.DAT that is /dev/zero", Program::dircos,
        {{COS_DAT, "/dev/zero", Entry::link}, {COS_RES, " old report\r\n"}}, "", 1,
-       read_fault(COS_DAT), {COS_DAT, COS_RES}},
+       read_fault(COS_DAT, TOO_LONG), {COS_DAT, COS_RES}},
   };
   // The report that a run cut at the query leaves: the model's echo and the
   // lines before the query's answer.
@@ -561,7 +642,7 @@ std::vector<Row> fifos_and_links() {
   return {
       {"model through a FIFO whose writer closes after a cut model", Program::framecalc,
        framecalc_files_with({MODEL, joined(PORTAL, 5), Entry::fifo_fed}), QUERY, 1,
-       end_of_file(MODEL), {NODES}},
+       end_of_file(MODEL, ends_before(GROUPS[4].first)), {NODES}},
       {"model through a FIFO", Program::framecalc,
        framecalc_files_with({MODEL, joined(PORTAL), Entry::fifo_fed}), QUERY, 0, NOTHING, {},
        {{REPORT, PORTAL_REPORT, Holds::exactly}}},
@@ -571,7 +652,8 @@ std::vector<Row> fifos_and_links() {
       {"report into a FIFO without a reader", Program::framecalc,
        {{MODEL, joined(PORTAL)}, {SIDE, " old side file\r\n"}, {NODES, "\x01\x00old"},
         {REPORT, "", Entry::fifo}},
-       QUERY, 1, open_fault(REPORT), {MODEL, SIDE, NODES, REPORT}},
+       QUERY, 1, open_fault(REPORT, "no program has this FIFO open for reading"),
+       {MODEL, SIDE, NODES, REPORT}},
       {"report that is a link to /dev/null", Program::framecalc,
        {{MODEL, joined(PORTAL)}, {REPORT, "/dev/null", Entry::link}}, QUERY, 0, NOTHING,
        {MODEL, REPORT}, {{SIDE, PORTAL_SIDE, Holds::exactly}, {NODES, PORTAL_NODES, Holds::exactly}}},
@@ -610,33 +692,33 @@ std::vector<Row> cut_writes() {
   };
   return {
       {.what = "report cut by the file size limit", .program = Program::framecalc,
-       .files = in_place, .typed = typed, .status = 1, .err = write_fault(REPORT),
+       .files = in_place, .typed = typed, .status = 1, .err = write_fault(REPORT, "File too large"),
        .unchanged = {MODEL, REPORT},
        .outputs = {{SIDE, side, Holds::exactly}, {NODES, nodes, Holds::exactly}},
        .setup = file_size_limit(10000)},
       {.what = "st_S.DAT cut by the file size limit", .program = Program::framecalc,
-       .files = to_null({REPORT}), .typed = typed, .status = 1, .err = write_fault(SIDE),
+       .files = to_null({REPORT}), .typed = typed, .status = 1, .err = write_fault(SIDE, "File too large"),
        .unchanged = {MODEL, SIDE}, .outputs = {{NODES, nodes, Holds::exactly}},
        .setup = file_size_limit(1000)},
       {.what = "st_DB.DAT cut by the file size limit", .program = Program::framecalc,
-       .files = to_null({REPORT, SIDE}), .typed = typed, .status = 1, .err = write_fault(NODES),
+       .files = to_null({REPORT, SIDE}), .typed = typed, .status = 1, .err = write_fault(NODES, "File too large"),
        .unchanged = {MODEL, NODES}, .setup = file_size_limit(150)},
       {.what = "every output cut by the file size limit", .program = Program::framecalc,
-       .files = in_place, .typed = typed, .status = 1, .err = write_fault(NODES),
+       .files = in_place, .typed = typed, .status = 1, .err = write_fault(NODES, "File too large"),
        .unchanged = {MODEL, REPORT, SIDE, NODES}, .setup = file_size_limit(150)},
       // The echo of 999 bars fills the report's buffer long before the end.
       {.what = "report cut by the file size limit while the model is echoed",
        .program = Program::framecalc, .files = framecalc_files(cantilevers(999)),
-       .typed = "1 1\r\n", .status = 1, .err = write_fault(REPORT),
+       .typed = "1 1\r\n", .status = 1, .err = write_fault(REPORT, "File too large"),
        .unchanged = {MODEL, REPORT, NODES}, .setup = file_size_limit(30000)},
       {.what = "COS.RES cut by the file size limit", .program = Program::dircos,
        .files = dircos_files(joined(TWO_BARS)), .typed = "", .status = 1,
-       .err = write_fault(COS_RES), .unchanged = {COS_DAT, COS_RES},
+       .err = write_fault(COS_RES, "File too large"), .unchanged = {COS_DAT, COS_RES},
        .setup = file_size_limit(300)},
       {.what = "COS.RES of 500 bars cut by the file size limit while it is written",
        .program = Program::dircos,
        .files = dircos_files("500\r\n" + joined(std::vector<std::string>(500, TWO_BARS[1]))),
-       .typed = "", .status = 1, .err = write_fault(COS_RES), .unchanged = {COS_DAT, COS_RES},
+       .typed = "", .status = 1, .err = write_fault(COS_RES, "File too large"), .unchanged = {COS_DAT, COS_RES},
        .setup = file_size_limit(40000)},
   };
 }
@@ -696,11 +778,11 @@ std::vector<Row> frameplot_files() {
   const std::string not_its = "frameplot: KARK00.RES is not the report of st_S.DAT and st_DB.DAT: ";
   std::vector<Row> rows = {
       plot("frameplot st_S.DAT cut", files(side.substr(0, side.find("     0")), nodes, report),
-           end_of_file(SIDE)),
+           end_of_file(SIDE, ends_before("index number 1 of bar 1"))),
       plot("frameplot st_S.DAT with a letter",
            files(side.substr(0, side.rfind(" 4 ")) + " x " + side.substr(side.rfind(" 4 ") + 3),
                  nodes, report),
-           bad_integer(SIDE)),
+           bad_integer(SIDE, at(8, 36, "x", "index number 7 of bar 3"))),
       plot("frameplot st_DB.DAT cut", files(side, nodes.substr(0, 46), report),
            refusal("frameplot: st_DB.DAT holds 46 bytes, but the 4 nodes of st_S.DAT need 50")),
       plot("frameplot st_DB.DAT with the wrong lead word",
@@ -734,12 +816,15 @@ std::vector<Row> frameplot_files() {
   };
   std::vector<Entry> report_folder = files(side, nodes, "");
   report_folder[2] = {REPORT, "", Entry::directory};
-  rows.push_back(plot("frameplot KARK00.RES that is a directory", report_folder, read_fault(REPORT)));
+  rows.push_back(plot("frameplot KARK00.RES that is a directory", report_folder,
+                      read_fault(REPORT, "Is a directory")));
   std::vector<Entry> frame_folder = files(side, nodes, report);
   frame_folder[3] = {"FRAME.SVG", "", Entry::directory};
-  rows.push_back(plot("frameplot FRAME.SVG that is a directory", frame_folder, write_fault("FRAME.SVG")));
+  rows.push_back(plot("frameplot FRAME.SVG that is a directory", frame_folder,
+                      write_fault("FRAME.SVG", "Is a directory")));
   Row top = plot("frameplot --view top", files(side, nodes, report),
-                 refusal("frameplot: no such view; usage: frameplot [--view iso|xy|xz|yz]"));
+                 refusal("frameplot: no such view; usage: frameplot [--view iso|xy|xz|yz] "
+                         "[--help | --version]"));
   top.args = {"--view", "top"};
   rows.push_back(top);
   return rows;
@@ -748,20 +833,20 @@ std::vector<Row> frameplot_files() {
 // framecheck never writes or creates a file, and reads its model twice, so
 // the model must be a regular file.
 std::vector<Row> framecheck_files() {
-  const std::string not_regular = failure("F6502", "READ", MODEL, "cannot read file") +
-                                  quoted("- KARKp0.DAT is not a regular file, and framecheck reads it twice\r\n");
+  const std::string not_regular =
+      read_fault(MODEL, "KARKp0.DAT is not a regular file, and framecheck reads it twice");
   return {
       {"framecheck on a model without COS.DAT", Program::framecheck,
        {{MODEL, example("portal-frame", "KARKp0.DAT")}}, "", 0, NOTHING, {MODEL}},
       {"framecheck on a cut model", Program::framecheck, {{MODEL, joined(PORTAL, 7)}}, "", 1,
-       end_of_file(MODEL), {MODEL}},
+       end_of_file(MODEL, ends_before("angle 1 (x-X) of bar 2")), {MODEL}},
       {"framecheck on a model through a FIFO", Program::framecheck,
        {{MODEL, joined(PORTAL), Entry::fifo_fed}}, "", 1, not_regular, {}},
       {"framecheck on /dev/zero as the model", Program::framecheck,
        {{MODEL, "/dev/zero", Entry::link}}, "", 1, not_regular, {MODEL}},
       {"framecheck on COS.DAT that is /dev/zero", Program::framecheck,
        {{MODEL, example("portal-frame", "KARKp0.DAT")}, {COS_DAT, "/dev/zero", Entry::link}}, "", 1,
-       read_fault(COS_DAT), {MODEL, COS_DAT}},
+       read_fault(COS_DAT, TOO_LONG), {MODEL, COS_DAT}},
   };
 }
 

@@ -11,9 +11,11 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <set>
 #include <string>
 #include <sys/stat.h>
+#include <unistd.h>
 
 using test_support::read_file;
 using test_support::RunResult;
@@ -100,9 +102,89 @@ TEST(RunEnd, ReadFailureNamesTheFile) {
     return 0.0f;
   });
   EXPECT_EQ(1, r.status);
-  EXPECT_EQ("\r\nrun-time error F6501: READ(IN.DAT)\r\n- end of file encountered\r\n", r.err);
+  EXPECT_EQ(
+      "\r\nrun-time error F6501: READ(IN.DAT)\r\n- end of file encountered\r\n"
+      "- IN.DAT did not exist; an empty file was created\r\n",
+      r.err);
   EXPECT_EQ(FIRST, read_file("OUT.RES"));
   EXPECT_TRUE(std::filesystem::exists("IN.DAT"));  // a missing input is created empty
+}
+
+// The place a program names for an arithmetic fault follows the message as
+// one more line; a new run forgets the namer.
+TEST(RunEnd, AnArithmeticFaultNamesItsPlace) {
+  ScratchDir dir;
+  auto namer = [](MathFault fault, LineText& out) {
+    out << "bar 4: " << (fault == MathFault::divide_by_zero ? "its length is 0" : "?");
+  };
+  RunResult r = run_with([&] {
+    set_fault_namer(namer);
+    return 1.0f / zero;
+  });
+  EXPECT_EQ(
+      "\r\nrun-time error M6103: MATH\r\n- floating-point error: divide by 0\r\n- bar 4: its length is 0\r\n",
+      r.err);
+  r = run_with([&] {
+    set_fault_namer(namer);
+    begin_run();
+    return 1.0f / zero;
+  });
+  EXPECT_EQ("\r\nrun-time error M6103: MATH\r\n- floating-point error: divide by 0\r\n", r.err);
+}
+
+// A file that cannot be opened or written: the system's reason follows.
+TEST(RunEnd, OpenAndWriteFailuresSayWhy) {
+  const struct {
+    const char* what;
+    std::function<void()> run;
+    std::string err;
+  } cases[] = {
+      {"an output in a folder that does not exist",
+       [] { open_unit(3, "no/such/OUT.RES", Access::write); },
+       "\r\nrun-time error F6401: OPEN(no/such/OUT.RES)\r\n- cannot open file\r\n"
+       "- no/such/OUT.RES cannot be created here: No such file or directory\r\n"},
+      {"an input that does not exist and cannot be created",
+       [] { open_unit(5, "no/such/IN.DAT", Access::read); },
+       "\r\nrun-time error F6401: OPEN(no/such/IN.DAT)\r\n- cannot open file\r\n"
+       "- no/such/IN.DAT does not exist, and it cannot be created: No such file or directory\r\n"},
+      {"an output in a folder that takes no new file",
+       [] {
+         ::chmod(".", 0555);
+         if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) _exit(126);
+         open_unit(1, "st_S.DAT", Access::write);
+       },
+       "\r\nrun-time error F6401: OPEN(st_S.DAT)\r\n- cannot open file\r\n"
+       "- st_S.DAT cannot be created here: Permission denied\r\n"},
+      {"an output into a FIFO that nobody reads",
+       [] {
+         ::mkfifo("OUT.RES", 0644);
+         open_unit(3, "OUT.RES", Access::write);
+       },
+       "\r\nrun-time error F6401: OPEN(OUT.RES)\r\n- cannot open file\r\n"
+       "- no program has this FIFO open for reading\r\n"},
+      {"an output that is a directory",
+       [] {
+         ::mkdir("OUT.RES", 0755);
+         open_unit(3, "OUT.RES", Access::write);
+         write_layout(3, LINE, 1);
+       },
+       "\r\nrun-time error F6601: WRITE(OUT.RES)\r\n- cannot write file\r\n- Is a directory\r\n"},
+      {"an output on a full device, found when the run ends",
+       [] {
+         open_unit(3, "/dev/full", Access::write);
+         write_layout(3, LINE, 1);
+       },
+       "\r\nrun-time error F6601: WRITE(/dev/full)\r\n- cannot write file\r\n"
+       "- No space left on device\r\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    ScratchDir dir;
+    const RunResult r = test_support::run_in_child(c.run);
+    ::chmod(dir.path().c_str(), 0755);
+    EXPECT_EQ(1, r.status);
+    EXPECT_EQ(c.err, r.err);
+  }
 }
 
 std::set<std::string> names_here() {

@@ -64,13 +64,26 @@ std::optional<std::string> run_end_text(const std::function<void()>& body) {
   return std::nullopt;
 }
 
-// The message that `failure` gives on UNIT bound to the case file.
+// The message that `failure` gives on UNIT bound to the case file: its two
+// lines after the empty one, without a line of place.
 std::string message_of(Failure failure) {
   detail::reset_inputs();
   open_unit(UNIT, FILE_NAME, Access::read);
   std::optional<std::string> text = run_end_text([&] { fail_run(failure, UNIT); });
   return text.value_or("(fail_run returned)");
 }
+
+// The message `failure` gives with the line "- place" after its two lines.
+std::string message_at(Failure failure, const std::string& place) {
+  return message_of(failure) + "- " + place + "\r\n";
+}
+
+// Names items "item N" and a read without items "the line of no items".
+void name_for_test(const void*, int item, LineText& out) {
+  if (item == NO_ITEM) out << "the line of no items";
+  else out << "item " << item;
+}
+constexpr ItemNames TEST_NAMES = {name_for_test, nullptr};
 
 class Reader : public testing::Test {
  protected:
@@ -283,66 +296,134 @@ TEST_F(Reader, RealsRoundLikeStrtof) {
 }
 
 struct FailCase {
-  const char* content;
+  std::string content;
   const char* kinds;
   Failure failure;
+  const char* place;  // the line after the two of the message
 };
 
+// Every failure of a free-form read, and the place its message names: the
+// line, the column (bytes, from 1) and the text of the value with the item
+// it was read for, or what the read still needed when the file ended.
 TEST_F(Reader, FreeFormFailures) {
   const FailCase cases[] = {
-      {"2.0\n", "i", Failure::bad_integer},
-      {"1e5\n", "i", Failure::bad_integer},
-      {"12a\n", "i", Failure::bad_integer},
-      {"-\n", "i", Failure::bad_integer},
-      {"1 2x\n", "ii", Failure::bad_integer},
-      {"-1*5\n", "i", Failure::bad_integer},
-      {"2*1.5\n", "if", Failure::bad_integer},
-      {"2147483648\n", "i", Failure::out_of_range},
-      {"-2147483649\n", "i", Failure::out_of_range},
-      {"99999999999999999999999\n", "i", Failure::out_of_range},
-      {"32768\n", "h", Failure::out_of_range},
-      {"-32769\n", "h", Failure::out_of_range},
-      {"abc\n", "f", Failure::bad_real},
-      {"nan\n", "f", Failure::bad_real},
-      {"inf\n", "f", Failure::bad_real},
-      {"0x1p3\n", "f", Failure::bad_real},
-      {"1e\n", "f", Failure::bad_real},
-      {"1e+\n", "f", Failure::bad_real},
-      {".\n", "f", Failure::bad_real},
-      {"1.2.3\n", "f", Failure::bad_real},
-      {"--1\n", "f", Failure::bad_real},
-      {"1+5\n", "f", Failure::bad_real},
-      {"-1*5\n", "f", Failure::bad_real},
-      {"2**5\n", "f", Failure::bad_real},
-      {"1e39\n", "f", Failure::out_of_range},
-      {"-3.5e38\n", "f", Failure::out_of_range},
-      {"3.40282357e38\n", "f", Failure::out_of_range},
-      {"1e99999999999999999999\n", "f", Failure::out_of_range},
-      {"0*5\n", "i", Failure::bad_repeat},
-      {"00*\n", "f", Failure::bad_repeat},
-      {"", "i", Failure::end_of_file},
-      {"\n\n  \n", "i", Failure::end_of_file},
-      {"1 2\n", "iii", Failure::end_of_file},
-      {"1,", "ii", Failure::end_of_file},
-      {"", "", Failure::end_of_file},
+      {"2.0\n", "i", Failure::bad_integer, R"(line 1, column 1, "2.0": item 0)"},
+      {"1e5\n", "i", Failure::bad_integer, R"(line 1, column 1, "1e5": item 0)"},
+      {"12a\n", "i", Failure::bad_integer, R"(line 1, column 1, "12a": item 0)"},
+      {"-\n", "i", Failure::bad_integer, R"(line 1, column 1, "-": item 0)"},
+      {"1 2x\n", "ii", Failure::bad_integer, R"(line 1, column 3, "2x": item 1)"},
+      {"-1*5\n", "i", Failure::bad_integer, R"(line 1, column 1, "-1*5": item 0)"},
+      {"7 2*1.5\n", "iif", Failure::bad_integer, R"(line 1, column 3, "2*1.5": item 1)"},
+      {"2147483648\n", "i", Failure::out_of_range, R"(line 1, column 1, "2147483648": item 0)"},
+      {"-2147483649\n", "i", Failure::out_of_range, R"(line 1, column 1, "-2147483649": item 0)"},
+      {"99999999999999999999999\n", "i", Failure::out_of_range,
+       R"(line 1, column 1, "99999999999999999999999": item 0)"},
+      {"32768\n", "h", Failure::out_of_range, R"(line 1, column 1, "32768": item 0)"},
+      {"-32769\n", "h", Failure::out_of_range, R"(line 1, column 1, "-32769": item 0)"},
+      {"abc\n", "f", Failure::bad_real, R"(line 1, column 1, "abc": item 0)"},
+      {"nan\n", "f", Failure::bad_real, R"(line 1, column 1, "nan": item 0)"},
+      {"inf\n", "f", Failure::bad_real, R"(line 1, column 1, "inf": item 0)"},
+      {"0x1p3\n", "f", Failure::bad_real, R"(line 1, column 1, "0x1p3": item 0)"},
+      {"1e\n", "f", Failure::bad_real, R"(line 1, column 1, "1e": item 0)"},
+      {"1e+\n", "f", Failure::bad_real, R"(line 1, column 1, "1e+": item 0)"},
+      {".\n", "f", Failure::bad_real, R"(line 1, column 1, ".": item 0)"},
+      {"1.2.3\n", "f", Failure::bad_real, R"(line 1, column 1, "1.2.3": item 0)"},
+      {"--1\n", "f", Failure::bad_real, R"(line 1, column 1, "--1": item 0)"},
+      {"1+5\n", "f", Failure::bad_real, R"(line 1, column 1, "1+5": item 0)"},
+      {"-1*5\n", "f", Failure::bad_real, R"(line 1, column 1, "-1*5": item 0)"},
+      {"2**5\n", "f", Failure::bad_real, R"(line 1, column 1, "2**5": item 0)"},
+      {"1e39\n", "f", Failure::out_of_range, R"(line 1, column 1, "1e39": item 0)"},
+      {"-3.5e38\n", "f", Failure::out_of_range, R"(line 1, column 1, "-3.5e38": item 0)"},
+      {"3.40282357e38\n", "f", Failure::out_of_range, R"(line 1, column 1, "3.40282357e38": item 0)"},
+      {"1e99999999999999999999\n", "f", Failure::out_of_range,
+       R"(line 1, column 1, "1e99999999999999999999": item 0)"},
+      {"0*5\n", "i", Failure::bad_repeat, R"(line 1, column 1, "0*5": item 0)"},
+      {"00*\n", "f", Failure::bad_repeat, R"(line 1, column 1, "00*": item 0)"},
+      {"", "i", Failure::end_of_file, "reader_case.dat is empty"},
+      {"\n\n  \n", "i", Failure::end_of_file, "the file ends before item 0"},
+      {"1 2\n", "iii", Failure::end_of_file, "the file ends before item 2"},
+      {"1,", "ii", Failure::end_of_file, "the file ends before item 1"},
+      {"", "", Failure::end_of_file, "reader_case.dat is empty"},
+      // Lines and columns: line ends of every kind, blanks, tabs and a lone
+      // CR before the value, a value at the end of a long line.
+      {"1 2\r\n\r\n 3,, x5\r\n", "fffff", Failure::bad_real, R"(line 3, column 6, "x5": item 4)"},
+      {"1\t \r4,y\n", "fff", Failure::bad_real, R"(line 1, column 7, "y": item 2)"},
+      {"\n\n\n2 3.\n", "ii", Failure::bad_integer, R"(line 4, column 3, "3.": item 1)"},
+      {std::string(300, ' ') + "q\n", "f", Failure::bad_real,
+       R"(line 1, column 301, "q": item 0)"},
+      // The text as it stands: ended by a slash or comma, control bytes
+      // shown as ?, a long value shortened.
+      {"12x/3\n", "i", Failure::bad_integer, R"(line 1, column 1, "12x": item 0)"},
+      {"5 1\x01\x7f\xa0,2\n", "ii", Failure::bad_integer, "line 1, column 3, \"1??\xa0\": item 1"},
+      {"1234567890123456789012345678901234567890123\n", "h", Failure::out_of_range,
+       R"(line 1, column 1, "1234567890123456789012345678901234567890...": item 0)"},
   };
   for (const FailCase& c : cases) {
     SCOPED_TRACE(testing::Message() << '"' << c.content << "\" into " << c.kinds);
     load(c.content);
     Items items(c.kinds);
-    std::optional<std::string> text = run_end_text([&] { read_free_list(UNIT, items.list); });
+    std::optional<std::string> text =
+        run_end_text([&] { read_free_list(UNIT, items.list, TEST_NAMES); });
     ASSERT_TRUE(text.has_value()) << "the read returned";
-    EXPECT_EQ(message_of(c.failure), *text);
+    EXPECT_EQ(message_at(c.failure, c.place), *text);
   }
+}
+
+// Without names the place is the line and column, or the line the file ends on.
+TEST_F(Reader, FailuresOfAReadWithoutNames) {
+  load("1 2\n3 z\n");
+  std::array<float, 4> v{};
+  EXPECT_EQ(message_at(Failure::bad_real, R"(line 2, column 3, "z")"),
+            run_end_text([&] { read_free(UNIT, std::span<float>(v)); }));
+  load("1 2\n\n");
+  EXPECT_EQ(message_at(Failure::end_of_file, "the file ends at line 3"),
+            run_end_text([&] { read_free(UNIT, std::span<float>(v)); }));
+}
+
+// A bad value that the buffer edge cuts is quoted whole: its first bytes
+// are kept aside when the buffer is refilled.
+TEST_F(Reader, ValueCutByTheBufferEdgeIsQuotedWhole) {
+  const std::string value = "12.5e1x";
+  for (int cut = 1; cut < static_cast<int>(value.size()); ++cut) {
+    SCOPED_TRACE(cut);
+    load(std::string(65536 - cut, ' ') + value + "\n");
+    float f = 0;
+    const std::string place = "line 1, column " + std::to_string(65537 - cut) + ", \"12.5e1x\": item 0";
+    EXPECT_EQ(message_at(Failure::bad_real, place),
+              run_end_text([&] { read_free(UNIT, TEST_NAMES, f); }));
+  }
+  // Longer than the quote: its first 40 bytes, wherever the edge falls.
+  load(std::string(65530, ' ') + std::string(100000, '7') + "x\n");
+  float f = 0;
+  EXPECT_EQ(message_at(Failure::bad_real, "line 1, column 65531, \"" + std::string(40, '7') +
+                                              "...\": item 0"),
+            run_end_text([&] { read_free(UNIT, TEST_NAMES, f); }));
 }
 
 TEST_F(Reader, ReadWithoutItemsAfterTheLastLineFails) {
   load("5\n");
   Items none("");
   read_free_list(UNIT, none.list);
-  std::optional<std::string> text = run_end_text([&] { read_free_list(UNIT, none.list); });
+  std::optional<std::string> text = run_end_text([&] { read_free_list(UNIT, none.list, TEST_NAMES); });
   ASSERT_TRUE(text.has_value());
-  EXPECT_EQ(message_of(Failure::end_of_file), *text);
+  EXPECT_EQ(message_at(Failure::end_of_file, "the file ends before the line of no items"), *text);
+}
+
+// A missing input is created empty; its first read says so, and names a
+// file whose name differs only in case, the one likely meant.
+TEST_F(Reader, AMissingInputCreatedEmptySaysSo) {
+  const std::string head = "\r\nrun-time error F6501: READ(MODEL.DAT)\r\n- end of file encountered\r\n";
+  const std::string created = "- MODEL.DAT did not exist; an empty file was created";
+  std::int32_t n = 0;
+  detail::reset_inputs();
+  open_unit(UNIT, "MODEL.DAT", Access::read);
+  EXPECT_EQ(head + created + "\r\n", run_end_text([&] { read_free(UNIT, TEST_NAMES, n); }));
+  ::unlink("MODEL.DAT");
+  std::fclose(std::fopen("Model.dat", "wb"));
+  detail::reset_inputs();
+  open_unit(UNIT, "MODEL.DAT", Access::read);
+  EXPECT_EQ(head + created + "; the folder holds Model.dat (names must match in case)\r\n",
+            run_end_text([&] { read_free(UNIT, TEST_NAMES, n); }));
 }
 
 TEST_F(Reader, DirectoryIsAReadFault) {
@@ -355,7 +436,7 @@ TEST_F(Reader, DirectoryIsAReadFault) {
   ASSERT_TRUE(text.has_value());
   open_unit(UNIT, dir, Access::read);
   std::optional<std::string> want = run_end_text([&] { fail_run(Failure::read_fault, UNIT); });
-  EXPECT_EQ(want, text);
+  EXPECT_EQ(want.value_or("") + "- Is a directory\r\n", text);
   ::rmdir(dir);
 }
 
@@ -429,7 +510,8 @@ TEST_F(Reader, RecordsEndAt16MiB) {
       else read_free(UNIT, n);
     });
     if (c.fails) {
-      EXPECT_EQ(message_of(Failure::read_fault), text.value_or("(no failure)"));
+      EXPECT_EQ(message_at(Failure::read_fault, "line 1 is longer than 16 MiB"),
+                text.value_or("(no failure)"));
       continue;
     }
     EXPECT_FALSE(text.has_value()) << *text;
@@ -445,7 +527,9 @@ TEST_F(Reader, DevZeroEndsWithAReadFault) {
   std::optional<std::string> text = run_end_text([&] { read_free(UNIT, n); });
   ASSERT_TRUE(text.has_value());
   open_unit(UNIT, "/dev/zero", Access::read);
-  EXPECT_EQ(run_end_text([&] { fail_run(Failure::read_fault, UNIT); }), text);
+  EXPECT_EQ(run_end_text([&] { fail_run(Failure::read_fault, UNIT); }).value_or("") +
+                "- line 1 is longer than 16 MiB\r\n",
+            text);
 }
 
 TEST_F(Reader, CrLfSplitByTheBufferEdge) {
@@ -559,12 +643,23 @@ TEST_F(Reader, TitleRecords) {
 }
 
 TEST_F(Reader, TitleAtEndOfFile) {
-  load("");
-  Title title{};
-  std::optional<std::string> text =
-      run_end_text([&] { read_layout(UNIT, TITLE_IN, std::span<std::array<char, 4>>(title)); });
-  ASSERT_TRUE(text.has_value());
-  EXPECT_EQ(message_of(Failure::end_of_file), *text);
+  const struct {
+    std::string content;
+    std::string place;
+  } cases[] = {
+      {"", "reader_case.dat is empty"},
+      {"5\n", "the file ends before item 0"},
+  };
+  for (const auto& c : cases) {
+    load(c.content);
+    std::int32_t n = 0;
+    if (!c.content.empty()) read_free(UNIT, n);
+    Title title{};
+    std::optional<std::string> text = run_end_text(
+        [&] { read_layout(UNIT, TITLE_IN, TEST_NAMES, std::span<std::array<char, 4>>(title)); });
+    ASSERT_TRUE(text.has_value());
+    EXPECT_EQ(message_at(Failure::end_of_file, c.place), *text);
+  }
 }
 
 TEST_F(Reader, FieldWidthAgainstItemSize) {
