@@ -11,6 +11,13 @@
 namespace textio::detail {
 namespace {
 
+// What makes the temporaries' names differ: this process, and a count.
+struct TemporaryNames {
+  unsigned pid;  // 0 until the run's first temporary
+  unsigned counter;
+};
+TemporaryNames names;
+
 // Appends `text` to the string at `out` of `used` bytes; false if it does
 // not fit.
 bool append(char* out, std::size_t& used, const char* text, std::size_t size) {
@@ -21,12 +28,19 @@ bool append(char* out, std::size_t& used, const char* text, std::size_t size) {
   return true;
 }
 
+// `name` as the file the temporary replaces; empty when it is too long.
+std::size_t set_target(const char* name, char* target) {
+  std::size_t used = 0;
+  target[0] = '\0';
+  append(target, used, name, std::strlen(name));
+  return used;
+}
+
 // The file a chain of symbolic links ends in; `name` itself when it is none
 // (or the chain cannot be followed: the rename then replaces the link).
 void follow_links(const char* name, char* target) {
-  std::size_t used = 0;
-  target[0] = '\0';
-  if (!append(target, used, name, std::strlen(name))) return;
+  std::size_t used = set_target(name, target);
+  if (used == 0) return;
   for (int hop = 0; hop < 40; ++hop) {
     struct stat st;
     if (::lstat(target, &st) != 0 || !S_ISLNK(st.st_mode)) return;
@@ -50,12 +64,13 @@ void follow_links(const char* name, char* target) {
 // ".NAME.XXXXXX" in the folder of `target`; the letters change with every
 // call, so a name already taken is followed by another.
 bool temporary_name(const char* target, char* temp) {
-  static unsigned counter = 0;
   const std::size_t size = std::strlen(target);
   std::size_t base = size;
   while (base > 0 && target[base - 1] != '/') --base;
   static constexpr char LETTERS[] = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
-  unsigned v = static_cast<unsigned>(::getpid()) * 2654435761u + ++counter * 40503u;
+  // The process id once per run: a harness forks between runs.
+  if (names.pid == 0) names.pid = static_cast<unsigned>(::getpid());
+  unsigned v = names.pid * 2654435761u + ++names.counter * 40503u;
   char tail[8] = {'.'};
   for (int k = 1; k <= 6; ++k, v /= 62) tail[k] = LETTERS[v % 62];
   std::size_t used = 0;
@@ -69,19 +84,35 @@ bool temporary_name(const char* target, char* temp) {
 bool open_output(OutputFile& f, const char* name) {
   close_output(f);
   // Without O_NONBLOCK a FIFO that nobody reads would hang the open; with
-  // it, that FIFO is a failure to open.
-  int fd = ::open(name, O_WRONLY | O_CREAT | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666);
+  // it, that FIFO is a failure to open. The name is opened as it stands
+  // first: only a symbolic link (ELOOP) needs the links followed, so a plain
+  // file is never looked up twice.
+  constexpr int WRITE = O_WRONLY | O_CREAT | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
+  constexpr int READ = O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
+  int not_link = O_NOFOLLOW;
+  int fd = ::open(name, WRITE | not_link, 0666);
+  if (fd < 0 && errno == ELOOP) {
+    not_link = 0;
+    fd = ::open(name, WRITE, 0666);
+  }
   f.writable = fd >= 0;
   if (fd < 0) {
     if (errno == ENXIO) return false;
-    fd = ::open(name, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    fd = ::open(name, READ | not_link);
+    if (fd < 0 && errno == ELOOP && not_link != 0) {
+      not_link = 0;
+      fd = ::open(name, READ);
+    }
     if (fd < 0) return false;
   }
   struct stat st {};
   f.regular = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
   f.mode = static_cast<unsigned>(st.st_mode) & 07777u;
   if (f.regular) {
-    follow_links(name, f.paths);
+    if (not_link != 0)
+      set_target(name, f.paths);
+    else
+      follow_links(name, f.paths);
     f.temp_at = static_cast<int>(std::strlen(f.paths)) + 1;
   } else {
     // Writes to a FIFO or a device wait as usual once it is open.
@@ -102,9 +133,13 @@ bool begin_output(OutputFile& f) {
       errno = ENAMETOOLONG;
       break;
     }
-    const int fd = ::open(f.paths + f.temp_at, O_WRONLY | O_CREAT | O_EXCL | O_NOCTTY | O_CLOEXEC, 0600);
+    // Created with the old file's bits, which the umask or a default ACL of
+    // the folder may narrow: only then are they set again.
+    const int fd = ::open(f.paths + f.temp_at, O_WRONLY | O_CREAT | O_EXCL | O_NOCTTY | O_CLOEXEC,
+                          f.mode & 0777u);
     if (fd >= 0) {
-      ::fchmod(fd, f.mode);
+      struct stat st {};
+      if (::fstat(fd, &st) != 0 || (static_cast<unsigned>(st.st_mode) & 07777u) != f.mode) ::fchmod(fd, f.mode);
       f.temp_fd = fd;
       f.has_temp = true;
       return true;
@@ -141,6 +176,8 @@ void close_output(OutputFile& f) {
   f.regular = false;
   f.begun = false;
 }
+
+void forget_temporary_names() { names.pid = 0; }
 
 int open_input(const char* name) {
   int fd = ::open(name, O_RDONLY | O_NOCTTY | O_CLOEXEC);

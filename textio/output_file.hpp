@@ -58,6 +58,10 @@ bool commit_output(OutputFile& f);
 // Closes the file; a temporary still there (never committed) is removed.
 void close_output(OutputFile& f);
 
+// A new run, perhaps in a child forked after the last one: its process id
+// is taken again for the temporaries' names.
+void forget_temporary_names();
+
 // Opens `name` for reading only; a missing file is created empty first.
 // Returns the descriptor, or -1.
 int open_input(const char* name);

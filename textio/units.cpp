@@ -249,6 +249,7 @@ void close_units() {
   open_units = 0;
   console_needs_break = false;
   console_line_open = false;
+  detail::forget_temporary_names();
 }
 
 void write_stderr(const char* text, std::size_t size) { write_all(2, text, size); }
