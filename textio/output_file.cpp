@@ -11,13 +11,6 @@
 namespace textio::detail {
 namespace {
 
-// What makes the temporaries' names differ: this process, and a count.
-struct TemporaryNames {
-  unsigned pid;  // 0 until the run's first temporary
-  unsigned counter;
-};
-TemporaryNames names;
-
 // Appends `text` to the string at `out` of `used` bytes; false if it does
 // not fit.
 bool append(char* out, std::size_t& used, const char* text, std::size_t size) {
@@ -63,12 +56,11 @@ void follow_links(const char* name, char* target) {
 
 // ".NAME.XXXXXX" in the folder of `target`; the letters change with every
 // call, so a name already taken is followed by another.
-bool temporary_name(const char* target, char* temp) {
+bool temporary_name(const char* target, char* temp, TemporaryNames& names) {
   const std::size_t size = std::strlen(target);
   std::size_t base = size;
   while (base > 0 && target[base - 1] != '/') --base;
   static constexpr char LETTERS[] = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
-  // The process id once per run: a harness forks between runs.
   if (names.pid == 0) names.pid = static_cast<unsigned>(::getpid());
   unsigned v = names.pid * 2654435761u + ++names.counter * 40503u;
   char tail[8] = {'.'};
@@ -81,8 +73,9 @@ bool temporary_name(const char* target, char* temp) {
 
 }  // namespace
 
-bool open_output(OutputFile& f, const char* name) {
+bool open_output(OutputFile& f, const char* name, char* paths) {
   close_output(f);
+  f.paths = paths;
   // Without O_NONBLOCK a FIFO that nobody reads would hang the open; with
   // it, that FIFO is a failure to open. The name is opened as it stands
   // first: only a symbolic link (ELOOP) needs the links followed, so a plain
@@ -124,12 +117,16 @@ bool open_output(OutputFile& f, const char* name) {
   return true;
 }
 
-bool begin_output(OutputFile& f) {
+// The target, then the temporary: ".", the target's base name, "." and six
+// letters more than the target.
+int names_size(const OutputFile& f) { return f.regular ? 2 * f.temp_at + 8 : 0; }
+
+bool begin_output(OutputFile& f, TemporaryNames& names) {
   f.begun = true;
   if (!f.regular) return true;
   errno = EEXIST;
   for (int attempt = 0; attempt < 100 && errno == EEXIST; ++attempt) {
-    if (!temporary_name(f.paths, f.paths + f.temp_at)) {
+    if (!temporary_name(f.paths, f.paths + f.temp_at, names)) {
       errno = ENAMETOOLONG;
       break;
     }
@@ -176,8 +173,6 @@ void close_output(OutputFile& f) {
   f.regular = false;
   f.begun = false;
 }
-
-void forget_temporary_names() { names.pid = 0; }
 
 int open_input(const char* name) {
   int fd = ::open(name, O_RDONLY | O_NOCTTY | O_CLOEXEC);
