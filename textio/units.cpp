@@ -31,11 +31,12 @@ struct Unit {
 // An output's names, then its records: a small output touches one page.
 constexpr std::size_t STORAGE_SIZE = (detail::NAMES_SIZE + 64 + BUFFER_SIZE + 4095) / 4096 * 4096;
 
-// Everything a run touches of the unit table lies together: the units, the
-// run's state, then the storage of each unit, where what a unit uses comes
-// first, so the console's records share the units' page. Each storage
-// begins as far into a page as the first.
-struct alignas(4096) UnitTable {
+// What a run touches of the unit table lies together: each unit's storage,
+// where what the unit uses comes first, then the units and the run's state.
+// Unaligned, the console's records share a page with the statics before the
+// table, and the units' fields one with those after it.
+struct UnitTable {
+  char storage[MAX_UNIT + 1][STORAGE_SIZE];
   Unit units[MAX_UNIT + 1];
   // Bit k: unit k is not closed. Closing and flushing visit only those, so
   // the pages of units a program never uses stay untouched.
@@ -44,7 +45,6 @@ struct alignas(4096) UnitTable {
   bool console_needs_break;
   bool console_line_open;
   detail::TemporaryNames names;
-  char storage[MAX_UNIT + 1][STORAGE_SIZE];
 };
 
 UnitTable table;
