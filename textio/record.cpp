@@ -91,7 +91,7 @@ struct Writer {
 
   // All repeats of data descriptor `it`, each taking the next value; false
   // when the values ran out first.
-  [[gnu::noinline]] bool data(const Item& it) {
+  bool data(const Item& it) {
     const int w = it.width;
     for (int r = it.repeat; r > 0;) {
       if (!more()) return false;
