@@ -172,7 +172,15 @@ void back(float* x, const float* B, int NEQ, int JH) {
     const float* diag = next_row - 1 - w;
     const double r = 1.0 / static_cast<double>(diag[0]);
     double sigma = 0.0;
-    for (int c = 1; c <= w; ++c) sigma += static_cast<double>(diag[c]) * static_cast<double>(x[k - 1 + c]);
+    int c = 1;
+    // Two products formed side by side, added one after the other.
+    for (; c < w; c += 2) {
+      const double p1 = static_cast<double>(diag[c]) * static_cast<double>(x[k - 1 + c]);
+      const double p2 = static_cast<double>(diag[c + 1]) * static_cast<double>(x[k + c]);
+      sigma += p1;
+      sigma += p2;
+    }
+    if (c == w) sigma += static_cast<double>(diag[c]) * static_cast<double>(x[k - 1 + c]);
     x[k - 1] = static_cast<float>((static_cast<double>(x[k - 1]) - sigma) * r);
     next_row = diag;
   }
