@@ -27,7 +27,7 @@ Model model;  // far too large for the stack
 int main(int argc, char** argv) {
   const int repeats = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
   textio::begin_run();
-  textio::open_unit(MODEL_UNIT, "KARKp0.DAT");
+  textio::open_unit(MODEL_UNIT, "KARKp0.DAT", textio::Access::read);
   read_model(model, Echo::none);
   (void)check_index_matrix(model.JH, model.LAST_BAR_MAX, model.INDEX, model.NBARS);
   const std::int64_t MM = band_entries(model.NEQ, model.JH);

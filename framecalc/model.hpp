@@ -10,11 +10,29 @@
 #include "stiffness.hpp"
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <type_traits>
 
+// A small model touches only the start of each array: every array begins a
+// page of its own, so that start is one page, not two; the scalars come
+// last, beside the statics that follow the model.
+inline constexpr std::size_t MODEL_PAGE = 4096;
+
 struct Model {
-  std::array<std::array<char, 4>, 20> TITLE;  // first 80 columns of the model file
+  alignas(MODEL_PAGE) BarTable BARS;       // EMOD, AREA, GMOD, BLEN, ANGLE, BARCOS, SECT
+  alignas(MODEL_PAGE) IndexMatrix INDEX;   // entry (K, I) is element 12*(I-1)+K
+
+  alignas(MODEL_PAGE) LoadVector LOAD;  // loads as read; displacements after solve_band
+  alignas(MODEL_PAGE) BandMatrix BAND;  // global stiffness matrix, upper band
+
+  alignas(MODEL_PAGE) NodeNumbers NODE_NUM_X;
+  alignas(MODEL_PAGE) NodeNumbers NODE_NUM_Y;
+  alignas(MODEL_PAGE) NodeNumbers NODE_NUM_Z;
+  alignas(MODEL_PAGE) std::array<float, 3 * MAX_NODES> NODE_XYZ;   // X, Y, Z of node 1, then node 2, ...
+  alignas(MODEL_PAGE) std::array<float, 3 * MAX_NODES> AXIS_DISP;  // X of all nodes, then Y, then Z
+
+  alignas(MODEL_PAGE) std::array<std::array<char, 4>, 20> TITLE;  // first 80 columns of the model file
   std::int32_t NEQ;           // unknown displacements
   std::int32_t NBARS;         // bars
   std::int32_t JH;            // half-band width
@@ -28,18 +46,6 @@ struct Model {
   std::int32_t J;             // operator's column number
 
   BarWork WORK;  // KBAR, UBAR, FBAR of the bar being reported
-
-  BarTable BARS;      // EMOD, AREA, GMOD, BLEN, ANGLE, BARCOS, SECT
-  IndexMatrix INDEX;  // entry (K, I) is element 12*(I-1)+K
-
-  LoadVector LOAD;  // loads as read; displacements after solve_band
-  BandMatrix BAND;  // global stiffness matrix, upper band
-
-  NodeNumbers NODE_NUM_X;
-  NodeNumbers NODE_NUM_Y;
-  NodeNumbers NODE_NUM_Z;
-  std::array<float, 3 * MAX_NODES> NODE_XYZ;   // X, Y, Z of node 1, then node 2, ...
-  std::array<float, 3 * MAX_NODES> AXIS_DISP;  // X of all nodes, then Y, then Z
 };
 
 static_assert(std::is_trivially_copyable_v<Model>);

@@ -21,10 +21,13 @@ void clear(std::array<T, N>& a, std::int64_t count) {
 }  // namespace
 
 // Every array is listed: a new one must be added here, which these catch.
+// Each array of Model fills whole pages.
+constexpr std::size_t pages(std::size_t bytes) { return (bytes + MODEL_PAGE - 1) / MODEL_PAGE * MODEL_PAGE; }
 static_assert(sizeof(BarTable) == 25 * MAX_BARS * sizeof(float));
-static_assert(sizeof(Model) == 80 + 11 * 4 + sizeof(BarTable) +
-                                   sizeof(IndexMatrix) + sizeof(LoadVector) + sizeof(BandMatrix) +
-                                   3 * sizeof(NodeNumbers) + 2 * 3 * MAX_NODES * 4 + sizeof(BarWork));
+static_assert(sizeof(Model) == pages(sizeof(BarTable)) + pages(sizeof(IndexMatrix)) +
+                                   pages(sizeof(LoadVector)) + pages(sizeof(BandMatrix)) +
+                                   3 * pages(sizeof(NodeNumbers)) + 2 * pages(3 * MAX_NODES * 4) +
+                                   pages(80 + 11 * 4 + sizeof(BarWork)));
 
 void zero_model(Model& model) {
   const std::int64_t bars = model.NBARS <= MAX_BARS ? model.NBARS : 0;

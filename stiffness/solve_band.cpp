@@ -37,8 +37,8 @@
 // and forward: rows descending; back: columns ascending). Only stored values
 // are rounded to float. Elements are reached by stepping through the band,
 // never by evaluating P inside a loop. The factorization sums all columns of
-// a row in one walk up the band, two rows of the walk at a time: the sums are
-// independent, so each still gets exactly its own terms in its own order.
+// a row in one walk up the band, four rows of the walk at a time: the sums
+// are independent, so each still gets exactly its own terms in its own order.
 //
 //===----------------------------------------------------------------------===//
 
@@ -81,7 +81,40 @@ int factor(float* B, int NEQ, int JH, int& ERRPAR) {
     ColumnWalk walk{diag, std::min(JH, NEQ - k + 1), JH};
     const int rows = std::min(k - 1, JH);
     int d = 1;
-    // Two rows at a time, each sum still taking the nearer row first.
+    // Four rows at a time, then two, then one, each sum still taking the
+    // nearer row first. Row d+j reaches one column fewer than row d+j-1, or
+    // as many when the row's width is the limit: past the columns all four
+    // reach, each row drops out after at most one more column.
+    for (; d + 3 <= rows; d += 4) {
+      walk.up();
+      const float* a0 = walk.q;
+      walk.up();
+      const float* a1 = walk.q;
+      walk.up();
+      const float* a2 = walk.q;
+      walk.up();
+      const float* a3 = walk.q;
+      const double u0 = a0[0], u1 = a1[0], u2 = a2[0], u3 = a3[0];
+      const int live0 = std::min(width, JH - d + 1);
+      const int live1 = std::min(width, JH - d);
+      const int live2 = std::min(width, JH - d - 1);
+      const int live3 = std::min(width, JH - d - 2);
+      int l = 0;
+      for (; l < live3; ++l)
+        sigma[l] = (((sigma[l] + u0 * static_cast<double>(a0[l])) + u1 * static_cast<double>(a1[l])) +
+                    u2 * static_cast<double>(a2[l])) +
+                   u3 * static_cast<double>(a3[l]);
+      if (l < live2) {
+        sigma[l] = ((sigma[l] + u0 * static_cast<double>(a0[l])) + u1 * static_cast<double>(a1[l])) +
+                   u2 * static_cast<double>(a2[l]);
+        ++l;
+      }
+      if (l < live1) {
+        sigma[l] = (sigma[l] + u0 * static_cast<double>(a0[l])) + u1 * static_cast<double>(a1[l]);
+        ++l;
+      }
+      if (l < live0) sigma[l] += u0 * static_cast<double>(a0[l]);
+    }
     for (; d < rows; d += 2) {
       walk.up();
       const float* a1 = walk.q;
@@ -139,7 +172,15 @@ void back(float* x, const float* B, int NEQ, int JH) {
     const float* diag = next_row - 1 - w;
     const double r = 1.0 / static_cast<double>(diag[0]);
     double sigma = 0.0;
-    for (int c = 1; c <= w; ++c) sigma += static_cast<double>(diag[c]) * static_cast<double>(x[k - 1 + c]);
+    int c = 1;
+    // Two products formed side by side, added one after the other.
+    for (; c < w; c += 2) {
+      const double p1 = static_cast<double>(diag[c]) * static_cast<double>(x[k - 1 + c]);
+      const double p2 = static_cast<double>(diag[c + 1]) * static_cast<double>(x[k + c]);
+      sigma += p1;
+      sigma += p2;
+    }
+    if (c == w) sigma += static_cast<double>(diag[c]) * static_cast<double>(x[k - 1 + c]);
     x[k - 1] = static_cast<float>((static_cast<double>(x[k - 1]) - sigma) * r);
     next_row = diag;
   }

@@ -50,11 +50,16 @@ constexpr bool is_data(ItemKind k) {
 // r( ... ) groups nest at most this deep.
 inline constexpr int MAX_GROUP_DEPTH = 16;
 
+// No record is longer; a layout that could write a longer one fails the
+// build, so the writer checks no position.
+inline constexpr int MAX_RECORD_COLUMNS = 1024;
+
 // What the record writer walks: the items and the literal bytes.
 struct LayoutRef {
   const Item* items;
   int count;
   const char* text;
+  int columns;  // at most what one pass over the items spans
 };
 
 template <std::size_t N>
@@ -63,7 +68,8 @@ struct Layout {
   int count = 0;
   std::array<char, N> text{};
   int text_size = 0;
-  constexpr operator LayoutRef() const { return {items.data(), count, text.data()}; }
+  int columns = 0;
+  constexpr operator LayoutRef() const { return {items.data(), count, text.data(), columns}; }
 };
 
 namespace detail {
@@ -193,6 +199,29 @@ consteval Layout<N> layout(const char (&src)[N]) {
     need_separator = true;
   }
   if (depth != 0) throw "unclosed ( in layout";
+
+  // The columns of one pass, every group at its full repeat count: no
+  // record reaches further, since a record never spans two passes.
+  std::array<int, MAX_GROUP_DEPTH> before{};  // columns before each open group
+  int columns = 0;
+  for (int k = 0; k < out.count; ++k) {
+    const Item& item = out.items[k];
+    switch (item.kind) {
+      case ItemKind::skip: columns += item.width; break;
+      case ItemKind::literal: columns += item.text_len; break;
+      case ItemKind::group_open:
+        before[depth++] = columns;
+        columns = 0;
+        break;
+      case ItemKind::group_close:
+        columns = before[--depth] + columns * out.items[item.partner].repeat;
+        break;
+      case ItemKind::slash: break;
+      default: columns += item.repeat * item.width; break;
+    }
+    if (columns > MAX_RECORD_COLUMNS) throw "layout wider than a record";
+  }
+  out.columns = columns;
   return out;
 }
 

@@ -21,12 +21,19 @@ bool append(char* out, std::size_t& used, const char* text, std::size_t size) {
   return true;
 }
 
+// `name` as the file the temporary replaces; empty when it is too long.
+std::size_t set_target(const char* name, char* target) {
+  std::size_t used = 0;
+  target[0] = '\0';
+  append(target, used, name, std::strlen(name));
+  return used;
+}
+
 // The file a chain of symbolic links ends in; `name` itself when it is none
 // (or the chain cannot be followed: the rename then replaces the link).
 void follow_links(const char* name, char* target) {
-  std::size_t used = 0;
-  target[0] = '\0';
-  if (!append(target, used, name, std::strlen(name))) return;
+  std::size_t used = set_target(name, target);
+  if (used == 0) return;
   for (int hop = 0; hop < 40; ++hop) {
     struct stat st;
     if (::lstat(target, &st) != 0 || !S_ISLNK(st.st_mode)) return;
@@ -49,13 +56,13 @@ void follow_links(const char* name, char* target) {
 
 // ".NAME.XXXXXX" in the folder of `target`; the letters change with every
 // call, so a name already taken is followed by another.
-bool temporary_name(const char* target, char* temp) {
-  static unsigned counter = 0;
+bool temporary_name(const char* target, char* temp, TemporaryNames& names) {
   const std::size_t size = std::strlen(target);
   std::size_t base = size;
   while (base > 0 && target[base - 1] != '/') --base;
   static constexpr char LETTERS[] = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
-  unsigned v = static_cast<unsigned>(::getpid()) * 2654435761u + ++counter * 40503u;
+  if (names.pid == 0) names.pid = static_cast<unsigned>(::getpid());
+  unsigned v = names.pid * 2654435761u + ++names.counter * 40503u;
   char tail[8] = {'.'};
   for (int k = 1; k <= 6; ++k, v /= 62) tail[k] = LETTERS[v % 62];
   std::size_t used = 0;
@@ -66,23 +73,40 @@ bool temporary_name(const char* target, char* temp) {
 
 }  // namespace
 
-bool open_output(OutputFile& f, const char* name) {
+bool open_output(OutputFile& f, const char* name, char* paths) {
   close_output(f);
+  f.paths = paths;
   // Without O_NONBLOCK a FIFO that nobody reads would hang the open; with
-  // it, that FIFO is a failure to open.
-  int fd = ::open(name, O_WRONLY | O_CREAT | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666);
+  // it, that FIFO is a failure to open. The name is opened as it stands
+  // first: only a symbolic link (ELOOP) needs the links followed, so a plain
+  // file is never looked up twice.
+  constexpr int WRITE = O_WRONLY | O_CREAT | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
+  constexpr int READ = O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
+  int not_link = O_NOFOLLOW;
+  int fd = ::open(name, WRITE | not_link, 0666);
+  if (fd < 0 && errno == ELOOP) {
+    not_link = 0;
+    fd = ::open(name, WRITE, 0666);
+  }
   f.writable = fd >= 0;
   f.error = fd >= 0 ? 0 : errno;
   if (fd < 0) {
     if (f.error == ENXIO) return false;
-    fd = ::open(name, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    fd = ::open(name, READ | not_link);
+    if (fd < 0 && errno == ELOOP && not_link != 0) {
+      not_link = 0;
+      fd = ::open(name, READ);
+    }
     if (fd < 0) return false;
   }
   struct stat st {};
   f.regular = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
   f.mode = static_cast<unsigned>(st.st_mode) & 07777u;
   if (f.regular) {
-    follow_links(name, f.paths);
+    if (not_link != 0)
+      set_target(name, f.paths);
+    else
+      follow_links(name, f.paths);
     f.temp_at = static_cast<int>(std::strlen(f.paths)) + 1;
   } else {
     // Writes to a FIFO or a device wait as usual once it is open.
@@ -94,18 +118,26 @@ bool open_output(OutputFile& f, const char* name) {
   return true;
 }
 
-bool begin_output(OutputFile& f) {
+// The target, then the temporary: ".", the target's base name, "." and six
+// letters more than the target.
+int names_size(const OutputFile& f) { return f.regular ? 2 * f.temp_at + 8 : 0; }
+
+bool begin_output(OutputFile& f, TemporaryNames& names) {
   f.begun = true;
   if (!f.regular) return true;
   errno = EEXIST;
   for (int attempt = 0; attempt < 100 && errno == EEXIST; ++attempt) {
-    if (!temporary_name(f.paths, f.paths + f.temp_at)) {
+    if (!temporary_name(f.paths, f.paths + f.temp_at, names)) {
       errno = ENAMETOOLONG;
       break;
     }
-    const int fd = ::open(f.paths + f.temp_at, O_WRONLY | O_CREAT | O_EXCL | O_NOCTTY | O_CLOEXEC, 0600);
+    // Created with the old file's bits, which the umask or a default ACL of
+    // the folder may narrow: only then are they set again.
+    const int fd = ::open(f.paths + f.temp_at, O_WRONLY | O_CREAT | O_EXCL | O_NOCTTY | O_CLOEXEC,
+                          f.mode & 0777u);
     if (fd >= 0) {
-      ::fchmod(fd, f.mode);
+      struct stat st {};
+      if (::fstat(fd, &st) != 0 || (static_cast<unsigned>(st.st_mode) & 07777u) != f.mode) ::fchmod(fd, f.mode);
       f.temp_fd = fd;
       f.has_temp = true;
       return true;

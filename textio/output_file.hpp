@@ -19,6 +19,18 @@ namespace textio::detail {
 
 inline constexpr int PATH_SIZE = 4096;
 
+// Room for the names of one output: the file the temporary replaces (links
+// followed), then the temporary's name right after it.
+inline constexpr int NAMES_SIZE = 2 * PATH_SIZE + 16;
+
+// What makes the temporaries' names differ: the process and a count. The
+// owner of the files keeps it (there is no state here), with pid 0 at the
+// start of a run, which may be in a child forked after the last one.
+struct TemporaryNames {
+  unsigned pid;  // 0 until the run's first temporary
+  unsigned counter;
+};
+
 // All zero is a closed file, so that a static table of units needs no
 // initialization at start-up.
 struct OutputFile {
@@ -32,20 +44,22 @@ struct OutputFile {
   int error;          // errno of the open for writing that failed, 0 if none
   unsigned mode;      // permission bits for the temporary
   int temp_at;        // where in `paths` the temporary's name begins
-  // The file the temporary replaces (links followed), then the temporary's
-  // name right after it: both short names share the page of the rest.
-  char paths[2 * PATH_SIZE + 16];
+  char* paths;        // NAMES_SIZE bytes lent by the owner
 };
 
-// Opens `name` for writing, created empty when missing. False when it can be
-// neither created nor opened. An existing file that cannot be written is
-// still opened (writable false): the run fails at its first record. `error`
-// keeps why the open for writing failed.
-bool open_output(OutputFile& f, const char* name);
+// Opens `name` for writing, created empty when missing, its names kept in
+// `paths`. False when it can be neither created nor opened. An existing
+// file that cannot be written is still opened (writable false): the run
+// fails at its first record. `error` keeps why the open for writing failed.
+bool open_output(OutputFile& f, const char* name, char* paths);
+
+// How many bytes of `paths` the names take, the temporary's included once it
+// is made: the owner may use the rest.
+int names_size(const OutputFile& f);
 
 // Before the first bytes: creates the temporary (or, in a folder that takes
 // none, empties the file). False, with the unit's output given up, on failure.
-bool begin_output(OutputFile& f);
+bool begin_output(OutputFile& f, TemporaryNames& names);
 
 // Where bytes go now (after begin_output).
 int output_fd(const OutputFile& f);

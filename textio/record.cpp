@@ -10,55 +10,71 @@
 #include "textio.hpp"
 #include "units.hpp"
 
-#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 
 namespace textio {
 namespace {
 
-constexpr int MAX_RECORD = 1024;
+// Runs of values against one descriptor: the fields lie side by side.
+template <class T>
+void write_ints(char* out, int w, const char* at, int n) {
+  const auto* x = reinterpret_cast<const T*>(at);
+  for (int k = 0; k < n; ++k, out += w) write_i(out, w, x[k]);
+}
 
-// One record being built: a line of blanks that fields are written into.
-// nX only moves `pos`. The text is blanked ahead of the fields, a stretch at
-// a time, and again from the start for the next record.
-struct Record {
-  static constexpr int STRETCH = 128;
-  char text[MAX_RECORD];
-  int size = 0;
-  int pos = 0;
-  int blank = 0;  // text[0..blank) holds blanks or what was written there
+template <class T>
+void write_fixed(char* out, int w, int d, const char* at, int n) {
+  constexpr int digits = sizeof(T) == sizeof(float) ? FLOAT_DIGITS : DOUBLE_DIGITS;
+  const auto* x = reinterpret_cast<const T*>(at);
+  for (int k = 0; k < n; ++k, out += w) write_f(out, w, d, x[k], digits);
+}
 
-  char* field(int width) {
-    if (pos + width > MAX_RECORD) std::abort();  // layouts are constants
-    if (pos + width > blank) {
-      const int upto = std::min(MAX_RECORD, std::max(pos + width, blank + STRETCH));
-      std::memset(text + blank, ' ', static_cast<std::size_t>(upto - blank));
-      blank = upto;
-    }
-    char* at = text + pos;
-    pos += width;
-    size = pos;
-    return at;
-  }
-  void skip(int n) { pos += n; }
-  void end(int unit) {
-    detail::emit_record(unit, text, size);
-    size = 0;
-    pos = 0;
-    blank = 0;
-  }
-};
+template <class T>
+void write_exp(char* out, int w, int d, const char* at, int n) {
+  constexpr int digits = sizeof(T) == sizeof(float) ? FLOAT_DIGITS : DOUBLE_DIGITS;
+  const auto* x = reinterpret_cast<const T*>(at);
+  for (int k = 0; k < n; ++k, out += w) write_e(out, w, d, x[k], digits);
+}
 
-// Steps through the values of all items in order: `left` values of the
-// current item remain, the next one at `at`.
-struct ValueCursor {
-  const OutValues* next;  // the first item not yet begun
+// A descriptor and a value type in one number, for one switch.
+constexpr int pairing(ItemKind kind, ValueType type) { return 8 * static_cast<int>(kind) + static_cast<int>(type); }
+
+// One write: the record being built and the values still to come.
+struct Writer {
+  Writer(int u, LayoutRef layout, std::span<const OutValues> values)
+      : unit(u), columns(layout.columns), next(values.data()), end(values.data() + values.size()) {}
+
+  int unit;
+  int columns;  // no record of the layout is longer
+  // The values: `left` of the current item remain, the next one at `at`;
+  // `next` is the first item not yet begun.
+  const OutValues* next;
   const OutValues* end;
   const char* at = nullptr;
   int left = 0;
   ValueType type = ValueType::i32;
+  int value_size = 0;
+  // The record: a line of blanks as long as the layout can make it, which
+  // fields are written into; nX only moves `pos`.
   int size = 0;
+  int pos = 0;
+  char text[MAX_RECORD_COLUMNS];
+
+  void begin_record() {
+    std::memset(text, ' ', static_cast<std::size_t>(columns));
+    size = 0;
+    pos = 0;
+  }
+
+  char* field(int width) {
+    char* out = text + pos;
+    pos += width;
+    size = pos;
+    return out;
+  }
+
+  void end_record() { detail::emit_record(unit, text, size); }
 
   // False when no value is left.
   bool more() {
@@ -68,59 +84,46 @@ struct ValueCursor {
       at = static_cast<const char*>(v.data);
       left = v.count;
       type = v.type;
-      size = v.size;
+      value_size = v.size;
+    }
+    return true;
+  }
+
+  // All repeats of data descriptor `it`, each taking the next value; false
+  // when the values ran out first.
+  bool data(const Item& it) {
+    const int w = it.width;
+    for (int r = it.repeat; r > 0;) {
+      if (!more()) return false;
+      // As many values of the current item as the repeat still takes, the
+      // type looked at once for all of them.
+      const int n = r < left ? r : left;
+      r -= n;
+      left -= n;
+      const char* const from = at;
+      at += static_cast<std::size_t>(n) * static_cast<std::size_t>(value_size);
+      char* const out = field(w * n);
+      switch (pairing(it.kind, type)) {
+        case pairing(ItemKind::int_field, ValueType::i16): write_ints<std::int16_t>(out, w, from, n); break;
+        case pairing(ItemKind::int_field, ValueType::i32): write_ints<std::int32_t>(out, w, from, n); break;
+        case pairing(ItemKind::fixed_field, ValueType::f32): write_fixed<float>(out, w, it.digits, from, n); break;
+        case pairing(ItemKind::fixed_field, ValueType::f64): write_fixed<double>(out, w, it.digits, from, n); break;
+        case pairing(ItemKind::exp_field, ValueType::f32): write_exp<float>(out, w, it.digits, from, n); break;
+        case pairing(ItemKind::exp_field, ValueType::f64): write_exp<double>(out, w, it.digits, from, n); break;
+        default:
+          // An A field takes any value as its bytes; I, F and E need their kind.
+          if (it.kind != ItemKind::char_field) std::abort();
+          for (int k = 0; k < n; ++k) write_a(out + k * w, w, from + k * value_size, value_size);
+      }
     }
     return true;
   }
 };
 
-// Writes the next `n` values, all of the current item, against one
-// descriptor; the type is looked at once for the whole run.
-void write_fields(Record& rec, const Item& it, ValueCursor& vc, int n) {
-  char* out = rec.field(it.width * n);
-  const char* at = vc.at;
-  vc.at += static_cast<std::size_t>(n) * static_cast<std::size_t>(vc.size);
-  vc.left -= n;
-  const int w = it.width;
-  switch (it.kind) {
-    case ItemKind::int_field:
-      if (vc.type == ValueType::i16) {
-        const auto* x = reinterpret_cast<const std::int16_t*>(at);
-        for (int k = 0; k < n; ++k, out += w) write_i(out, w, x[k]);
-      } else if (vc.type == ValueType::i32) {
-        const auto* x = reinterpret_cast<const std::int32_t*>(at);
-        for (int k = 0; k < n; ++k, out += w) write_i(out, w, x[k]);
-      } else {
-        std::abort();  // an I field takes an integer
-      }
-      return;
-    case ItemKind::fixed_field:
-    case ItemKind::exp_field: {
-      auto* write = it.kind == ItemKind::fixed_field ? write_f : write_e;
-      if (vc.type == ValueType::f32) {
-        const auto* x = reinterpret_cast<const float*>(at);
-        for (int k = 0; k < n; ++k, out += w) write(out, w, it.digits, x[k], FLOAT_DIGITS);
-      } else if (vc.type == ValueType::f64) {
-        const auto* x = reinterpret_cast<const double*>(at);
-        for (int k = 0; k < n; ++k, out += w) write(out, w, it.digits, x[k], DOUBLE_DIGITS);
-      } else {
-        std::abort();  // F and E take reals
-      }
-      return;
-    }
-    case ItemKind::char_field:
-      for (int k = 0; k < n; ++k, out += w, at += vc.size) write_a(out, w, at, vc.size);
-      return;
-    default:
-      std::abort();
-  }
-}
-
 }  // namespace
 
 void write_layout_list(int unit, LayoutRef layout, std::span<const OutValues> values) {
-  Record rec;
-  ValueCursor vc{values.data(), values.data() + values.size()};
+  Writer wr(unit, layout, values);
   struct Open {
     const Item* at;
     int left;
@@ -129,35 +132,32 @@ void write_layout_list(int unit, LayoutRef layout, std::span<const OutValues> va
   const Item* const first = layout.items;
   const Item* const last = first + layout.count;
   while (true) {
+    wr.begin_record();
     int depth = 0;
-    const OutValues* const pass_start = vc.next;
-    const int pass_left = vc.left;
+    const OutValues* const pass_start = wr.next;
+    const int pass_left = wr.left;
     for (const Item* it = first; it != last; ++it) {
-      if (is_data(it->kind)) {
-        for (int r = it->repeat; r > 0;) {
-          if (!vc.more()) {
-            rec.end(unit);
+      switch (it->kind) {
+        case ItemKind::int_field:
+        case ItemKind::fixed_field:
+        case ItemKind::exp_field:
+        case ItemKind::char_field:
+          if (!wr.data(*it)) {
+            wr.end_record();
             return;
           }
-          // As many values of the current item as the repeat still takes.
-          const int n = r < vc.left ? r : vc.left;
-          write_fields(rec, *it, vc, n);
-          r -= n;
-        }
-        continue;
-      }
-      switch (it->kind) {
+          break;
         case ItemKind::skip:
-          rec.skip(it->width);
+          wr.pos += it->width;
           break;
         case ItemKind::literal:
-          std::memcpy(rec.field(it->text_len), layout.text + it->text_at, static_cast<std::size_t>(it->text_len));
+          std::memcpy(wr.field(it->text_len), layout.text + it->text_at, static_cast<std::size_t>(it->text_len));
           break;
         case ItemKind::slash:
-          rec.end(unit);
+          wr.end_record();
+          wr.begin_record();
           break;
         case ItemKind::group_open:
-          if (depth == MAX_GROUP_DEPTH) std::abort();
           groups[depth++] = {it, it->repeat};
           break;
         case ItemKind::group_close:
@@ -166,13 +166,11 @@ void write_layout_list(int unit, LayoutRef layout, std::span<const OutValues> va
           else
             --depth;
           break;
-        default:
-          std::abort();
       }
     }
-    rec.end(unit);
+    wr.end_record();
     // A pass that takes no value would never end.
-    if ((vc.next == pass_start && vc.left == pass_left) || !vc.more()) return;
+    if ((wr.next == pass_start && wr.left == pass_left) || !wr.more()) return;
   }
 }
 

@@ -27,20 +27,35 @@ struct Unit {
   const char* name;
   bool created;       // an input that did not exist and was created empty
   int error;          // errno of the failure to open or write, 0 if none
+  char* buf;          // BUFFER_SIZE bytes in the unit's storage, after its file's names
   std::size_t used;   // bytes of buf that are whole records
-  // Last, so that what a run touches of a unit shares as few pages as may be.
   detail::OutputFile file;  // an output's file
-  char buf[BUFFER_SIZE];
 };
 
-Unit units[MAX_UNIT + 1];
-// Bit k: unit k is not closed. Closing and flushing visit only those, so
-// the pages of units a program never uses stay untouched.
-unsigned open_units = 0;
+// An output's names, then its records: a small output touches one page.
+constexpr std::size_t STORAGE_SIZE = (detail::NAMES_SIZE + 64 + BUFFER_SIZE + 4095) / 4096 * 4096;
 
-// Console carriage control: a record's line break is sent before it.
-bool console_needs_break = false;
-bool console_line_open = false;
+// What a run touches of the unit table lies together: each unit's storage,
+// where what the unit uses comes first, then the units and the run's state.
+// Unaligned, the console's records share a page with the statics before the
+// table, and the units' fields one with those after it.
+struct UnitTable {
+  char storage[MAX_UNIT + 1][STORAGE_SIZE];
+  Unit units[MAX_UNIT + 1];
+  // Bit k: unit k is not closed. Closing and flushing visit only those, so
+  // the pages of units a program never uses stay untouched.
+  unsigned open_units;
+  // Console carriage control: a record's line break is sent before it.
+  bool console_needs_break;
+  bool console_line_open;
+  detail::TemporaryNames names;
+};
+
+UnitTable table;
+constexpr Unit (&units)[MAX_UNIT + 1] = table.units;
+constexpr unsigned& open_units = table.open_units;
+constexpr bool& console_needs_break = table.console_needs_break;
+constexpr bool& console_line_open = table.console_line_open;
 
 Unit& unit_at(int unit) {
   if (unit < 0 || unit > MAX_UNIT) std::abort();  // unit numbers are constants of the programs
@@ -49,6 +64,7 @@ Unit& unit_at(int unit) {
     u.kind = Kind::console;
     u.writable = true;
     u.name = "CON";
+    u.buf = table.storage[CONSOLE];
     open_units |= 1u << CONSOLE;
   }
   return u;
@@ -86,7 +102,7 @@ bool flush_unit(Unit& u) {
     write_all(1, u.buf, size);  // a closed terminal loses only its own text
     return true;
   }
-  if (!u.file.begun && !detail::begin_output(u.file)) return give_up(u, errno);
+  if (!u.file.begun && !detail::begin_output(u.file, table.names)) return give_up(u, errno);
   return write_all(detail::output_fd(u.file), u.buf, size) || give_up(u, errno);
 }
 
@@ -147,7 +163,8 @@ void bind(int unit, const char* name, Kind kind, Access access) {
     }
   } else {
     // Opened for reading only, a file keeps why it cannot be written.
-    const bool opened = detail::open_output(u.file, name);
+    char* const storage = table.storage[unit];
+    const bool opened = detail::open_output(u.file, name, storage);
     u.error = u.file.error;
     struct stat st;
     if (!opened && ::lstat(name, &st) != 0) {
@@ -157,6 +174,7 @@ void bind(int unit, const char* name, Kind kind, Access access) {
       detail::fail_unit(Failure::open_fault, unit, why.view());
     }
     if (!opened) fail_run(Failure::open_fault, unit);
+    u.buf = storage + (detail::names_size(u.file) + 63) / 64 * 64;
     u.writable = u.file.writable;
   }
   u.kind = kind;
@@ -279,6 +297,7 @@ void close_units() {
   open_units = 0;
   console_needs_break = false;
   console_line_open = false;
+  table.names.pid = 0;  // a new run may be a child forked after this one
 }
 
 void write_stderr(const char* text, std::size_t size) { write_all(2, text, size); }

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <bit>
 #include <cmath>
 #include <cfenv>
@@ -230,6 +231,88 @@ TEST(Decimal16, MatchesExactExpansionOfRandomFloats) {
     const std::uint32_t bits = rng();
     if ((bits & 0x7F80'0000u) == 0x7F80'0000u) continue;
     expect_oracle(static_cast<double>(std::bit_cast<float>(bits)));
+  }
+}
+
+// --- whole fields against one built from those digits as text --------------
+
+// The field as the rules give it, worked on the oracle's digits as a string:
+// round half up at the position, then place every character.
+std::string reference_field(char kind, int w, int d, double v, int max_digits) {
+  const std::string stars = std::string(static_cast<std::size_t>(w), '*') + ';';
+  const textio::Decimal16 x = oracle(v);
+  std::string digits = x.digits == 0 ? "" : std::to_string(x.digits);  // 16 of them, or none
+  int exponent = x.exponent;
+  const int n = kind == 'F' ? std::min(exponent + d, max_digits) : std::min(d, max_digits);
+  if (kind == 'E' && n == 0) {
+    digits.clear();  // no digit to show: only the exponent, as it stands
+  } else if (n < 0) {
+    digits.clear();
+  } else if (!digits.empty() && n < 16) {
+    const bool up = digits[static_cast<std::size_t>(n)] >= '5';
+    digits.resize(static_cast<std::size_t>(n));
+    if (up) {
+      int k = n - 1;
+      for (; k >= 0 && digits[static_cast<std::size_t>(k)] == '9'; --k) digits[static_cast<std::size_t>(k)] = '0';
+      if (k >= 0) {
+        ++digits[static_cast<std::size_t>(k)];
+      } else {  // 0.999 -> 0.100 one place up; nothing kept -> 0.1 one place up
+        digits.assign(static_cast<std::size_t>(std::max(n, 1)), '0');
+        digits[0] = '1';
+        ++exponent;
+      }
+    }
+  }
+  const bool zero = digits.empty();
+  if (zero && (kind == 'F' || x.digits == 0)) exponent = 0;
+  // Digit i (from 1) of the rounded value, 0 beyond the digits kept.
+  auto digit = [&](int i) {
+    return i >= 1 && i <= static_cast<int>(digits.size()) ? digits[static_cast<std::size_t>(i - 1)] : '0';
+  };
+  std::string text;
+  if (std::signbit(v) && (kind == 'E' ? x.digits != 0 : !zero)) text += '-';
+  if (kind == 'F') {
+    for (int i = 1; i <= exponent; ++i) text += digit(i);
+    if (d == 0 && exponent <= 0) text += '0';
+    text += '.';
+    for (int i = exponent + 1; i <= exponent + d; ++i) text += digit(i);
+  } else {
+    text += '.';
+    for (int i = 1; i <= d; ++i) text += digit(i);
+    const int mag = exponent < 0 ? -exponent : exponent;
+    char tail[8];
+    std::snprintf(tail, sizeof tail, mag <= 99 ? "E%c%02d" : "%c%03d", exponent < 0 ? '-' : '+', mag);
+    text += tail;
+  }
+  if (static_cast<int>(text.size()) > w) return stars;
+  return std::string(static_cast<std::size_t>(w) - text.size(), ' ') + text + ';';
+}
+
+TEST(Fields, MatchTheRulesOnRandomValues) {
+  const char* const DESCRIPTORS[] = {"F5.1", "F8.2", "F8.4", "F11.3", "F12.10", "F15.2", "F3.0",
+                                     "F20.8", "F30.20", "E12.4", "E12.5", "E13.6", "E9.4", "E16.10",
+                                     "E25.20", "E8.0"};
+  std::mt19937_64 rng(1612);
+  for (int n = 0; n < 6000; ++n) {
+    // Magnitudes a report holds, and now and then any at all.
+    const double scale = std::ldexp(1.0, static_cast<int>(rng() % 90) - 45);
+    const double near = (static_cast<double>(rng() >> 11) * 0x1p-53 - 0.5) * scale;
+    const double any = std::bit_cast<double>(rng());
+    const double v = n % 8 == 7 ? any : near;
+    const float f = static_cast<float>(n % 8 == 6 ? any : near);
+    for (const char* descriptor : DESCRIPTORS) {
+      char* rest = nullptr;
+      const int w = static_cast<int>(std::strtol(descriptor + 1, &rest, 10));
+      const int d = static_cast<int>(std::strtol(rest + 1, nullptr, 10));
+      if (std::isfinite(v)) {
+        ASSERT_EQ(reference_field(descriptor[0], w, d, v, DOUBLE_DIGITS), field(descriptor, f64(v)))
+            << descriptor << " " << std::hexfloat << v;
+      }
+      if (std::isfinite(f)) {
+        ASSERT_EQ(reference_field(descriptor[0], w, d, f, FLOAT_DIGITS), field(descriptor, f32(f)))
+            << descriptor << " " << std::hexfloat << f;
+      }
+    }
   }
 }
 
