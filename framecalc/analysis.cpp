@@ -59,7 +59,7 @@ void compute_bar_end_forces(Model& model, int bar) {
 
   // Each triple (forces, moments, at either end) into local axes; the rows of
   // the rotation are the cosines of local x, y and z.
-  const float* c = &model.BARS.BARCOS[9 * (bar - 1)];
+  const float* c = &model.BARS.BARCOS()[9 * (bar - 1)];
   for (int k = 0; k < 12; k += 3) {
     const float f1 = work.FBAR[k];
     const float f2 = work.FBAR[k + 1];

@@ -43,8 +43,8 @@ bool raised() {
 bool name_bar_quantity(const BarTable& B, int bar, LineText& out) {
   using R = LineText;
   const int b = bar - 1;
-  const float E = B.EMOD[b], A = B.AREA[b], G = B.GMOD[b], L = B.BLEN[b];
-  const float Jt = B.SECT[3 * b], Iy = B.SECT[3 * b + 1], Iz = B.SECT[3 * b + 2];
+  const float E = B.EMOD()[b], A = B.AREA()[b], G = B.GMOD()[b], L = B.BLEN()[b];
+  const float Jt = B.SECT()[3 * b], Iy = B.SECT()[3 * b + 1], Iz = B.SECT()[3 * b + 2];
   auto product = [&](const char* what, const char* x, float X, const char* y, float Y) {
     kept(X * Y);
     if (!raised()) return false;
@@ -97,8 +97,8 @@ bool name_bar_quantity(const BarTable& B, int bar, LineText& out) {
 void name_angle(const Model& m, int bar, LineText& out) {
   constexpr float PI_DEGREES = std::bit_cast<float>(0x40490FDAu);
   out << "bar " << bar << ": ";
-  for (int k = 0; bar >= 1 && bar <= MAX_BARS && k < 9; ++k) {
-    const float degrees = m.BARS.ANGLE[9 * (bar - 1) + k];
+  for (int k = 0; bar >= 1 && bar <= m.BARS.NB && k < 9; ++k) {
+    const float degrees = m.BARS.ANGLE()[9 * (bar - 1) + k];
     kept(degrees * PI_DEGREES);
     if (raised()) {
       out << "angle " << (k + 1) << " is " << LineText::real(degrees)
@@ -124,7 +124,7 @@ void name_fault(textio::MathFault, LineText& out) {
     case RunStep::assembly:
     case RunStep::end_forces: break;
   }
-  if (bar < 1 || bar > MAX_BARS) return;
+  if (bar < 1 || bar > m.BARS.NB) return;
   out << "bar " << bar << ": ";
   if (name_bar_quantity(m.BARS, bar, out)) return;
   if (STEP == static_cast<int>(RunStep::assembly))

@@ -37,14 +37,14 @@ auto group_values(M& model, BarGroup group) {
   auto& bars = model.BARS;
   const int n = model.NBARS;
   switch (group) {
-    case BarGroup::EMOD: return elements(bars.EMOD, 1, n);
-    case BarGroup::AREA: return elements(bars.AREA, 1, n);
-    case BarGroup::GMOD: return elements(bars.GMOD, 1, n);
-    case BarGroup::BLEN: return elements(bars.BLEN, 1, n);
-    case BarGroup::ANGLE: return elements(bars.ANGLE, 1, 9 * n);
+    case BarGroup::EMOD: return elements(bars.EMOD(), 1, n);
+    case BarGroup::AREA: return elements(bars.AREA(), 1, n);
+    case BarGroup::GMOD: return elements(bars.GMOD(), 1, n);
+    case BarGroup::BLEN: return elements(bars.BLEN(), 1, n);
+    case BarGroup::ANGLE: return elements(bars.ANGLE(), 1, 9 * n);
     case BarGroup::SECT: break;
   }
-  return elements(bars.SECT, 1, 3 * n);
+  return elements(bars.SECT(), 1, 3 * n);
 }
 
 }  // namespace
@@ -81,12 +81,13 @@ void echo_bar_group(const Model& model, BarGroup group) {
 void write_index_heading() { textio::write_layout(REPORT_UNIT, INDEX_HEADING); }
 
 void convert_angles(Model& model, int bar) {
-  std::span<float> angle = elements(model.BARS.ANGLE, 9 * (bar - 1) + 1, 9 * bar);
+  std::span<float> angle = elements(model.BARS.ANGLE(), 9 * (bar - 1) + 1, 9 * bar);
+  std::span<float> cosine = elements(model.BARS.BARCOS(), 9 * (bar - 1) + 1, 9 * bar);
   for (int k = 0; k < 9; ++k) {
     // Multiply first, divide second, each rounded to float.
     const float degrees_times_pi = angle[k] * PI_DEGREES;
     angle[k] = degrees_times_pi / 180.0f;
-    model.BARS.BARCOS[9 * (bar - 1) + k] = rounded_cos(angle[k]);
+    cosine[k] = rounded_cos(angle[k]);
   }
 }
 

@@ -20,6 +20,7 @@ void read_model(Model& model, Echo echo) {
     echo_counts(model);
   }
   if (model.NBARS > MAX_BARS) refuse_bar_count(model.NBARS);
+  lay_out_bars(model.BARS, model.NBARS);
 
   for (const BarGroup group : {BarGroup::EMOD, BarGroup::AREA, BarGroup::GMOD, BarGroup::BLEN,
                                BarGroup::ANGLE, BarGroup::SECT}) {

@@ -41,7 +41,7 @@ void write_side_bar_count(const Model& model) {
 }
 
 void write_side_lengths(const Model& model) {
-  textio::write_layout(SIDE_UNIT, SIDE_LENGTHS, elements(model.BARS.BLEN, 1, model.NBARS));
+  textio::write_layout(SIDE_UNIT, SIDE_LENGTHS, elements(model.BARS.BLEN(), 1, model.NBARS));
 }
 
 // The first three angles (local x against X, Y, Z) of every bar, in degrees:
@@ -55,7 +55,7 @@ void write_side_angles(const Model& model) {
   do {
     int n = 0;
     for (; n < CHUNK && bar <= model.NBARS; ++n, ++bar)
-      items[n] = textio::out_values(elements(model.BARS.ANGLE, 9 * (bar - 1) + 1, 9 * (bar - 1) + 3));
+      items[n] = textio::out_values(elements(model.BARS.ANGLE(), 9 * (bar - 1) + 1, 9 * (bar - 1) + 3));
     textio::write_layout_list(SIDE_UNIT, SIDE_DIRECTION, std::span<const textio::OutValues>(items.data(), n));
   } while (bar <= model.NBARS);
 }

@@ -23,7 +23,7 @@ void clear(std::array<T, N>& a, std::int64_t count) {
 // Every array is listed: a new one must be added here, which these catch.
 // Each array of Model fills whole pages.
 constexpr std::size_t pages(std::size_t bytes) { return (bytes + MODEL_PAGE - 1) / MODEL_PAGE * MODEL_PAGE; }
-static_assert(sizeof(BarTable) == 25 * MAX_BARS * sizeof(float));
+static_assert(sizeof(BarTable) == BAR_TABLE_WIDTH * MAX_BARS * sizeof(float) + sizeof(std::int32_t));
 static_assert(sizeof(Model) == pages(sizeof(BarTable)) + pages(sizeof(IndexMatrix)) +
                                    pages(sizeof(LoadVector)) + pages(sizeof(BandMatrix)) +
                                    3 * pages(sizeof(NodeNumbers)) + 2 * pages(3 * MAX_NODES * 4) +
@@ -32,14 +32,8 @@ static_assert(sizeof(Model) == pages(sizeof(BarTable)) + pages(sizeof(IndexMatri
 void zero_model(Model& model) {
   const std::int64_t bars = model.NBARS <= MAX_BARS ? model.NBARS : 0;
   const std::int64_t nodes = model.NNODES <= MAX_NODES ? model.NNODES : 0;
-  BarTable& b = model.BARS;
-  clear(b.EMOD, bars);
-  clear(b.AREA, bars);
-  clear(b.GMOD, bars);
-  clear(b.BLEN, bars);
-  clear(b.ANGLE, 9 * bars);
-  clear(b.BARCOS, 9 * bars);
-  clear(b.SECT, 3 * bars);
+  clear(model.BARS.STORE, BAR_TABLE_WIDTH * std::int64_t{model.BARS.NB});
+  model.BARS.NB = 0;
   clear(model.INDEX, 12 * bars);
   clear(model.LOAD, model.NEQ);
   clear(model.BAND, model.MM);

@@ -66,24 +66,28 @@ struct BarConstants {
 };
 
 // In the order written: E*A, E*Iy, E*Iz, G*Jt, a, L^3, bz, by, t.
-BarConstants bar_constants(const BarTable& BARS, int bar) {
-  if (bar < 1 || bar > MAX_BARS) std::abort();  // a caller bug, never data
+[[gnu::always_inline]] inline BarConstants bar_constants(const BarTable& BARS, int bar) {
+  if (bar < 1 || bar > BARS.NB) std::abort();  // a caller bug, never data
   const int b = bar - 1;
   // Nothing of this bar is loaded, so nothing computed, before the stores
   // of the work done before it (an earlier bar's additions).
   asm volatile("" ::: "memory");
   BarConstants c;
+  const std::span<const float> cosines = BARS.BARCOS().subspan(static_cast<std::size_t>(9 * b), 9);
   for (int r = 0; r < 3; ++r) {
-    c.l[r] = BARS.BARCOS[9 * b + r];
-    c.m[r] = BARS.BARCOS[9 * b + 3 + r];
-    c.n[r] = BARS.BARCOS[9 * b + 6 + r];
+    c.l[r] = cosines[r];
+    c.m[r] = cosines[3 + r];
+    c.n[r] = cosines[6 + r];
   }
-  const float E = BARS.EMOD[b];
-  const float L = BARS.BLEN[b];
-  const float EA = E * BARS.AREA[b];
-  const float EIy = after(EA, E) * BARS.SECT[3 * b + 1];
-  const float EIz = after(EIy, E) * BARS.SECT[3 * b + 2];
-  const float GJ = after(EIz, BARS.GMOD[b]) * BARS.SECT[3 * b];
+  const std::span<const float> section = BARS.SECT().subspan(static_cast<std::size_t>(3 * b), 3);
+  const float E = BARS.EMOD()[b];
+  const float L = BARS.BLEN()[b];
+  const float A = BARS.AREA()[b], G = BARS.GMOD()[b];
+  const float Jt = section[0], Iy = section[1], Iz = section[2];
+  const float EA = E * A;
+  const float EIy = after(EA, E) * Iy;
+  const float EIz = after(EIy, E) * Iz;
+  const float GJ = after(EIz, G) * Jt;
   const float a = after(GJ, EA) / L;
   const float L3 = rounded_cube(after(a, L));
   const float bz = (after(L3, EIz) / L3) * 12.0f;

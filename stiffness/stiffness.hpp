@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <array>
 #include <csignal>
+#include <cstddef>
 #include <cstdint>
 #include <span>
 
@@ -51,17 +52,52 @@ using LoadVector = std::array<float, MAX_NEQ>;
 // END_NODE(L, I): node of end L (1 or 2) of bar I, element 2*(I-1) + L.
 using EndNodes = std::array<std::int32_t, 2 * MAX_BARS>;
 
-// The bar table, one entry per bar in the order of the model file.
+// The bar table, one entry per bar in the order of the model file:
+// EMOD, AREA, GMOD, BLEN, ANGLE (nine per bar, radians once converted),
+// BARCOS (their cosines, formed with them) and SECT (Jt, Iy, Iz). The seven
+// arrays lie end to end in STORE, each as long as the model's bar count
+// (lay_out_bars), as a work array is partitioned once the counts are known:
+// a small model's table is then one page at every capacity, where seven
+// arrays of full length would put its values on seven.
 // ANGLE(K, I) is element 9*(I-1) + K, SECT(K, I) element 3*(I-1) + K.
+inline constexpr int BAR_TABLE_WIDTH = 25;  // values per bar: 4 + 9 + 9 + 3
+
 struct BarTable {
-  std::array<float, MAX_BARS> EMOD;
-  std::array<float, MAX_BARS> AREA;
-  std::array<float, MAX_BARS> GMOD;
-  std::array<float, MAX_BARS> BLEN;
-  std::array<float, 9 * MAX_BARS> ANGLE;   // radians once converted
-  std::array<float, 9 * MAX_BARS> BARCOS;  // their cosines, formed with them
-  std::array<float, 3 * MAX_BARS> SECT;    // Jt, Iy, Iz
+  std::int32_t NB;  // bars the arrays are laid out for, 0..MAX_BARS; ahead of them, on their page
+  std::array<float, BAR_TABLE_WIDTH * MAX_BARS> STORE;
+
+  std::span<float> EMOD() { return part(0, 1); }
+  std::span<float> AREA() { return part(1, 1); }
+  std::span<float> GMOD() { return part(2, 1); }
+  std::span<float> BLEN() { return part(3, 1); }
+  std::span<float> ANGLE() { return part(4, 9); }
+  std::span<float> BARCOS() { return part(13, 9); }
+  std::span<float> SECT() { return part(22, 3); }
+  std::span<const float> EMOD() const { return part(0, 1); }
+  std::span<const float> AREA() const { return part(1, 1); }
+  std::span<const float> GMOD() const { return part(2, 1); }
+  std::span<const float> BLEN() const { return part(3, 1); }
+  std::span<const float> ANGLE() const { return part(4, 9); }
+  std::span<const float> BARCOS() const { return part(13, 9); }
+  std::span<const float> SECT() const { return part(22, 3); }
+
+  // `width` values per bar, after `before` values per bar of the arrays ahead.
+  std::span<float> part(int before, int width) {
+    return std::span<float>(STORE).subspan(static_cast<std::size_t>(before * NB),
+                                           static_cast<std::size_t>(width * NB));
+  }
+  std::span<const float> part(int before, int width) const {
+    return std::span<const float>(STORE).subspan(static_cast<std::size_t>(before * NB),
+                                                 static_cast<std::size_t>(width * NB));
+  }
 };
+
+// Lays the arrays out for NBARS bars (none for a count of 0 or less; a count
+// above the capacity is refused before any bar is read). The values already
+// in the table are not moved.
+inline void lay_out_bars(BarTable& BARS, int NBARS) {
+  BARS.NB = std::clamp(NBARS, 0, MAX_BARS);
+}
 
 // The bar work area shared by the end-force step and band_times_vector.
 struct BarWork {

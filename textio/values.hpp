@@ -78,5 +78,11 @@ std::span<const T> elements(const std::array<T, N>& a, int first, int last) {
   return std::span<const T>(a).subspan(static_cast<std::size_t>(first - 1),
                                        static_cast<std::size_t>(last - first + 1));
 }
+template <class T>
+std::span<T> elements(std::span<T> a, int first, int last) {
+  if (last < first) return {};
+  if (first < 1 || static_cast<std::size_t>(last) > a.size()) std::abort();  // a caller bug, never data
+  return a.subspan(static_cast<std::size_t>(first - 1), static_cast<std::size_t>(last - first + 1));
+}
 
 }  // namespace textio

@@ -17,18 +17,18 @@ Model model;  // too large for the stack
 std::uint32_t bits(float v) { return std::bit_cast<std::uint32_t>(v); }
 
 void set_angles(int bar, std::array<float, 9> degrees) {
-  for (int k = 0; k < 9; ++k) model.BARS.ANGLE[9 * (bar - 1) + k] = degrees[k];
+  for (int k = 0; k < 9; ++k) model.BARS.ANGLE()[9 * (bar - 1) + k] = degrees[k];
 }
 
 // One bar of the cantilever data: E 2.1E6, A 10, G 8.1E5, L 100, Jt 1, Iy 2, Iz 3.
 void set_bar(int bar, std::array<float, 9> degrees) {
-  model.BARS.EMOD[bar - 1] = 2.1e6f;
-  model.BARS.AREA[bar - 1] = 10.0f;
-  model.BARS.GMOD[bar - 1] = 8.1e5f;
-  model.BARS.BLEN[bar - 1] = 100.0f;
-  model.BARS.SECT[3 * (bar - 1) + 0] = 1.0f;
-  model.BARS.SECT[3 * (bar - 1) + 1] = 2.0f;
-  model.BARS.SECT[3 * (bar - 1) + 2] = 3.0f;
+  model.BARS.EMOD()[bar - 1] = 2.1e6f;
+  model.BARS.AREA()[bar - 1] = 10.0f;
+  model.BARS.GMOD()[bar - 1] = 8.1e5f;
+  model.BARS.BLEN()[bar - 1] = 100.0f;
+  model.BARS.SECT()[3 * (bar - 1) + 0] = 1.0f;
+  model.BARS.SECT()[3 * (bar - 1) + 1] = 2.0f;
+  model.BARS.SECT()[3 * (bar - 1) + 2] = 3.0f;
   set_angles(bar, degrees);
   convert_angles(model, bar);
 }
@@ -36,24 +36,25 @@ void set_bar(int bar, std::array<float, 9> degrees) {
 TEST(ConvertAngles, StoresSinglePrecisionRadiansAndTheirCosines) {
   zero_model(model);
   model.NBARS = 2;
+  lay_out_bars(model.BARS, 2);
   set_angles(1, {0, 90, 90, 90, 0, 90, 90, 90, 0});
   set_angles(2, {180, 45, -90, 0, 0, 0, 0, 0, 0});
   convert_angles(model, 1);
   convert_angles(model, 2);
 
   // 90 degrees: 1.5707963, whose cosine is 7.549790E-08, not 0.
-  EXPECT_EQ(0x3FC90FDAu, bits(model.BARS.ANGLE[1]));
-  EXPECT_EQ(0x33A22169u, bits(model.BARS.BARCOS[1]));
-  EXPECT_EQ(1.0f, model.BARS.BARCOS[0]);
-  EXPECT_EQ(1.0f, model.BARS.BARCOS[4]);
-  EXPECT_EQ(bits(model.BARS.BARCOS[1]), bits(model.BARS.BARCOS[7]));
+  EXPECT_EQ(0x3FC90FDAu, bits(model.BARS.ANGLE()[1]));
+  EXPECT_EQ(0x33A22169u, bits(model.BARS.BARCOS()[1]));
+  EXPECT_EQ(1.0f, model.BARS.BARCOS()[0]);
+  EXPECT_EQ(1.0f, model.BARS.BARCOS()[4]);
+  EXPECT_EQ(bits(model.BARS.BARCOS()[1]), bits(model.BARS.BARCOS()[7]));
   // 180 degrees: the stored 3.1415925 itself; cosine -1.0.
-  EXPECT_EQ(0x40490FDAu, bits(model.BARS.ANGLE[9]));
-  EXPECT_EQ(-1.0f, model.BARS.BARCOS[9]);
+  EXPECT_EQ(0x40490FDAu, bits(model.BARS.ANGLE()[9]));
+  EXPECT_EQ(-1.0f, model.BARS.BARCOS()[9]);
   // 45 and -90 degrees.
-  EXPECT_EQ(0x3F490FDAu, bits(model.BARS.ANGLE[10]));
-  EXPECT_EQ(0x3F3504F4u, bits(model.BARS.BARCOS[10]));
-  EXPECT_EQ(0xBFC90FDAu, bits(model.BARS.ANGLE[11]));
+  EXPECT_EQ(0x3F490FDAu, bits(model.BARS.ANGLE()[10]));
+  EXPECT_EQ(0x3F3504F4u, bits(model.BARS.BARCOS()[10]));
+  EXPECT_EQ(0xBFC90FDAu, bits(model.BARS.ANGLE()[11]));
 }
 
 // The free end of a cantilever displaced as P L^3/(3 E Iy) and turned as
@@ -62,6 +63,7 @@ TEST(ConvertAngles, StoresSinglePrecisionRadiansAndTheirCosines) {
 TEST(BarEndForces, CantileverMatchesClosedForm) {
   zero_model(model);
   model.NBARS = 1;
+  lay_out_bars(model.BARS, 1);
   model.NEQ = 6;
   set_bar(1, {0, 90, 90, 90, 0, 90, 90, 90, 0});
   for (int k = 0; k < 6; ++k) model.INDEX[k] = static_cast<std::int16_t>(k + 1);
@@ -85,6 +87,7 @@ TEST(BarEndForces, CantileverMatchesClosedForm) {
 TEST(BarEndForces, RotationRowsAreTheLocalAxes) {
   zero_model(model);
   model.NBARS = 1;
+  lay_out_bars(model.BARS, 1);
   model.NEQ = 1;
   set_bar(1, {90, 0, 90, 180, 90, 90, 90, 90, 0});  // x = Y, y = -X, z = Z
   model.INDEX[1] = 1;                              // first end along Y

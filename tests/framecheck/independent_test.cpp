@@ -66,14 +66,15 @@ TEST(BarMatrix, AgreesWithFramecalcsBlockFormulas) {
   const framecheck::Matrix12 k = global(one_bar(bar, degrees));
 
   BarTable table{};
-  table.EMOD[0] = bar[0];
-  table.AREA[0] = bar[1];
-  table.GMOD[0] = bar[2];
-  table.BLEN[0] = bar[3];
-  for (int c = 0; c < 3; ++c) table.SECT[c] = bar[4 + c];
+  lay_out_bars(table, 1);
+  table.EMOD()[0] = bar[0];
+  table.AREA()[0] = bar[1];
+  table.GMOD()[0] = bar[2];
+  table.BLEN()[0] = bar[3];
+  for (int c = 0; c < 3; ++c) table.SECT()[c] = bar[4 + c];
   for (int c = 0; c < 9; ++c) {
-    table.ANGLE[c] = degrees[c] * 3.1415925f / 180.0f;
-    table.BARCOS[c] = rounded_cos(table.ANGLE[c]);
+    table.ANGLE()[c] = degrees[c] * 3.1415925f / 180.0f;
+    table.BARCOS()[c] = rounded_cos(table.ANGLE()[c]);
   }
   std::array<float, 78> packed;
   bar_stiffness_matrix(table, 1, packed);

@@ -19,6 +19,7 @@ struct Model {
   Model(std::vector<Column> columns, int neq, int jh, unsigned seed = 3) : NEQ(neq), JH(jh) {
     std::mt19937 gen(seed);
     NBARS = static_cast<int>(columns.size());
+    lay_out_bars(*BARS, NBARS);
     for (int b = 1; b <= NBARS; ++b) put_bar(*BARS, b, random_bar(gen));
     INDEX = index_of(columns);
     MM = static_cast<int>(band_entries(NEQ, JH));

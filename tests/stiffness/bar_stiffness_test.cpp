@@ -18,6 +18,7 @@ float coefficient(const BarTable& BARS, int I, int J, int bar) {
 
 BarTable table_of(const std::vector<BarData>& bars) {
   BarTable BARS{};
+  lay_out_bars(BARS, static_cast<int>(bars.size()));
   for (std::size_t b = 0; b < bars.size(); ++b) put_bar(BARS, static_cast<int>(b) + 1, bars[b]);
   return BARS;
 }

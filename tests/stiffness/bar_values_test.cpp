@@ -39,6 +39,7 @@ int faults_of(const BarTable& BARS, std::uint64_t wanted) {
 
 BarTable table_of(const BarData& bar) {
   BarTable BARS{};
+  lay_out_bars(BARS, 1);
   put_bar(BARS, 1, bar);
   return BARS;
 }

@@ -33,19 +33,20 @@ inline std::array<float, 9> driver_angles(const std::array<float, 9>& deg) {
   return rad;
 }
 
+// The table is laid out for `bar` bars or more.
 inline void put_bar(BarTable& BARS, int bar, const BarData& d) {
   const int b = bar - 1;
-  BARS.EMOD[b] = d.E;
-  BARS.AREA[b] = d.A;
-  BARS.GMOD[b] = d.G;
-  BARS.BLEN[b] = d.L;
+  BARS.EMOD()[b] = d.E;
+  BARS.AREA()[b] = d.A;
+  BARS.GMOD()[b] = d.G;
+  BARS.BLEN()[b] = d.L;
   for (int k = 0; k < 9; ++k) {
-    BARS.ANGLE[9 * b + k] = d.angle[k];
-    BARS.BARCOS[9 * b + k] = rounded_cos(d.angle[k]);  // as the run driver forms them
+    BARS.ANGLE()[9 * b + k] = d.angle[k];
+    BARS.BARCOS()[9 * b + k] = rounded_cos(d.angle[k]);  // as the run driver forms them
   }
-  BARS.SECT[3 * b] = d.Jt;
-  BARS.SECT[3 * b + 1] = d.Iy;
-  BARS.SECT[3 * b + 2] = d.Iz;
+  BARS.SECT()[3 * b] = d.Jt;
+  BARS.SECT()[3 * b + 1] = d.Iy;
+  BARS.SECT()[3 * b + 2] = d.Iz;
 }
 
 // The bar of the worked example, with local axes along the global ones.
