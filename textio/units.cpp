@@ -300,6 +300,11 @@ void close_units() {
   table.names.pid = 0;  // a new run may be a child forked after this one
 }
 
+void remove_temporaries() {
+  for (int k = 1; k <= MAX_UNIT; ++k)
+    if (open_units & (1u << k)) detail::give_up_output(units[k].file);
+}
+
 void write_stderr(const char* text, std::size_t size) { write_all(2, text, size); }
 
 }  // namespace detail

@@ -33,6 +33,10 @@ int close_files();
 // never put in place is removed.
 void close_units();
 
+// Removes every temporary not yet put in place, leaving the old files as
+// they were. Safe inside a signal handler.
+void remove_temporaries();
+
 // Writes to standard error directly (async-signal-safe).
 void write_stderr(const char* text, std::size_t size);
 

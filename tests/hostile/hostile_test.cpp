@@ -663,12 +663,13 @@ std::vector<Row> fifos_and_links() {
   };
 }
 
-// In the child: writes to files stop at `bytes` with EFBIG rather than a signal.
+// In the child: writes to files stop at `bytes`; SIGXFSZ as a shell leaves
+// it, so the program must turn it into EFBIG itself.
 std::function<void()> file_size_limit(rlim_t bytes) {
   return [bytes] {
     const rlimit limit{bytes, bytes};
     ::setrlimit(RLIMIT_FSIZE, &limit);
-    std::signal(SIGXFSZ, SIG_IGN);
+    std::signal(SIGXFSZ, SIG_DFL);  // the programs themselves must not be killed by it
   };
 }
 
@@ -1042,3 +1043,60 @@ INSTANTIATE_TEST_SUITE_P(Frameplot, Hostile, testing::ValuesIn(frameplot_files()
 INSTANTIATE_TEST_SUITE_P(Framecheck, Hostile, testing::ValuesIn(framecheck_files()), test_name);
 
 }  // namespace
+
+// A run abandoned at the operator's prompt by a signal: the temporary the
+// report's echo already filled goes, the old files stay, and the signal ends
+// the process as it would any other.
+class Interrupted : public testing::TestWithParam<int> {};
+
+TEST_P(Interrupted, LeavesTheOldFilesAndNoTemporary) {
+  const int signal = GetParam();
+  char tmpl[] = "/tmp/frame-interrupted-XXXXXX";
+  const fs::path dir = mkdtemp(tmpl);
+  const std::vector<Entry> files = framecalc_files(cantilevers(999));  // echo beyond one buffer
+  std::set<std::string> names;
+  std::vector<std::string> before;
+  for (const Entry& e : files) {
+    write_file(dir / e.name, e.bytes);
+    names.insert(e.name);
+    before.push_back(state_of(dir / e.name));
+  }
+  int operator_pipe[2];
+  ASSERT_EQ(0, ::pipe(operator_pipe));
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    ::dup2(operator_pipe[0], 0);
+    const int null = ::open("/dev/null", O_WRONLY);
+    ::dup2(null, 1);
+    ::dup2(null, 2);
+    if (::chdir(dir.c_str()) != 0) _exit(127);
+    ::execl(FRAMECALC_EXE, FRAMECALC_EXE, static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  ::close(operator_pipe[0]);
+  // The temporary appears when the echo fills the report's buffer; the run
+  // then waits at the prompt for an answer that never comes.
+  auto has_temporary = [&] {
+    for (const std::string& name : names_in(dir))
+      if (name.rfind(".KARK00.RES.", 0) == 0) return true;
+    return false;
+  };
+  for (int k = 0; k < 2000 && !has_temporary(); ++k) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  EXPECT_TRUE(has_temporary()) << "the report's temporary never appeared";
+  std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  ::kill(pid, signal);
+  int status = 0;
+  ASSERT_EQ(pid, ::waitpid(pid, &status, 0));
+  ::close(operator_pipe[1]);
+
+  EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal) << "status " << status;
+  EXPECT_EQ(names, names_in(dir));
+  for (std::size_t k = 0; k < files.size(); ++k)
+    EXPECT_EQ(before[k], state_of(dir / files[k].name)) << files[k].name;
+  fs::remove_all(dir);
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, Interrupted, testing::Values(SIGINT, SIGTERM, SIGHUP),
+                         [](const testing::TestParamInfo<int>& info) {
+                           return std::string(sigabbrev_np(info.param));
+                         });
