@@ -116,7 +116,7 @@ void reset_input(int unit) {
   c.base = 0;
   c.line_start = 0;
   c.value_at = 0;
-  c.head_start = -1;
+  c.head_start = 0;
   c.head_size = 0;
 }
 

@@ -29,8 +29,8 @@ struct InputCursor {
   int pos = 0;          // next byte to hand out
   int end = 0;          // bytes held
   bool at_eof = false;  // read(2) returned 0; nothing more comes
-  // Zero-initialised throughout, so that the cursors take no file-backed
-  // pages of their own.
+  // Zero-initialised throughout, so that the cursors (640 KiB) take no
+  // file-backed pages of their own.
   int lines_ended = 0;  // line ends passed: the byte at pos is on line lines_ended + 1
   long long base = 0;   // offset in the file of bytes[0]
   long long line_start = 0;  // offset in the file of the line at pos
@@ -38,7 +38,9 @@ struct InputCursor {
   // moved it out; its line is `line`: no value crosses a line end), and its
   // first bytes once a refill has moved them out.
   int value_at = 0;
-  long long head_start = -1;  // offset in the file of the bytes in head
+  // Offset in the file of the bytes in head; set by the refill that first
+  // moves the value's start out, before value_at can be negative.
+  long long head_start = 0;
   int head_size = 0;
   unsigned char head[QUOTE_SIZE] = {};
   unsigned char bytes[INPUT_BUFFER_SIZE] = {};
