@@ -36,6 +36,7 @@ struct GroupLines {
   const char* group;  // what the group holds, for messages
   int first;
   int last;
+  int values;  // how many values the group reads
 };
 
 struct ModelData {

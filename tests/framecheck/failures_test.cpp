@@ -149,29 +149,43 @@ TEST(Failures, CopyingSlipsAgainstCOSDAT) {
 }
 
 TEST(Failures, DecimalCommasInReals) {
-  // The portal frame's areas (line 4) and loads (lines 16 and 17).
+  // The portal frame's areas (line 4) and loads (lines 16 and 17), and the
+  // cantilever's one area (line 4).
   const struct {
     int line;
     const char* text;
     const char* warning;  // "" for none
+    const char* example = "portal-frame";
   } cases[] = {
       {4, "78,1 53,8 78,1",
        "line 4 of KARKp0.DAT (areas): 78,1 53,8 78,1 look like decimal commas; each is read as two values"},
       {4, "78.1 53,8 78.1", "line 4 of KARKp0.DAT (areas): 53,8 looks like a decimal comma"},
       {16, "1000,5 0 0", "line 16 of KARKp0.DAT (loads): 1000,5 looks like a decimal comma"},
       {4, "\r\n78,1 53,8 78,1", "line 5 of KARKp0.DAT (areas)"},  // after an empty line
+      // Alone on its line, a decimal comma shows only by the values of its
+      // group that are never read: the cantilever's area reads as 35.
+      {4, "35,8",
+       "line 4 of KARKp0.DAT (areas): 35,8 looks like a decimal comma: it is split into two "
+       "values, and 1 value typed for the areas is never read",
+       "cantilever"},
+      {4, "78,1\r\n53.8 78.1", "line 4 of KARKp0.DAT (areas): 78,1 looks like a decimal comma"},
+      {4, "78,53\r\n2*78", "line 4 of KARKp0.DAT (areas): 78,53 looks like a decimal comma"},
       // Commas as separators, with or without blanks, and reals with a point
       // or an exponent, are ordinary typing.
       {4, "78.1,53.8,78.1", ""},
       {4, "7.81e1,5.38e1,7.81e1", ""},
       {4, "78, 1, 53", ""},
       {16, "1000,0,0", ""},
+      // Alone on its line and every value read: a separator. A slash ends
+      // what is typed.
+      {4, "78,53\r\n78", ""},
+      {4, "78,53\r\n78/ 1", ""},
       // Index numbers are integers: a comma there is a separator.
       {13, "  0   0   0   0   0   0   1   0   2,0   3   0", ""},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text);
-    Files files = example_files("portal-frame");
+    Files files = example_files(c.example);
     files["KARKp0.DAT"] = with_line(files["KARKp0.DAT"], c.line, c.text);
     const Findings f = check(files);
     if (*c.warning) {
