@@ -167,6 +167,7 @@ struct LegacyResult {
   bool finished = false;
   std::string why;       // when not finished
   int ERRPAR = 0;
+  int PIVOT_ROW = 0;                    // unknown where its solver failed or lost precision
   int JH = 0;                           // framecalc's half-band width
   std::vector<double> u;                // displacements, NEQ
   std::vector<Vector12> forces;         // local end forces per bar

@@ -42,11 +42,21 @@ TEST(Failures, PrecisionLostToConditioning) {
 }
 
 TEST(Failures, PrecisionLostToAShortLinkBar) {
-  for (const char* name : {"short-link-2cm", "short-link-0.5cm"}) {
-    SCOPED_TRACE(name);
-    const Findings f = check(case_files(name));
+  const struct {
+    const char* name;
+    const char* warning;
+  } cases[] = {
+      {"short-link-2cm", "translations differ by"},
+      // framecalc's solver stops where the link swamps the leg.
+      {"short-link-0.5cm",
+       "framecalc's single-precision solver finds its matrix not positive definite at unknown 8 = "
+       "bar 2, end 2, translation along y (error parameter -1)"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Findings f = check(case_files(c.name));
     EXPECT_TRUE(f.solved);
-    EXPECT_GE(count_kind(f, "precision"), 1) << check_support::all_warnings(f);
+    EXPECT_NE("", warning_with(f, "precision", c.warning)) << check_support::all_warnings(f);
     EXPECT_EQ(0, count_kind(f, "mechanism"));
     EXPECT_EQ(0, count_kind(f, "geometry"));
   }
@@ -57,6 +67,7 @@ TEST(Failures, MechanismsAreNamed) {
     const char* name;
     std::vector<int> unknowns;          // the unknowns nothing resists
     std::vector<std::string> motions;   // one per independent motion
+    const char* solver = "";            // framecalc's solver's warning, when it only warns
   } cases[] = {
       {"no-support",
        {7, 8, 9, 10, 11, 12},
@@ -73,6 +84,12 @@ TEST(Failures, MechanismsAreNamed) {
        {"unknown 7 = bar 1, end 2, rotation about x: nothing resists it; bar 1 turns with it "
         "without deforming, about an axis along (1, 0, 0)",
         "about an axis along (0, 1, 0)", "about an axis along (0, 0, 1)"}},
+      {"free-torsion-480cm",
+       {11},
+       {"unknown 11 = bar 2, end 2, rotation about x: nothing resists it; bars 1, 2 turn with it "
+        "without deforming, about an axis along (1, 0, 0)"},
+       "framecalc's solver reports error parameter 10: the pivot of unknown 11 = bar 2, end 2, "
+       "rotation about x fell to 1e-8 of its diagonal entry"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -87,6 +104,8 @@ TEST(Failures, MechanismsAreNamed) {
       EXPECT_NE(std::string::npos, f.mechanism_lines[k + 1].find(c.motions[k]))
           << f.mechanism_lines[k + 1];
     EXPECT_EQ(static_cast<int>(f.mechanism_lines.size()), count_kind(f, "mechanism"));
+    if (*c.solver) EXPECT_NE("", warning_with(f, "precision", c.solver)) << check_support::all_warnings(f);
+    else EXPECT_EQ(0, count_kind(f, "precision")) << check_support::all_warnings(f);
     // No solution: nothing to compare and no reactions.
     EXPECT_FALSE(f.precision.has_value());
     EXPECT_TRUE(f.reactions.empty());
