@@ -211,6 +211,7 @@ struct Findings {
   std::optional<double> residual;
   std::optional<double> condition;
   std::optional<double> digits_lost;
+  std::optional<double> error_bound_single;  // cond 2^-24, the relative error single precision allows
 
   std::vector<MechanismUnknown> mechanism;
   std::vector<std::string> mechanism_lines;

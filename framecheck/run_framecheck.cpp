@@ -109,8 +109,10 @@ Findings check_model() {
   f.error_bound = a.error_bound;
   f.held = a.zero_rows;
   f.condition = a.condition;
-  if (a.condition)
+  if (a.condition) {
     f.digits_lost = std::fmin(std::fmax(std::log10(*a.condition), 0.0), 24 * std::log10(2.0));
+    f.error_bound_single = std::ldexp(*a.condition, -24);
+  }
   describe_mechanism(model, a, places, f);
   check_lost_loads(model, a, places, f);
 

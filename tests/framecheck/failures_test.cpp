@@ -31,6 +31,7 @@ TEST(Failures, PrecisionLostToConditioning) {
   ASSERT_TRUE(f.condition.has_value());
   EXPECT_GT(*f.condition, 1e7);
   EXPECT_GT(*f.digits_lost, 7);  // all that single precision has
+  EXPECT_EQ(*f.condition * 0x1p-24, *f.error_bound_single);  // above 1: no digit is sure
   ASSERT_TRUE(f.precision.has_value());
   EXPECT_GT((*f.precision)[0], 0.1);  // translations tens of percent off
   EXPECT_NE("", warning_with(f, "precision", "translations differ by"));
