@@ -36,6 +36,7 @@ struct GroupLines {
   const char* group;  // what the group holds, for messages
   int first;
   int last;
+  int values;  // how many values the group reads
 };
 
 struct ModelData {
@@ -166,6 +167,7 @@ struct LegacyResult {
   bool finished = false;
   std::string why;       // when not finished
   int ERRPAR = 0;
+  int PIVOT_ROW = 0;                    // unknown where its solver failed or lost precision
   int JH = 0;                           // framecalc's half-band width
   std::vector<double> u;                // displacements, NEQ
   std::vector<Vector12> forces;         // local end forces per bar
@@ -209,6 +211,7 @@ struct Findings {
   std::optional<double> residual;
   std::optional<double> condition;
   std::optional<double> digits_lost;
+  std::optional<double> error_bound_single;  // cond 2^-24, the relative error single precision allows
 
   std::vector<MechanismUnknown> mechanism;
   std::vector<std::string> mechanism_lines;

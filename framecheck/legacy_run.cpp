@@ -60,8 +60,9 @@ const char* run_steps() {
   assemble_band_matrix(model.BAND, model.BARS, model.NBARS, model.NEQ, model.JH, model.MM,
                        model.INDEX);
   step = "the solution";
-  solve_band(textio::elements(model.LOAD, 1, model.NEQ), textio::elements(model.BAND, 1, model.MM),
-             model.NEQ, model.JH, model.ERRPAR);
+  model.PIVOT_ROW = solve_band(textio::elements(model.LOAD, 1, model.NEQ),
+                               textio::elements(model.BAND, 1, model.MM), model.NEQ, model.JH,
+                               model.ERRPAR);
   return nullptr;
 }
 
@@ -115,6 +116,7 @@ LegacyResult run_legacy(const ModelData& m) {
     return r;
   }
   r.ERRPAR = model.ERRPAR;
+  r.PIVOT_ROW = model.PIVOT_ROW;
   r.JH = model.JH;
   r.u.assign(model.LOAD.begin(), model.LOAD.begin() + unknowns(m));
 

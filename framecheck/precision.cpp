@@ -34,6 +34,13 @@ void take(Worst& w, double legacy, double exact, const std::string& where) {
 
 bool mechanism_found(const Findings& f) { return !f.mechanism.empty() || f.unused_unknowns > 0; }
 
+// The unknown at framecalc's pivot row, in the words of the other warnings.
+std::string pivot_words(const LegacyResult& legacy, const std::vector<Place>& places) {
+  const int n = legacy.PIVOT_ROW;
+  if (n < 1 || n > static_cast<int>(places.size())) return "row " + std::to_string(n);
+  return unknown_words(n, places[static_cast<std::size_t>(n - 1)]);
+}
+
 }  // namespace
 
 void compare_precision(const ModelData& model, const Analysis& a, const std::vector<Place>& places,
@@ -59,16 +66,17 @@ void compare_precision(const ModelData& model, const Analysis& a, const std::vec
     if (!mechanism_found(f))
       f.warnings.push_back({"precision",
                             "framecalc's single-precision solver finds its matrix not positive "
-                            "definite (error parameter -1): its displacements are the load vector "
-                            "and its end forces meaningless, though the matrix is positive "
-                            "definite in double precision"});
+                            "definite at " + pivot_words(legacy, places) +
+                                " (error parameter -1): its displacements are the load vector "
+                                "and its end forces meaningless, though the matrix is positive "
+                                "definite in double precision"});
     return;
   }
   if (legacy.ERRPAR > 0)
     f.warnings.push_back({"precision", "framecalc's solver reports error parameter " +
-                                           std::to_string(legacy.ERRPAR) + ": at row " +
-                                           std::to_string(legacy.ERRPAR + 1) +
-                                           " its pivot fell to 1e-8 of the diagonal entry"});
+                                           std::to_string(legacy.ERRPAR) + ": the pivot of " +
+                                           pivot_words(legacy, places) +
+                                           " fell to 1e-8 of its diagonal entry"});
 
   f.residual = residual(model, a, legacy.u);
   if (!(*f.residual <= RESIDUAL_LIMIT))

@@ -47,7 +47,7 @@ void read_reals(ModelData& m, bool ends_with_line_end, const char* group,
   int last = textio::line_number(MODEL_UNIT);
   if (textio::peek_char(MODEL_UNIT) != textio::END_OF_FILE || ends_with_line_end) --last;
   if (last < first) last = first;
-  m.real_lines.push_back({group, first, last});
+  m.real_lines.push_back({group, first, last, static_cast<int>(count)});
 }
 
 // The lines as they stand, for the typing check; true when the last line has

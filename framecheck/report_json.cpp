@@ -1,7 +1,8 @@
 //===- report_json.cpp - The findings as one JSON document ---------------===//
 //
-// The keys of the first lines are fixed for scripts; "title", "half_band",
-// "error_bound" and "legacy" are added. A number that is not finite is null.
+// The keys of the first lines are fixed for scripts; "error_bound_single",
+// "title", "half_band", "error_bound" and "legacy" are added. A number that
+// is not finite is null.
 //
 //===----------------------------------------------------------------------===//
 #include "framecheck.hpp"
@@ -61,7 +62,8 @@ std::string json_report(const Findings& f) {
     o += "null";
   }
   o += ",\n \"residual\": " + number(f.residual) + ", \"condition\": " + number(f.condition) +
-       ", \"digits_lost\": " + number(f.digits_lost);
+       ", \"digits_lost\": " + number(f.digits_lost) +
+       ", \"error_bound_single\": " + number(f.error_bound_single);
 
   o += ",\n \"mechanism\": [";
   for (std::size_t k = 0; k < f.mechanism.size(); ++k) {

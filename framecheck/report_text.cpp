@@ -96,7 +96,9 @@ std::string text_report(const Findings& f) {
     if (f.condition)
       out += "Condition number " + ratio_text(*f.condition) +
              " (matrix scaled to unit diagonal): single precision loses " +
-             number_text(std::round(*f.digits_lost * 10) / 10) + " of its 7.2 digits.\n";
+             number_text(std::round(*f.digits_lost * 10) / 10) +
+             " of its 7.2 digits (relative error bound cond·2⁻²⁴ = " +
+             ratio_text(*f.error_bound_single) + ").\n";
 
     const LegacyResult& l = f.legacy;
     if (!l.finished) {
@@ -153,7 +155,7 @@ std::string help_text() {
          "     it: largest difference / largest value per kind; above 1e-3 a warning;\n"
          "  3. the residual of framecalc's displacements (above 1e-3 a warning) and the\n"
          "     condition number of the matrix scaled to unit diagonal, with the digits\n"
-         "     single precision loses to it;\n"
+         "     single precision loses to it and the relative error bound cond*2^-24;\n"
          "  4. mechanisms: unknowns that nothing resists, and the parts of the frame that\n"
          "     can move without deforming;\n"
          "  5. the support reactions in global axes, per support node with COS.DAT (with\n"

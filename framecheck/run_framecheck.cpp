@@ -44,6 +44,16 @@ bool check_bar_data(const ModelData& m, Findings& f) {
   return ok;
 }
 
+// Without unknowns there is nothing to solve: framecalc's solver refuses
+// the band, and its run ends without a result.
+bool check_unknowns(const ModelData& m, Findings& f) {
+  if (unknowns(m) > 0) return true;
+  f.warnings.push_back({"input", "the model has no unknowns (NEQ = " + std::to_string(m.NEQ) +
+                                     "): there is nothing to analyse, and framecalc ends without "
+                                     "a result"});
+  return false;
+}
+
 // Loads on unknowns that nothing resists go nowhere.
 void check_lost_loads(const ModelData& m, const Analysis& a, const std::vector<Place>& places,
                       Findings& f) {
@@ -77,8 +87,11 @@ Findings check_model() {
   check_typing(model, places, f);
   const bool numbers_ok = check_index_numbers(model, f);
   const bool bars_ok = check_bar_data(model, f);
-  if (!numbers_ok || !bars_ok) {
-    f.not_analysed = !numbers_ok ? "index numbers outside 0..NEQ" : "bars that make no frame";
+  const bool unknowns_ok = check_unknowns(model, f);
+  if (!numbers_ok || !bars_ok || !unknowns_ok) {
+    f.not_analysed = !numbers_ok ? "index numbers outside 0..NEQ"
+                     : !bars_ok  ? "bars that make no frame"
+                                 : "no unknowns";
     f.legacy.why = "not run, as the model is not analysed";
     return f;
   }
@@ -96,8 +109,10 @@ Findings check_model() {
   f.error_bound = a.error_bound;
   f.held = a.zero_rows;
   f.condition = a.condition;
-  if (a.condition)
+  if (a.condition) {
     f.digits_lost = std::fmin(std::fmax(std::log10(*a.condition), 0.0), 24 * std::log10(2.0));
+    f.error_bound_single = std::ldexp(*a.condition, -24);
+  }
   describe_mechanism(model, a, places, f);
   check_lost_loads(model, a, places, f);
 

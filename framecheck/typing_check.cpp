@@ -4,7 +4,10 @@
 // 78, 1, 53, 8, 78 and 1, and every later value of the group moves. It shows
 // as two digit groups joined by a comma, with no blank, point or exponent,
 // on a line whose values are otherwise separated by blanks; commas used as
-// separators ("0,0,1", "2.4e5,2.4e5") are left alone. The index matrix is
+// separators ("0,0,1", "2.4e5,2.4e5") are left alone. A line of one such
+// value ("35,8") says nothing by itself: it is a decimal comma when its
+// group's lines hold more values than the group reads, since the reader
+// drops the rest of a line after a group's last value. The index matrix is
 // looked at too: numbers outside 0..NEQ, and unknowns no bar uses.
 //
 //===----------------------------------------------------------------------===//
@@ -42,6 +45,40 @@ std::vector<std::string> blank_separated(const std::string& line) {
   return tokens;
 }
 
+// 1, or r for a repeat "r*c" or "r*" (r plain digits).
+long long repeat_count(const std::string& token) {
+  const std::size_t star = token.find('*');
+  if (star == std::string::npos || star == 0 || star > 9) return 1;
+  long long r = 0;
+  for (std::size_t i = 0; i < star; ++i) {
+    if (!is_digit(token[i])) return 1;
+    r = 10 * r + (token[i] - '0');
+  }
+  return r;
+}
+
+// The values typed on a group's lines, split at blanks and commas as the
+// reader splits them, up to a slash.
+long long typed_values(const ModelData& model, const GroupLines& group) {
+  long long n = 0;
+  for (int line = group.first; line <= group.last; ++line) {
+    if (line > static_cast<int>(model.lines.size())) break;
+    const std::string& text = model.lines[line - 1];
+    std::size_t i = 0;
+    while (i < text.size()) {
+      if (text[i] == '/') return n;
+      if (is_blank(text[i]) || text[i] == ',') {
+        ++i;
+        continue;
+      }
+      const std::size_t start = i;
+      while (i < text.size() && !is_blank(text[i]) && text[i] != ',' && text[i] != '/') ++i;
+      n += repeat_count(text.substr(start, i - start));
+    }
+  }
+  return n;
+}
+
 }  // namespace
 
 bool check_index_numbers(const ModelData& model, Findings& f) {
@@ -64,10 +101,22 @@ bool check_index_numbers(const ModelData& model, Findings& f) {
 }
 
 void check_typing(const ModelData& model, const std::vector<Place>& places, Findings& f) {
-  for (const GroupLines& group : model.real_lines)
+  for (const GroupLines& group : model.real_lines) {
+    const long long unread = typed_values(model, group) - group.values;
     for (int line = group.first; line <= group.last; ++line) {
       if (line > static_cast<int>(model.lines.size())) break;
       const std::vector<std::string> tokens = blank_separated(model.lines[line - 1]);
+      if (tokens.size() == 1 && unread > 0 && decimal_comma(tokens[0])) {
+        ++f.decimal_commas;
+        f.warnings.push_back({"input", "line " + std::to_string(line) + " of KARKp0.DAT (" +
+                                           group.group + "): " + tokens[0] +
+                                           " looks like a decimal comma: it is split into two "
+                                           "values, and " + std::to_string(unread) +
+                                           (unread == 1 ? " value" : " values") + " typed for the " +
+                                           group.group + (unread == 1 ? " is" : " are") +
+                                           " never read"});
+        continue;
+      }
       if (tokens.size() < 2) continue;
       std::string joined;
       int count = 0;
@@ -81,6 +130,7 @@ void check_typing(const ModelData& model, const std::vector<Place>& places, Find
                                                      : " look like decimal commas; each is") +
                                          " read as two values"});
     }
+  }
 
   std::vector<int> unused;
   for (int n = 1; n <= unknowns(model); ++n)

@@ -29,7 +29,7 @@ def is_triple(v):
 
 def check_document(what, doc, status):
     for key in ("status", "neq", "nbars", "precision", "residual", "condition", "digits_lost",
-                "mechanism", "reactions", "equilibrium", "warnings"):
+                "error_bound_single", "mechanism", "reactions", "equilibrium", "warnings"):
         if key not in doc:
             fail(what, f"no key {key!r}")
     if doc["status"] not in ("ok", "warning"):
@@ -45,9 +45,14 @@ def check_document(what, doc, status):
     if p is not None and (sorted(p) != ["forces", "moments", "rotations", "translations"]
                           or not all(isinstance(v, NUMBER) for v in p.values())):
         fail(what, f"precision {p!r}")
-    for key in ("residual", "condition", "digits_lost"):
+    for key in ("residual", "condition", "digits_lost", "error_bound_single"):
         if doc[key] is not None and not isinstance(doc[key], NUMBER):
             fail(what, f"{key} {doc[key]!r}")
+    # The relative error single precision allows with this condition.
+    cond, bound = doc["condition"], doc["error_bound_single"]
+    if (cond is None) != (bound is None) or \
+            (cond is not None and abs(bound - cond * 2.0 ** -24) > 1e-9 * bound):
+        fail(what, f"error_bound_single {bound!r} with condition {cond!r}")
     for m in doc["mechanism"]:
         if sorted(m) != ["bar", "dof", "end", "unknown"] or m["end"] not in (1, 2) \
                 or m["dof"] not in DOFS or not all(isinstance(m[k], int) for k in ("bar", "unknown")):

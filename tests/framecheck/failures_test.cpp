@@ -31,6 +31,7 @@ TEST(Failures, PrecisionLostToConditioning) {
   ASSERT_TRUE(f.condition.has_value());
   EXPECT_GT(*f.condition, 1e7);
   EXPECT_GT(*f.digits_lost, 7);  // all that single precision has
+  EXPECT_EQ(*f.condition * 0x1p-24, *f.error_bound_single);  // above 1: no digit is sure
   ASSERT_TRUE(f.precision.has_value());
   EXPECT_GT((*f.precision)[0], 0.1);  // translations tens of percent off
   EXPECT_NE("", warning_with(f, "precision", "translations differ by"));
@@ -42,11 +43,21 @@ TEST(Failures, PrecisionLostToConditioning) {
 }
 
 TEST(Failures, PrecisionLostToAShortLinkBar) {
-  for (const char* name : {"short-link-2cm", "short-link-0.5cm"}) {
-    SCOPED_TRACE(name);
-    const Findings f = check(case_files(name));
+  const struct {
+    const char* name;
+    const char* warning;
+  } cases[] = {
+      {"short-link-2cm", "translations differ by"},
+      // framecalc's solver stops where the link swamps the leg.
+      {"short-link-0.5cm",
+       "framecalc's single-precision solver finds its matrix not positive definite at unknown 8 = "
+       "bar 2, end 2, translation along y (error parameter -1)"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Findings f = check(case_files(c.name));
     EXPECT_TRUE(f.solved);
-    EXPECT_GE(count_kind(f, "precision"), 1) << check_support::all_warnings(f);
+    EXPECT_NE("", warning_with(f, "precision", c.warning)) << check_support::all_warnings(f);
     EXPECT_EQ(0, count_kind(f, "mechanism"));
     EXPECT_EQ(0, count_kind(f, "geometry"));
   }
@@ -57,6 +68,7 @@ TEST(Failures, MechanismsAreNamed) {
     const char* name;
     std::vector<int> unknowns;          // the unknowns nothing resists
     std::vector<std::string> motions;   // one per independent motion
+    const char* solver = "";            // framecalc's solver's warning, when it only warns
   } cases[] = {
       {"no-support",
        {7, 8, 9, 10, 11, 12},
@@ -73,6 +85,12 @@ TEST(Failures, MechanismsAreNamed) {
        {"unknown 7 = bar 1, end 2, rotation about x: nothing resists it; bar 1 turns with it "
         "without deforming, about an axis along (1, 0, 0)",
         "about an axis along (0, 1, 0)", "about an axis along (0, 0, 1)"}},
+      {"free-torsion-480cm",
+       {11},
+       {"unknown 11 = bar 2, end 2, rotation about x: nothing resists it; bars 1, 2 turn with it "
+        "without deforming, about an axis along (1, 0, 0)"},
+       "framecalc's solver reports error parameter 10: the pivot of unknown 11 = bar 2, end 2, "
+       "rotation about x fell to 1e-8 of its diagonal entry"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -87,6 +105,8 @@ TEST(Failures, MechanismsAreNamed) {
       EXPECT_NE(std::string::npos, f.mechanism_lines[k + 1].find(c.motions[k]))
           << f.mechanism_lines[k + 1];
     EXPECT_EQ(static_cast<int>(f.mechanism_lines.size()), count_kind(f, "mechanism"));
+    if (*c.solver) EXPECT_NE("", warning_with(f, "precision", c.solver)) << check_support::all_warnings(f);
+    else EXPECT_EQ(0, count_kind(f, "precision")) << check_support::all_warnings(f);
     // No solution: nothing to compare and no reactions.
     EXPECT_FALSE(f.precision.has_value());
     EXPECT_TRUE(f.reactions.empty());
@@ -149,29 +169,43 @@ TEST(Failures, CopyingSlipsAgainstCOSDAT) {
 }
 
 TEST(Failures, DecimalCommasInReals) {
-  // The portal frame's areas (line 4) and loads (lines 16 and 17).
+  // The portal frame's areas (line 4) and loads (lines 16 and 17), and the
+  // cantilever's one area (line 4).
   const struct {
     int line;
     const char* text;
     const char* warning;  // "" for none
+    const char* example = "portal-frame";
   } cases[] = {
       {4, "78,1 53,8 78,1",
        "line 4 of KARKp0.DAT (areas): 78,1 53,8 78,1 look like decimal commas; each is read as two values"},
       {4, "78.1 53,8 78.1", "line 4 of KARKp0.DAT (areas): 53,8 looks like a decimal comma"},
       {16, "1000,5 0 0", "line 16 of KARKp0.DAT (loads): 1000,5 looks like a decimal comma"},
       {4, "\r\n78,1 53,8 78,1", "line 5 of KARKp0.DAT (areas)"},  // after an empty line
+      // Alone on its line, a decimal comma shows only by the values of its
+      // group that are never read: the cantilever's area reads as 35.
+      {4, "35,8",
+       "line 4 of KARKp0.DAT (areas): 35,8 looks like a decimal comma: it is split into two "
+       "values, and 1 value typed for the areas is never read",
+       "cantilever"},
+      {4, "78,1\r\n53.8 78.1", "line 4 of KARKp0.DAT (areas): 78,1 looks like a decimal comma"},
+      {4, "78,53\r\n2*78", "line 4 of KARKp0.DAT (areas): 78,53 looks like a decimal comma"},
       // Commas as separators, with or without blanks, and reals with a point
       // or an exponent, are ordinary typing.
       {4, "78.1,53.8,78.1", ""},
       {4, "7.81e1,5.38e1,7.81e1", ""},
       {4, "78, 1, 53", ""},
       {16, "1000,0,0", ""},
+      // Alone on its line and every value read: a separator. A slash ends
+      // what is typed.
+      {4, "78,53\r\n78", ""},
+      {4, "78,53\r\n78/ 1", ""},
       // Index numbers are integers: a comma there is a separator.
       {13, "  0   0   0   0   0   0   1   0   2,0   3   0", ""},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text);
-    Files files = example_files("portal-frame");
+    Files files = example_files(c.example);
     files["KARKp0.DAT"] = with_line(files["KARKp0.DAT"], c.line, c.text);
     const Findings f = check(files);
     if (*c.warning) {

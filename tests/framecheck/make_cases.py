@@ -138,14 +138,23 @@ def main():
         {"A": ((0, 0, 0), FREE), "B": ((250, 0, 0), FREE)},
         [("A", "B", (0, 0, 100), beam)],
         {"B": (0, 0, -800, 0, 0, 0)})
-    write_case(
-        "free-torsion",
-        "A beam in two bars on pins at both ends, every rotation free: nothing stops it twisting "
-        "about its axis.",
-        "BEAM ON TWO PINS, TORSION RESTRAINED NOWHERE",
-        {"A": ((0, 0, 0), PINNED), "M": ((300, 0, 0), FREE), "B": ((600, 0, 0), (1, 0, 0, 1, 1, 1))},
-        [("A", "M", (0, 0, 100), beam), ("M", "B", (300, 0, 100), beam)],
-        {"M": (0, 0, -2000, 0, 0, 0)})
+    # framecalc's solver gives -1 on the 600 cm beam, but on the 480 cm one
+    # the twist's pivot rounds to a tiny positive value: error parameter 10, a
+    # warning only, and exit status 0.
+    for span, name, why in (
+            (600, "free-torsion", ""),
+            (480, "free-torsion-480cm", " Spanning 480 cm, framecalc's solver only warns (error "
+             "parameter 10, the pivot of unknown 11) and framecalc ends with exit status 0.")):
+        mid = span // 2
+        write_case(
+            name,
+            "A beam in two bars on pins at both ends, every rotation free: nothing stops it "
+            "twisting about its axis." + why,
+            "BEAM ON TWO PINS, TORSION RESTRAINED NOWHERE" + ("" if span == 600 else ", %d CM" % span),
+            {"A": ((0, 0, 0), PINNED), "M": ((mid, 0, 0), FREE),
+             "B": ((span, 0, 0), (1, 0, 0, 1, 1, 1))},
+            [("A", "M", (0, 0, 100), beam), ("M", "B", (mid, 0, 100), beam)],
+            {"M": (0, 0, -2000, 0, 0, 0)})
     write_case(
         "pinned-one-end",
         "A column pinned at its foot and free at its top: it topples about X and Y and spins "

@@ -54,6 +54,14 @@ void put(const Files& files) {
 }
 
 TEST(Program, ExitStatusSaysWhetherEveryCheckPasses) {
+  // No unknowns, with no bar or with a bar restrained at both ends: framecalc
+  // ends without a result, and so nothing is checked.
+  Files restrained = check_support::example_files("cantilever");
+  restrained["KARKp0.DAT"] = check_support::with_line(
+      check_support::with_line(restrained["KARKp0.DAT"], 2, "0 1"), 9, "0 0 0 0 0 0 0 0 0 0 0 0");
+  const char* const no_unknowns =
+      "\n1 warning:\n  input: the model has no unknowns (NEQ = 0): there is nothing to analyse, "
+      "and framecalc ends without a result\n";
   const struct {
     Files files;
     int status;
@@ -62,6 +70,11 @@ TEST(Program, ExitStatusSaysWhetherEveryCheckPasses) {
       {check_support::example_files("portal-frame"), 0, "\nEvery check passes.\n"},
       {check_support::case_files("pinned-one-end"), 2, "\n4 warnings:\n  mechanism: "},
       {check_support::case_files("ill-conditioned"), 2, "  precision: translations differ by"},
+      {{{"KARKp0.DAT", "EMPTY\r\n0 0\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n"}}, 2, no_unknowns},
+      {restrained, 2, no_unknowns},
+      // Unknowns and no bar: each is used by no bar.
+      {{{"KARKp0.DAT", "NO BARS\r\n3 0\r\n\r\n\r\n\r\n\r\n\r\n\r\n1 2 3\r\n"}}, 2,
+       "  input: unknowns 1-3 of 1..3 are used by no bar"},
   };
   for (const auto& c : cases) {
     ScratchDir dir;
