@@ -8,9 +8,6 @@
 //===----------------------------------------------------------------------===//
 #include "check_support.hpp"
 
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <vector>
 
 namespace {
@@ -28,25 +25,8 @@ struct Outcome {
 // Runs `program` with `args` in the current folder; stdin is empty, and the
 // console goes to files outside it.
 Outcome run(const char* program, const std::vector<std::string>& args) {
-  const std::string out = "../" + std::to_string(::getpid()) + ".out";
-  const std::string err = "../" + std::to_string(::getpid()) + ".err";
-  const pid_t pid = fork();
-  if (pid == 0) {
-    if (!std::freopen(out.c_str(), "w", stdout) || !std::freopen(err.c_str(), "w", stderr) ||
-        !std::freopen("/dev/null", "r", stdin))
-      _exit(126);
-    std::vector<char*> argv{const_cast<char*>(program)};
-    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-    execv(program, argv.data());
-    _exit(127);
-  }
-  int st = 0;
-  waitpid(pid, &st, 0);
-  Outcome o{WIFEXITED(st) ? WEXITSTATUS(st) : -1, read_file(out), read_file(err)};
-  std::remove(out.c_str());
-  std::remove(err.c_str());
-  return o;
+  const test_support::RunResult r = test_support::run_program(program, "", args);
+  return {r.status, r.out, r.err};
 }
 
 void put(const Files& files) {
