@@ -13,7 +13,6 @@
 namespace {
 
 using check_support::Files;
-using test_support::read_file;
 using test_support::ScratchDir;
 using test_support::write_file;
 
