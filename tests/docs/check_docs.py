@@ -29,6 +29,11 @@ it is checked; a block without one fails:
       name a script of the tree, a program of the build or one on PATH, and
       the CMake presets it names must exist.
 
+The examples of the manual pages, docs/man/*.1 (the lines between .nf and
+.fi), follow a roff comment of the same words, '.\" check: excerpt PATH'
+(file, excerpt or session), and are compared with roff's escapes \- and \e
+read as - and \.
+
 Lines are compared without CR and without trailing blanks.
 
   check_docs.py SOURCE_DIR BUILD_DIR [--update]
@@ -50,6 +55,7 @@ import time
 
 PROGRAMS = ("dircos", "framecalc", "framecheck", "frameplot")
 MARK = re.compile(r"^<!-- check: (\S+)(.*?) -->$")
+ROFF_MARK = re.compile(r'^\.\\" check: (\S+)(.*?)$')
 
 
 def decoded(data):
@@ -261,6 +267,28 @@ class Docs:
 
     # --- the documents ------------------------------------------------------------
 
+    def check_manual(self, path):
+        """The .nf blocks of a manual page, each after its check comment."""
+        with open(path, encoding="utf-8") as f:
+            lines = f.read().split("\n")
+        mark = None
+        for k, line in enumerate(lines):
+            if ROFF_MARK.match(line):
+                mark = ROFF_MARK.match(line)
+                continue
+            if line != ".nf":
+                if line not in (".PP", ".RS"):
+                    mark = None
+                continue
+            where = "%s:%d" % (os.path.relpath(path, self.source), k + 1)
+            end = next((j for j in range(k + 1, len(lines)) if lines[j] == ".fi"), len(lines))
+            block = [l.replace("\\-", "-").replace("\\e", "\\").rstrip() for l in lines[k + 1:end]]
+            if mark is None or mark.group(1) not in ("file", "excerpt", "session"):
+                self.fail(where, 'an example without a .\\" check: comment before it')
+            else:
+                getattr(self, mark.group(1))(where, shlex.split(mark.group(2)), block)
+            mark = None
+
     def check(self, path, update):
         with open(path, encoding="utf-8") as f:
             lines = f.read().split("\n")
@@ -308,6 +336,10 @@ def main():
                     if f.endswith(".md"))
     for path in paths:
         docs.check(path, update)
+    man = os.path.join(source, "docs", "man")
+    for name in sorted(os.listdir(man)) if os.path.isdir(man) else []:
+        if name.endswith(".1"):
+            docs.check_manual(os.path.join(man, name))
     if docs.installs == 0:
         docs.fail("README.md", "no installation block (<!-- check: install -->)")
     for failure in docs.failures:

@@ -73,6 +73,26 @@ Some text.
     an indented block
 """
 
+MANUAL = r""".TH X 1
+.SH EXAMPLES
+.\" check: excerpt data/two.txt
+.PP
+.RS
+.nf
+one
+two
+.fi
+.RE
+.\" check: excerpt data/two.txt
+.nf
+\- three
+.fi
+.PP
+.nf
+no comment
+.fi
+"""
+
 WANTED = [
     "README.md:10: differs from data/two.txt",
     "README.md:21: does not stand in data/two.txt",
@@ -82,6 +102,8 @@ WANTED = [
     "README.md:47: no CMake preset nowhere",
     "README.md:52: a fenced block without a <!-- check: ... --> comment before it",
     "README.md:58: an indented code block: use a fenced block with a check comment",
+    "docs/man/x.1:12: does not stand in data/two.txt",
+    'docs/man/x.1:16: an example without a .\\" check: comment before it',
     "README.md: no installation block (<!-- check: install -->)",
 ]
 
@@ -101,6 +123,9 @@ def main():
         shutil.copy(os.path.join(source, "CMakePresets.json"), tree)
         with open(os.path.join(tree, "README.md"), "w") as f:
             f.write(README)
+        os.makedirs(os.path.join(tree, "docs", "man"))
+        with open(os.path.join(tree, "docs", "man", "x.1"), "w") as f:
+            f.write(MANUAL)
         done = subprocess.run([sys.executable, os.path.join(HERE, "check_docs.py"), tree, build],
                               stdout=subprocess.PIPE, timeout=120)
         got = done.stdout.decode().splitlines()
