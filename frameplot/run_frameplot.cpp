@@ -14,6 +14,7 @@
 #include <cstdio>
 #include <memory>
 #include <string_view>
+#include <unistd.h>
 
 namespace {
 
@@ -76,8 +77,11 @@ void run_frameplot(std::span<const char* const> ARGS) {
   write_frame_svg(P);
   if (P.REPORT.PRESENT)
     write_moments_svg(P);
-  else
+  else {
     say("frameplot: no KARK00.RES: bars drawn as chords, MOMENTS.SVG not drawn");
+    // Not to be taken for this run's.
+    if (::access("MOMENTS.SVG", F_OK) == 0) say("frameplot: the MOMENTS.SVG here is from an earlier run");
+  }
   if (P.MISFIT.closed && P.MISFIT.largest > P.MISFIT.bound)
     say("frameplot: a closed loop misses by %.4f cm at node %d, more than the rounding of its "
         "lengths and angles explains (%.4f cm)",

@@ -163,6 +163,16 @@ TEST_F(Report, WithoutAReportTheBarsAreChordsAndTheConsoleSaysSo) {
   EXPECT_EQ(svg.find(" C"), std::string::npos);
   EXPECT_FALSE(fs::exists("MOMENTS.SVG"));
   EXPECT_FALSE(fs::exists("KARK00.RES"));
+
+  // An earlier run's moments stay, and are said to be.
+  write_file("MOMENTS.SVG", "old moments\r\n");
+  const test_support::RunResult again = run_in_child([] { run_frameplot({}); });
+  ASSERT_EQ(again.status, 0) << again.err;
+  EXPECT_EQ(again.out,
+            "frameplot: no KARK00.RES: bars drawn as chords, MOMENTS.SVG not drawn\r\n"
+            "frameplot: the MOMENTS.SVG here is from an earlier run\r\n"
+            "Stop - Program terminated.\r\n");
+  EXPECT_EQ(read_file("MOMENTS.SVG"), "old moments\r\n");
 }
 
 TEST_F(Report, AMatrixNotPositiveDefiniteIsShownOnBothPictures) {
