@@ -99,12 +99,16 @@ RunResult run_child(const std::filesystem::path& dir, const std::string& input, 
   char tmpl[] = "/tmp/frame-console-XXXXXX";
   const fs::path console = mkdtemp(tmpl);
   write_file(console / "in", input);
+  // Everything the child uses is made here: a thread of the parent (a FIFO's
+  // writer) may hold the allocator's lock at the fork, and the child would
+  // wait for it for ever.
+  const fs::path in = console / "in", out = console / "out", err = console / "err";
   std::fflush(stdout);
   std::fflush(stderr);
   const auto start = std::chrono::steady_clock::now();
   const pid_t pid = fork();
   if (pid == 0) {
-    if (!redirect_console(console / "in", console / "out", console / "err") || chdir(where.c_str()) != 0)
+    if (!redirect_console(in, out, err) || chdir(where.c_str()) != 0)
       _exit(127);
     child();
     _exit(127);
