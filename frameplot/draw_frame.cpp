@@ -22,15 +22,6 @@ constexpr int CURVE_PIECES = 12;  // straight pieces a label sees of a curve
 
 Obstacles OBSTACLES;  // large; one picture at a time
 
-Point bezier(const std::array<Point, 4>& c, double t) {
-  const double s = 1.0 - t;
-  Point p{};
-  for (int K = 0; K < 3; ++K)
-    p[K] = s * s * s * c[0][K] + 3 * s * s * t * c[1][K] + 3 * s * t * t * c[2][K] +
-           t * t * t * c[3][K];
-  return p;
-}
-
 int end_node(const Plot& P, int L, int I) { return P.END_NODE[2 * (I - 1) + L - 1]; }
 
 // Screen directions of the bars at node J, as unit vectors from it.

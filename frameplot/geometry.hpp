@@ -32,4 +32,14 @@ inline Vec unit(const Vec& a, double tiny = 1e-300) {
 // The part of a perpendicular to the unit vector x.
 inline Vec across(const Vec& a, const Vec& x) { return sub(a, times(dot(a, x), x)); }
 
+// The point at t (0..1) of the cubic Bezier curve with control points c.
+inline Vec bezier(const std::array<Vec, 4>& c, double t) {
+  const double s = 1.0 - t;
+  Vec p{};
+  for (int K = 0; K < 3; ++K)
+    p[K] = s * s * s * c[0][K] + 3 * s * s * t * c[1][K] + 3 * s * t * t * c[2][K] +
+           t * t * t * c[3][K];
+  return p;
+}
+
 }  // namespace geometry

@@ -1,5 +1,6 @@
 //===- elastic_curve_test.cpp - Deflected shape of a bar -----------------===//
 #include "frameplot.hpp"
+#include "geometry.hpp"
 
 #include <gtest/gtest.h>
 
@@ -7,20 +8,9 @@
 
 namespace {
 
-Point at(const std::array<Point, 4>& c, double t) {
-  const double s = 1.0 - t;
-  Point p{};
-  for (int K = 0; K < 3; ++K)
-    p[K] = s * s * s * c[0][K] + 3 * s * s * t * c[1][K] + 3 * s * t * t * c[2][K] +
-           t * t * t * c[3][K];
-  return p;
-}
-
-Point cross(const Point& a, const Point& b) {
-  return {a[1] * b[2] - a[2] * b[1], a[2] * b[0] - a[0] * b[2], a[0] * b[1] - a[1] * b[0]};
-}
-
-double dot(const Point& a, const Point& b) { return a[0] * b[0] + a[1] * b[1] + a[2] * b[2]; }
+using geometry::cross;
+using geometry::dot;
+constexpr auto at = geometry::bezier;
 
 TEST(ElasticCurve, CantileverUnderATipLoadIsTheBeamTheoryCubic) {
   // Fixed at x = 0, tip load P down at x = L: w(x) = -P x^2 (3L - x) / (6EI),
