@@ -35,6 +35,16 @@ void side_file_of(const Frame& f, SideBars& BARS, EndNodes& END_NODE) {
   }
 }
 
+// A frame's side file, and the nodes place_nodes makes of it.
+struct Placement {
+  SideBars BARS;
+  EndNodes END_NODE{};
+  NodePoints POS{};
+  LoopMisfit MISFIT;
+  explicit Placement(const Frame& f) { side_file_of(f, BARS, END_NODE); }
+  void place(int nnodes) { place_nodes(BARS, END_NODE, nnodes, POS, MISFIT); }
+};
+
 // Every node where it truly is, relative to the first end of bar 1.
 void expect_recovered(const Frame& f, const NodePoints& POS, double tolerance) {
   const Point& origin = f.nodes[f.bars[0][0] - 1];
@@ -59,46 +69,34 @@ const Frame SKEW_TABLE{{{0, 0, 0}, {13.7, 9.1, 281.3}, {397.2, -21.4, 6.5}, {371
                        {{1, 2}, {3, 4}, {5, 6}, {7, 8}, {2, 4}, {4, 6}, {6, 8}, {8, 2}}};
 
 TEST(PlaceNodes, PortalFrameExactly) {
-  SideBars BARS;
-  EndNodes END_NODE{};
-  side_file_of(PORTAL, BARS, END_NODE);
-  NodePoints POS{};
-  LoopMisfit MISFIT;
-  place_nodes(BARS, END_NODE, 4, POS, MISFIT);
-  expect_recovered(PORTAL, POS, 1e-9);
-  EXPECT_FALSE(MISFIT.closed);
+  Placement p(PORTAL);
+  p.place(4);
+  expect_recovered(PORTAL, p.POS, 1e-9);
+  EXPECT_FALSE(p.MISFIT.closed);
 }
 
 TEST(PlaceNodes, TableFrameClosesItsLoop) {
-  SideBars BARS;
-  EndNodes END_NODE{};
-  side_file_of(TABLE, BARS, END_NODE);
-  NodePoints POS{};
-  LoopMisfit MISFIT;
-  place_nodes(BARS, END_NODE, 8, POS, MISFIT);
-  expect_recovered(TABLE, POS, 1e-9);
+  Placement p(TABLE);
+  p.place(8);
+  expect_recovered(TABLE, p.POS, 1e-9);
   // Breadth first from node 2, bar 7 (6 to 8) is the one that finds both ends placed.
-  EXPECT_TRUE(MISFIT.closed);
-  EXPECT_EQ(MISFIT.node, 8);
-  EXPECT_LT(MISFIT.largest, 1e-9);
+  EXPECT_TRUE(p.MISFIT.closed);
+  EXPECT_EQ(p.MISFIT.node, 8);
+  EXPECT_LT(p.MISFIT.largest, 1e-9);
 }
 
 TEST(PlaceNodes, RoundedLengthsAndAnglesGiveNodesToRounding) {
-  SideBars BARS;
-  EndNodes END_NODE{};
-  side_file_of(SKEW_TABLE, BARS, END_NODE);
-  NodePoints POS{};
-  LoopMisfit MISFIT;
-  place_nodes(BARS, END_NODE, 8, POS, MISFIT);
+  Placement p(SKEW_TABLE);
+  p.place(8);
   // Per bar at most .0005 cm of length and .0005 degree of each angle: up to
   // .0065 cm on a 400 cm bar. Node 5 is four bars from the origin.
-  expect_recovered(SKEW_TABLE, POS, 0.025);
-  EXPECT_TRUE(MISFIT.closed);
-  EXPECT_EQ(MISFIT.node, 8);
-  EXPECT_GT(MISFIT.largest, 0.0);
-  EXPECT_LT(MISFIT.largest, 0.03);
+  expect_recovered(SKEW_TABLE, p.POS, 0.025);
+  EXPECT_TRUE(p.MISFIT.closed);
+  EXPECT_EQ(p.MISFIT.node, 8);
+  EXPECT_GT(p.MISFIT.largest, 0.0);
+  EXPECT_LT(p.MISFIT.largest, 0.03);
   // Within what rounding can give the loop's six bars: no misfit to show.
-  EXPECT_LT(MISFIT.largest, MISFIT.bound);
+  EXPECT_LT(p.MISFIT.largest, p.MISFIT.bound);
 }
 
 TEST(PlaceNodes, BoundOfALoopIsTheRoundingReachOfItsBars) {
@@ -108,42 +106,33 @@ TEST(PlaceNodes, BoundOfALoopIsTheRoundingReachOfItsBars) {
   // degree of angle, plus 1e-6 of its length.
   Frame f = PORTAL;
   f.bars.push_back({1, 4});
-  SideBars BARS;
-  EndNodes END_NODE{};
-  side_file_of(f, BARS, END_NODE);
-  NodePoints POS{};
-  LoopMisfit MISFIT;
-  place_nodes(BARS, END_NODE, 4, POS, MISFIT);
-  ASSERT_TRUE(MISFIT.closed);
+  Placement p(f);
+  p.place(4);
+  ASSERT_TRUE(p.MISFIT.closed);
   auto reach = [](double L) {
     return 0.0005 + 5e-6 * L + L * std::sqrt(2.0) * 0.0055 * std::numbers::pi / 180 + 1e-6 * L;
   };
-  EXPECT_NEAR(MISFIT.bound, reach(300) + reach(400) + reach(300) + reach(400), 1e-12);
-  EXPECT_LT(MISFIT.largest, 1e-9);
+  EXPECT_NEAR(p.MISFIT.bound, reach(300) + reach(400) + reach(300) + reach(400), 1e-12);
+  EXPECT_LT(p.MISFIT.largest, 1e-9);
 }
 
 TEST(PlaceNodes, LoopThatDoesNotCloseKeepsTheFirstPlacement) {
   // A square; breadth first from node 1, bars 1, 4 and 2 place the nodes and
   // bar 3 (node 3 to 4) closes the loop. Its angles are wrong: it claims node
   // 4 lies at (100, 100, 0) + 100 (-.7071, 0, .7071).
-  SideBars BARS;
-  EndNodes END_NODE{};
-  side_file_of(Frame{{{0, 0, 0}, {100, 0, 0}, {100, 100, 0}, {0, 100, 0}},
-                     {{1, 2}, {2, 3}, {3, 4}, {4, 1}}},
-               BARS, END_NODE);
-  BARS.XANGLE[6] = 135.0f;
-  BARS.XANGLE[7] = 90.0f;
-  BARS.XANGLE[8] = 45.0f;
-  NodePoints POS{};
-  LoopMisfit MISFIT;
-  place_nodes(BARS, END_NODE, 4, POS, MISFIT);
+  Placement p(Frame{{{0, 0, 0}, {100, 0, 0}, {100, 100, 0}, {0, 100, 0}},
+                    {{1, 2}, {2, 3}, {3, 4}, {4, 1}}});
+  p.BARS.XANGLE[6] = 135.0f;
+  p.BARS.XANGLE[7] = 90.0f;
+  p.BARS.XANGLE[8] = 45.0f;
+  p.place(4);
   const Point node4{0, 100, 0};
-  for (int K = 0; K < 3; ++K) EXPECT_NEAR(POS[3][K], node4[K], 1e-9);
-  EXPECT_TRUE(MISFIT.closed);
-  EXPECT_EQ(MISFIT.node, 4);
+  for (int K = 0; K < 3; ++K) EXPECT_NEAR(p.POS[3][K], node4[K], 1e-9);
+  EXPECT_TRUE(p.MISFIT.closed);
+  EXPECT_EQ(p.MISFIT.node, 4);
   const double a = 100.0 - 100.0 * std::sqrt(0.5), b = 100.0 * std::sqrt(0.5);
-  EXPECT_NEAR(MISFIT.largest, std::sqrt(a * a + b * b), 1e-4);
-  EXPECT_GT(MISFIT.largest, MISFIT.bound);  // far beyond any rounding
+  EXPECT_NEAR(p.MISFIT.largest, std::sqrt(a * a + b * b), 1e-4);
+  EXPECT_GT(p.MISFIT.largest, p.MISFIT.bound);  // far beyond any rounding
 }
 
 TEST(PlaceNodes, TheLoopShownIsTheOneFurthestBeyondItsRounding) {
@@ -158,38 +147,29 @@ TEST(PlaceNodes, TheLoopShownIsTheOneFurthestBeyondItsRounding) {
   f.nodes[5] = {2200, 0, 0};
   f.nodes[6] = {2200, 2000, 0};
   f.nodes[7] = {200, 2000, 0};
-  SideBars BARS;
-  EndNodes END_NODE{};
-  side_file_of(f, BARS, END_NODE);
-  BARS.BLEN[2] -= 0.1f;  // bar 3, closing the short loop
-  BARS.BLEN[6] -= 0.3f;  // bar 7, closing the long one
-  NodePoints POS{};
-  LoopMisfit MISFIT;
-  place_nodes(BARS, END_NODE, 8, POS, MISFIT);
-  EXPECT_EQ(MISFIT.node, 4);
-  EXPECT_NEAR(MISFIT.largest, 0.1, 1e-5);
-  EXPECT_GT(MISFIT.largest, MISFIT.bound);
+  Placement p(f);
+  p.BARS.BLEN[2] -= 0.1f;  // bar 3, closing the short loop
+  p.BARS.BLEN[6] -= 0.3f;  // bar 7, closing the long one
+  p.place(8);
+  EXPECT_EQ(p.MISFIT.node, 4);
+  EXPECT_NEAR(p.MISFIT.largest, 0.1, 1e-5);
+  EXPECT_GT(p.MISFIT.largest, p.MISFIT.bound);
 }
 
 TEST(PlaceNodes, PartsNotJoinedToBarOneAreSetApartAlongX) {
   // Two cantilevers of 100 cm with no common node: bar 2 points along -X
   // from its first end, so its part reaches 100 cm left of its own origin.
-  SideBars BARS;
-  EndNodes END_NODE{};
-  side_file_of(Frame{{{0, 0, 0}, {100, 0, 0}, {0, 0, 0}, {-100, 0, 0}, {-100, 0, 50}},
-                     {{1, 2}, {3, 4}, {4, 5}}},
-               BARS, END_NODE);
-  NodePoints POS{};
-  LoopMisfit MISFIT;
-  place_nodes(BARS, END_NODE, 5, POS, MISFIT);
-  EXPECT_FALSE(MISFIT.closed);
+  Placement p(Frame{{{0, 0, 0}, {100, 0, 0}, {0, 0, 0}, {-100, 0, 0}, {-100, 0, 50}},
+                    {{1, 2}, {3, 4}, {4, 5}}});
+  p.place(5);
+  EXPECT_FALSE(p.MISFIT.closed);
   // The second part keeps its shape and begins half the longest bar (50 cm)
   // to the right of the first.
-  EXPECT_NEAR(POS[3][0], 150.0, 1e-9);  // node 4, its leftmost
-  EXPECT_NEAR(POS[2][0], 250.0, 1e-9);  // node 3, its own origin
-  EXPECT_NEAR(POS[4][0], 150.0, 1e-9);
-  EXPECT_NEAR(POS[4][2], 50.0, 1e-9);
-  for (int K = 1; K < 3; ++K) EXPECT_NEAR(POS[2][K], 0.0, 1e-9);
+  EXPECT_NEAR(p.POS[3][0], 150.0, 1e-9);  // node 4, its leftmost
+  EXPECT_NEAR(p.POS[2][0], 250.0, 1e-9);  // node 3, its own origin
+  EXPECT_NEAR(p.POS[4][0], 150.0, 1e-9);
+  EXPECT_NEAR(p.POS[4][2], 50.0, 1e-9);
+  for (int K = 1; K < 3; ++K) EXPECT_NEAR(p.POS[2][K], 0.0, 1e-9);
 }
 
 }  // namespace
