@@ -45,6 +45,13 @@ inline std::string with_line(const std::string& bytes, int line, const std::stri
   return bytes.substr(0, start) + text + bytes.substr(end);
 }
 
+// The files of example `name`, line `line` of its model replaced by `text`.
+inline Files example_with_line(const std::string& name, int line, const std::string& text) {
+  Files f = example_files(name);
+  f["KARKp0.DAT"] = with_line(f["KARKp0.DAT"], line, text);
+  return f;
+}
+
 // check_model on `files` in a scratch folder, as framecheck's main runs it.
 inline framecheck::Findings check(const Files& files) {
   test_support::ScratchDir dir;

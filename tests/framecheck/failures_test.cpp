@@ -14,6 +14,7 @@ using check_support::case_files;
 using check_support::check;
 using check_support::count_kind;
 using check_support::example_files;
+using check_support::example_with_line;
 using check_support::Files;
 using check_support::warning_with;
 using check_support::with_line;
@@ -117,8 +118,7 @@ TEST(Failures, MechanismsAreNamed) {
 TEST(Failures, AnUnknownWithNoStiffnessAtAll) {
   // The cantilever example with a torsion constant of 0: its tip twist
   // touches no coefficient, and the load on it goes nowhere.
-  Files files = example_files("cantilever");
-  files["KARKp0.DAT"] = with_line(files["KARKp0.DAT"], 8, "0. 1829. 613.");
+  Files files = example_with_line("cantilever", 8, "0. 1829. 613.");
   const Findings f = check(files);
   EXPECT_EQ((std::vector<int>{4}), unknowns_of(f));
   EXPECT_NE("", warning_with(f, "mechanism",
@@ -145,16 +145,14 @@ TEST(Failures, CopyingSlipsAgainstCOSDAT) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text);
-    Files files = example_files("portal-frame");
-    files["KARKp0.DAT"] = with_line(files["KARKp0.DAT"], c.line, c.text);
+    Files files = example_with_line("portal-frame", c.line, c.text);
     const Findings f = check(files);
     EXPECT_NE("", warning_with(f, "geometry", c.warning)) << check_support::all_warnings(f);
     EXPECT_EQ(0, count_kind(f, "precision")) << check_support::all_warnings(f);
   }
   // Within the printed rounding, and typed without the trailing zeros.
   for (const char* lengths : {".400000E+03 .600000E+03 .400000E+03", "400 600.0000049 400"}) {
-    Files files = example_files("portal-frame");
-    files["KARKp0.DAT"] = with_line(files["KARKp0.DAT"], 6, lengths);
+    Files files = example_with_line("portal-frame", 6, lengths);
     const Findings f = check(files);
     EXPECT_TRUE(f.warnings.empty()) << lengths << "\n" << check_support::all_warnings(f);
     EXPECT_EQ(3, f.geometry_bars_compared);
@@ -205,8 +203,7 @@ TEST(Failures, DecimalCommasInReals) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text);
-    Files files = example_files(c.example);
-    files["KARKp0.DAT"] = with_line(files["KARKp0.DAT"], c.line, c.text);
+    Files files = example_with_line(c.example, c.line, c.text);
     const Findings f = check(files);
     if (*c.warning) {
       EXPECT_EQ(1, f.decimal_commas);
@@ -232,8 +229,7 @@ TEST(Failures, IndexMatrixAgainstNEQ) {
   EXPECT_EQ(2u + 2u, f.reactions.size());
 
   // A number beyond NEQ: framecalc refuses the run, and nothing is analysed.
-  files = example_files("portal-frame");
-  files["KARKp0.DAT"] = with_line(files["KARKp0.DAT"], 14, "  1   0   2   0   3   0   4   0   5   0   9   0");
+  files = example_with_line("portal-frame", 14, "  1   0   2   0   3   0   4   0   5   0   9   0");
   f = check(files);
   EXPECT_FALSE(f.analysed);
   EXPECT_FALSE(f.legacy.finished);
@@ -254,9 +250,8 @@ TEST(Failures, BarsThatMakeNoFrame) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text);
-    Files files = example_files("portal-frame");
+    Files files = example_with_line("portal-frame", c.line, c.text);
     files.erase("COS.DAT");
-    files["KARKp0.DAT"] = with_line(files["KARKp0.DAT"], c.line, c.text);
     const Findings f = check(files);
     EXPECT_FALSE(f.analysed);
     EXPECT_NE("", warning_with(f, "input", c.warning)) << check_support::all_warnings(f);
