@@ -6,17 +6,31 @@
 //===----------------------------------------------------------------------===//
 #include "frameplot.hpp"
 
-#include "refusal.hpp"
+#include "command_line.hpp"
+#include "line_text.hpp"
 
 #include <string_view>
 #include <utility>
 
+extern const textio::ProgramHelp FRAMEPLOT_HELP = {
+    "frameplot", "frameplot [--view iso|xy|xz|yz] [--help | --version]",
+    "Draws a finished analysis. Run it in the folder where framecalc has run: it\n"
+    "reads st_S.DAT, st_DB.DAT and KARK00.RES and writes FRAME.SVG (the frame and\n"
+    "its deformed shape, supports, node and bar numbers) and MOMENTS.SVG (the\n"
+    "bending moments of every bar and the bars coloured by axial force). Without\n"
+    "KARK00.RES the deformed bars are chords and MOMENTS.SVG is not drawn.\n"
+    "\n"
+    "  --view iso|xy|xz|yz   the view; by default a plane frame is drawn square\n"
+    "                        on to its plane, any other frame in isometric view\n"
+    "\n"
+    "Exit status: 0 drawn; 1 a file is missing, damaged or not of one analysis\n"
+    "(the old pictures are then left as they were).\n"};
+
+
 namespace {
 
 [[noreturn]] void refuse_arguments(std::string_view what) {
-  (textio::Refusal() << "frameplot: " << what
-                     << "; usage: frameplot [--view iso|xy|xz|yz] [--help | --version]")
-      .refuse();
+  textio::refuse_command_line(FRAMEPLOT_HELP, what);
 }
 
 bool view_named(std::string_view name, ViewChoice& CHOICE) {

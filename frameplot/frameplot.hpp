@@ -124,6 +124,12 @@ struct Plot {
 // The command line: nothing, or --view iso|xy|xz|yz. Anything else is refused.
 void read_view_option(std::span<const char* const> ARGS, ViewChoice& CHOICE);
 
+// What --help shows, and the usage line of a refused command line.
+namespace textio {
+struct ProgramHelp;
+}
+extern const textio::ProgramHelp FRAMEPLOT_HELP;
+
 // Reads NBARS, the lengths, the first three angles and the index numbers of
 // every bar from st_S.DAT. A read failure ends the run with its message; a
 // bar count outside 1..MAX_BARS is refused.
