@@ -16,6 +16,7 @@
 #include <cmath>
 #include <cstdarg>
 #include <cstdio>
+#include <string_view>
 
 using namespace geometry;
 
@@ -45,12 +46,19 @@ Screen Canvas::along(const Point& d) const { return {dot(view.U, d) * s, -dot(vi
 
 double text_width(int chars, double font) { return 0.62 * font * chars; }
 
-int title_chars(const std::array<char, 80>& title) {
-  int first = 0, size = static_cast<int>(title.size());
-  while (size > 0 && title[size - 1] == ' ') --size;
-  while (first < size && title[first] == ' ') ++first;
-  return size - first;
+namespace {
+
+// The title without its leading and trailing blanks.
+std::string_view trimmed(const std::array<char, 80>& title) {
+  std::string_view t(title.data(), title.size());
+  const std::size_t first = t.find_first_not_of(' ');
+  if (first == std::string_view::npos) return {};
+  return t.substr(first, t.find_last_not_of(' ') - first + 1);
 }
+
+}  // namespace
+
+int title_chars(const std::array<char, 80>& title) { return static_cast<int>(trimmed(title).size()); }
 
 Canvas fit_canvas(const View& view, const Bounds& bounds, double draw_width, int legend_lines,
                   double min_width) {
@@ -73,7 +81,8 @@ Canvas fit_canvas(const View& view, const Bounds& bounds, double draw_width, int
   c.x0 = (c.width - du * c.s) / 2;
   c.top = TOP;
   c.frame_bottom = TOP + dv * c.s;
-  c.height = c.frame_bottom + GAP + std::max(20.0 * legend_lines + 16.0, 100.0);
+  c.legend_top = c.frame_bottom + GAP;
+  c.height = c.legend_top + std::max(20.0 * legend_lines + 16.0, 100.0);
   return c;
 }
 
@@ -130,17 +139,14 @@ void put_solver_warning(const Report& report, double x, double y) {
 }
 
 void put_title(const Canvas& canvas, const std::array<char, 80>& title) {
-  int size = static_cast<int>(title.size());
-  while (size > 0 && title[size - 1] == ' ') --size;
-  int first = 0;
-  while (first < size && title[first] == ' ') ++first;
-  if (first == size) return;
+  const std::string_view shown = trimmed(title);
+  if (shown.empty()) return;
   // XML of the title: CP866 letters as character references, so the file
   // stays US-ASCII; control bytes, which XML cannot hold, as '?'.
   std::array<char, 80 * 8 + 1> text{};
   std::size_t n = 0;
-  for (int k = first; k < size; ++k) {
-    const unsigned char b = static_cast<unsigned char>(title[k]);
+  for (const char c : shown) {
+    const unsigned char b = static_cast<unsigned char>(c);
     char piece[12] = {};
     if (b >= 0x80)
       std::snprintf(piece, sizeof piece, "&#x%X;", static_cast<unsigned>(textio::CP866_HIGH[b - 0x80]));
@@ -160,7 +166,7 @@ void put_title(const Canvas& canvas, const std::array<char, 80>& title) {
 }
 
 void put_axes(const Canvas& canvas) {
-  const double ox = 50, oy = canvas.frame_bottom + GAP + 58, len = 32;
+  const double ox = 50, oy = canvas.legend_top + 58, len = 32;
   const char* names[3] = {"X", "Y", "Z"};
   for (int K = 0; K < 3; ++K) {
     Point axis{};

@@ -42,7 +42,7 @@ int bars_at(const Plot& P, const Canvas& canvas, int J, std::array<Screen, 64>& 
 void draw_legend(const Plot& P, const Canvas& canvas) {
   put_axes(canvas);
   const double lx = 120;
-  double ly = canvas.frame_bottom + 44 + 14;
+  double ly = canvas.legend_top + 14;
   put("<line class=\"legend-key\" x1=\"%.2f\" y1=\"%.2f\" x2=\"%.2f\" y2=\"%.2f\" "
       "stroke=\"#9e9e9e\" stroke-width=\"2\"/>",
       lx, ly - 4, lx + 30, ly - 4);

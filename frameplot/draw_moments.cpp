@@ -244,7 +244,7 @@ void write_moments_svg(const Plot& P) {
   // The legend.
   put_axes(canvas);
   const double lx = 120;
-  double ly = canvas.frame_bottom + 44 + 14;
+  double ly = canvas.legend_top + 14;
   if (largest > 0.0) {
     int at_bar = 0;
     for (int I = 1; I <= NBARS && at_bar == 0; ++I)

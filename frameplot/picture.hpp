@@ -30,6 +30,7 @@ struct Canvas {
   double x0 = 0, top = 0;     // pixel position of umin and vmax
   double width = 0, height = 0;
   double frame_bottom = 0;    // the frame ends here; the legend is below
+  double legend_top = 0;      // where the legend's band begins
   Screen at(const Point& p) const;
   // The screen direction of a global vector, in pixels per cm.
   Screen along(const Point& d) const;

@@ -93,7 +93,7 @@ Vec snapped(const Vec& n) {
 // coordinate to the tolerance, whatever the rounding of copied angles.
 bool frame_plane(const NodePoints& POS, const NodePoints& TRANS, int NNODES, Vec& n) {
   const Point extent = frame_extents(POS, NNODES);
-  const double size = frame_size(POS, NNODES);
+  const double size = std::max({extent[0], extent[1], extent[2]});
   if (!(size > 0.0)) return false;
   const double tol = 1e-3 * size;
   std::array<bool, 3> flat{};
