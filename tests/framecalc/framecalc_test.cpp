@@ -123,8 +123,7 @@ InputPhase read_in_child(Echo echo) {
     test_support::write_file("model.bin", std::string(reinterpret_cast<const char*>(&model), sizeof model));
   });
   phase.model = test_support::read_file("model.bin");
-  for (const auto& entry : std::filesystem::directory_iterator("."))
-    phase.files.insert(entry.path().filename().string());
+  phase.files = test_support::names_in();
   return phase;
 }
 

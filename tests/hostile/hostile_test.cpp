@@ -35,6 +35,8 @@
 namespace {
 
 namespace fs = std::filesystem;
+using test_support::names_in;
+using test_support::read_file;
 
 enum class Program { framecalc, dircos, frameplot, framecheck };
 
@@ -265,21 +267,14 @@ std::vector<Entry> dircos_files(const std::string& cos) {
   return files;
 }
 
-std::string bytes_of(const std::string& path) {
-  std::ifstream f(path, std::ios::binary);
-  std::stringstream s;
-  s << f.rdbuf();
-  return s.str();
-}
-
 // What framecalc writes for PORTAL with QUERY, from its end-to-end case.
-const std::string PORTAL_REPORT = bytes_of(CASES_DIR "/framecalc/portal/expected/KARK00.RES");
-const std::string PORTAL_SIDE = bytes_of(CASES_DIR "/framecalc/portal/expected/st_S.DAT");
-const std::string PORTAL_NODES = bytes_of(CASES_DIR "/framecalc/portal/expected/st_DB.DAT");
+const std::string PORTAL_REPORT = read_file(CASES_DIR "/framecalc/portal/expected/KARK00.RES");
+const std::string PORTAL_SIDE = read_file(CASES_DIR "/framecalc/portal/expected/st_S.DAT");
+const std::string PORTAL_NODES = read_file(CASES_DIR "/framecalc/portal/expected/st_DB.DAT");
 
 // A file of a shipped example, or of its expected outputs.
 std::string example(const std::string& name, const std::string& file) {
-  return bytes_of(EXAMPLES_DIR "/" + name + "/" + file);
+  return read_file(EXAMPLES_DIR "/" + name + "/" + file);
 }
 
 std::string megabyte(char c) { return std::string(1 << 20, c); }
@@ -853,7 +848,6 @@ std::vector<Row> framecheck_files() {
 
 // --- running a row -----------------------------------------------------------
 
-using test_support::read_file;
 using test_support::write_file;
 
 // What an entry is after the run, for comparison with what it was.
@@ -912,12 +906,6 @@ std::set<std::string> own_files(Program p) {
     case Program::framecheck: return {};
   }
   return {};
-}
-
-std::set<std::string> names_in(const fs::path& dir) {
-  std::set<std::string> names;
-  for (const fs::directory_entry& e : fs::directory_iterator(dir)) names.insert(e.path().filename());
-  return names;
 }
 
 // The far ends of the row's FIFOs. A writer thread feeds each fed FIFO once

@@ -28,11 +28,7 @@ struct Model {
   void assemble() { assemble_band_matrix(*BAND, *BARS, NBARS, NEQ, JH, MM, INDEX); }
   float band(int r, int c) const { return (*BAND)[band_position(r, c, NEQ, JH) - 1]; }
   // K(I, J) of bar `bar`, either order, as the bar's matrix holds it.
-  float K(int bar, int I, int J) const {
-    std::array<float, 78> KB;
-    bar_stiffness_matrix(*BARS, bar, KB);
-    return KB[band_position(std::min(I, J), std::max(I, J), 12, 11) - 1];
-  }
+  float K(int bar, int I, int J) const { return coefficient(*BARS, I, J, bar); }
 };
 
 TEST(AssembleBand, OneBarNumberedOneToTwelveIsItsOwnPackedMatrix) {

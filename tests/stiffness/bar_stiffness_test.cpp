@@ -9,13 +9,6 @@
 
 namespace {
 
-// K(I, J) of bar `bar`, I and J in either order, from its 78 coefficients.
-float coefficient(const BarTable& BARS, int I, int J, int bar) {
-  std::array<float, 78> K;
-  bar_stiffness_matrix(BARS, bar, K);
-  return K[band_position(std::min(I, J), std::max(I, J), 12, 11) - 1];
-}
-
 BarTable table_of(const std::vector<BarData>& bars) {
   BarTable BARS{};
   lay_out_bars(BARS, static_cast<int>(bars.size()));

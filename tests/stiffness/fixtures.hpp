@@ -4,6 +4,7 @@
 #include "rounded_math.hpp"
 #include "stiffness.hpp"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <random>
@@ -31,6 +32,13 @@ inline std::array<float, 9> driver_angles(const std::array<float, 9>& deg) {
   std::array<float, 9> rad;
   for (int k = 0; k < 9; ++k) rad[k] = driver_radians(deg[k]);
   return rad;
+}
+
+// K(I, J) of bar `bar`, I and J in either order, from its 78 coefficients.
+inline float coefficient(const BarTable& BARS, int I, int J, int bar) {
+  std::array<float, 78> K;
+  bar_stiffness_matrix(BARS, bar, K);
+  return K[band_position(std::min(I, J), std::max(I, J), 12, 11) - 1];
 }
 
 // The table is laid out for `bar` bars or more.

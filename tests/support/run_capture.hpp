@@ -27,11 +27,19 @@
 #include <sstream>
 #include <string>
 #include <sys/wait.h>
+#include <set>
 #include <thread>
 #include <unistd.h>
 #include <vector>
 
 namespace test_support {
+
+// The names of the entries of folder `dir`.
+inline std::set<std::string> names_in(const std::filesystem::path& dir = ".") {
+  std::set<std::string> names;
+  for (const auto& e : std::filesystem::directory_iterator(dir)) names.insert(e.path().filename());
+  return names;
+}
 
 inline std::string read_file(const std::filesystem::path& p) {
   std::ifstream f(p, std::ios::binary);

@@ -187,12 +187,6 @@ TEST(RunEnd, OpenAndWriteFailuresSayWhy) {
   }
 }
 
-std::set<std::string> names_here() {
-  std::set<std::string> names;
-  for (const auto& e : std::filesystem::directory_iterator(".")) names.insert(e.path().filename());
-  return names;
-}
-
 // The new content takes the old file's permission bits, and nothing is left
 // beside it.
 TEST(OutputFile, ReplacedWithItsPermissionBits) {
@@ -208,7 +202,7 @@ TEST(OutputFile, ReplacedWithItsPermissionBits) {
   struct stat st {};
   ASSERT_EQ(0, ::stat("OUT.RES", &st));
   EXPECT_EQ(0640u, st.st_mode & 07777u);
-  EXPECT_EQ((std::set<std::string>{"OUT.RES"}), names_here());
+  EXPECT_EQ((std::set<std::string>{"OUT.RES"}), test_support::names_in());
 }
 
 // A run that never ended (a harness whose body returned) may leave records
@@ -221,10 +215,10 @@ TEST(OutputFile, TheNextRunRemovesATemporaryNeverPutInPlace) {
     open_unit(3, "OUT.RES", Access::write);
     for (int k = 0; k < 5000; ++k) write_layout(3, LINE, k);  // more than the 64 KiB buffer
   });
-  EXPECT_EQ(2u, names_here().size()) << "the buffer went out into a temporary";
+  EXPECT_EQ(2u, test_support::names_in().size()) << "the buffer went out into a temporary";
   EXPECT_EQ("old report\r\n", read_file("OUT.RES"));
   test_support::run_here([] {});
-  EXPECT_EQ((std::set<std::string>{"OUT.RES"}), names_here());
+  EXPECT_EQ((std::set<std::string>{"OUT.RES"}), test_support::names_in());
   EXPECT_EQ("old report\r\n", read_file("OUT.RES"));
 }
 
