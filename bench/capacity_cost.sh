@@ -46,8 +46,7 @@ done
 echo "building example: the 999-bar capacities (large) against 30-bar ones (small30)"
 if command -v valgrind >/dev/null; then
   for program in large small30; do
-    env -i "$(command -v valgrind)" --tool=callgrind --callgrind-out-file="cg.$program" "./$program" <stdin.txt >/dev/null 2>/dev/null
-    printf '  instructions, %-7s %s\n' "$program" "$(sed -n 's/^summary: *//p' "cg.$program")"
+    printf '  instructions, %-7s %s\n' "$program" "$("$root/bench/instructions.sh" "cg.$program" "./$program" stdin.txt)"
   done
 fi
 if perf stat -e page-faults true >/dev/null 2>&1; then

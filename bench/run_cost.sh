@@ -37,15 +37,10 @@ g++ -O2 -std=c++20 -o paired_runs "$root/bench/paired_runs.cpp"
 
 echo "example: $example ($(head -1 KARKp0.DAT | tr -s ' '))"
 
-# 1. Instructions, in an empty environment: the C library's start-up looks at
-# every environment variable, some 500 instructions each, which would make
-# the figure depend on the shell it is run from.
+# 1. Instructions, in an empty environment (bench/instructions.sh says why).
 if command -v valgrind >/dev/null; then
-  valgrind=$(command -v valgrind)
-  env -i "$valgrind" --tool=callgrind --callgrind-out-file=callgrind.out ./framecalc <stdin.txt >/dev/null 2>callgrind.log
-  instructions=$(sed -n 's/^summary: *//p' callgrind.out)
-  env -i "$valgrind" --tool=callgrind --callgrind-out-file=callgrind.min ./write_outputs >/dev/null 2>/dev/null
-  minimal=$(sed -n 's/^summary: *//p' callgrind.min)
+  instructions=$("$root/bench/instructions.sh" callgrind.out ./framecalc stdin.txt)
+  minimal=$("$root/bench/instructions.sh" callgrind.min ./write_outputs)
   printf 'instructions (empty environment): framecalc %d (target <= 1200000), minimal writer %d\n' "$instructions" "$minimal"
   if [ "$instructions" -gt 1200000 ] || [ -n "${SHOW_ANNOTATE:-}" ]; then
     echo "where they go (self cost, callgrind_annotate):"

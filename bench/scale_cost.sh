@@ -64,14 +64,12 @@ for entry in "${models[@]}"; do
   esac
   cd "$dir"
   "$framecalc" <stdin.txt >console
-  read -r NEQ NBARS < <(sed -n 2p KARKp0.DAT | tr -d '\r')
-  JH=$("$solve_alone" 1 | awk '{print $4}')
-  MM=$(( (JH + 1) * NEQ - JH * (JH + 1) / 2 ))
+  read -r _ NBARS < <(sed -n 2p KARKp0.DAT | tr -d '\r')
+  read -r _ NEQ _ JH _ MM _ < <("$solve_alone" 1)
 
   instr=- solve=- rest=- iratio=- per_solve=- per_rest=- per_bar=-
   if [ -n "$valgrind" ]; then
-    env -i "$valgrind" --tool=callgrind --callgrind-out-file=cg.out "$framecalc" <stdin.txt >/dev/null 2>/dev/null
-    instr=$(sed -n 's/^summary: *//p' cg.out)
+    instr=$("$root/bench/instructions.sh" cg.out "$framecalc" stdin.txt)
     solve=$(callgrind_annotate --inclusive=yes cg.out 2>/dev/null | grep -m1 'solve_band(' |
             awk '{gsub(",", "", $1); print $1}')
     rest=$((instr - solve))

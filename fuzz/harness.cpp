@@ -83,6 +83,12 @@ bool one_line(std::string_view s) {
          s.find('\n') == std::string_view::npos;
 }
 
+// `e` is one line beginning with `head` (not empty) and ending in CR LF.
+bool one_line_from(std::string_view e, std::string_view head) {
+  return !head.empty() && e.size() > 2 && e.substr(0, head.size()) == head &&
+         e.substr(e.size() - 2) == "\r\n" && one_line(e.substr(0, e.size() - 2));
+}
+
 // "\r\nrun-time error " code ": " statement ... "\r\n- " cause "\r\n", then
 // any lines "- " place "\r\n" that name where it happened.
 bool is_failure_message(std::string_view m, std::initializer_list<std::string_view> names) {
@@ -257,8 +263,7 @@ void check_end(const RunEnd& end, std::initializer_list<std::string_view> names,
   const bool stopped = end.out.size() >= STOP.size() &&
                        end.out.compare(end.out.size() - STOP.size(), STOP.size(), STOP) == 0;
   const std::string_view e = end.err;
-  const bool one_note = !note.empty() && e.size() > 2 && e.substr(0, note.size()) == note &&
-                        e.substr(e.size() - 2) == "\r\n" && one_line(e.substr(0, e.size() - 2));
+  const bool one_note = one_line_from(e, note);
   if (end.status == 0 || end.status == 2) {
     if (!stopped) finding("a normal end without the stop line", end);
     if (end.status == 2 && !one_note) finding("exit status 2 without the line that says why", end);
@@ -268,9 +273,7 @@ void check_end(const RunEnd& end, std::initializer_list<std::string_view> names,
   if (end.status != 1) finding("an exit status other than 0, 1 and 2", end);
   if (stopped) finding("a failed run that shows the stop line", end);
   if (is_failure_message(end.err, names)) return;
-  if (!refusal.empty() && e.size() > 2 && e.substr(0, refusal.size()) == refusal &&
-      e.substr(e.size() - 2) == "\r\n" && one_line(e.substr(0, e.size() - 2)))
-    return;
+  if (one_line_from(e, refusal)) return;
   finding("a failure that is neither a run-time error message nor a refusal", end);
 }
 
