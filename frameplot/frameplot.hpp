@@ -146,6 +146,10 @@ void read_translations(int NNODES, NodePoints& TRANS);
 // those of st_DB.DAT, to the rounding of the printed values.
 void read_report(Plot& P);
 
+// The side files and the report of the current folder, in the order each
+// needs the one before: the bars, their nodes, the translations, the report.
+void read_results(Plot& P);
+
 // The rotation of end L (1 or 2) of bar I, radians: the report's
 // displacements at the bar's index numbers 4..6 (10..12), 0 where restrained.
 Point end_rotation(const SideBars& BARS, const Report& REPORT, int L, int I);

@@ -52,20 +52,23 @@ Plot PLOT;  // static: with 999 bars it is far too large for the stack
 
 }  // namespace
 
-void run_frameplot(std::span<const char* const> ARGS) {
-  std::destroy_at(&PLOT);
-  std::construct_at(&PLOT);
-  Plot& P = PLOT;
-  read_view_option(ARGS, P.CHOICE);
+void read_results(Plot& P) {
   read_bar_file(P.BARS);
-
   // The nodes, and their count, as the analysis numbered them when it wrote
   // st_DB.DAT.
   number_bar_ends(P.BARS.NBARS, P.BARS.INDEX, P.NNODES, P.END_NODE);
   number_nodes(P.BARS.NBARS, P.BARS.INDEX, P.NNODES, P.NODE_NUM_X, P.NODE_NUM_Y, P.NODE_NUM_Z);
   read_translations(P.NNODES, P.TRANS);
-  place_nodes(P.BARS, P.END_NODE, P.NNODES, P.POS, P.MISFIT);
   read_report(P);
+}
+
+void run_frameplot(std::span<const char* const> ARGS) {
+  std::destroy_at(&PLOT);
+  std::construct_at(&PLOT);
+  Plot& P = PLOT;
+  read_view_option(ARGS, P.CHOICE);
+  read_results(P);
+  place_nodes(P.BARS, P.END_NODE, P.NNODES, P.POS, P.MISFIT);
 
   choose_scale(P.POS, P.TRANS, P.NNODES, P.DEF);
   deform_nodes(P.POS, P.TRANS, P.NNODES, P.DEF.SCALE, P.DEFPOS);

@@ -49,12 +49,7 @@ std::string joined(const std::vector<std::string>& lines) {
 void read_all() {
   std::destroy_at(&PLOT);
   std::construct_at(&PLOT);
-  Plot& P = PLOT;
-  read_bar_file(P.BARS);
-  number_bar_ends(P.BARS.NBARS, P.BARS.INDEX, P.NNODES, P.END_NODE);
-  number_nodes(P.BARS.NBARS, P.BARS.INDEX, P.NNODES, P.NODE_NUM_X, P.NODE_NUM_Y, P.NODE_NUM_Z);
-  read_translations(P.NNODES, P.TRANS);
-  read_report(P);
+  read_results(PLOT);
 }
 
 class Report : public ::testing::Test {
