@@ -12,7 +12,6 @@
 
 #include "rounded_math.hpp"
 
-#include <bit>
 #include <cfenv>
 #include <csignal>
 
@@ -95,7 +94,6 @@ bool name_bar_quantity(const BarTable& B, int bar, LineText& out) {
 
 // The first angle of the bar that overflows when it is turned into radians.
 void name_angle(const Model& m, int bar, LineText& out) {
-  constexpr float PI_DEGREES = std::bit_cast<float>(0x40490FDAu);
   out << "bar " << bar << ": ";
   for (int k = 0; bar >= 1 && bar <= m.BARS.NB && k < 9; ++k) {
     const float degrees = m.BARS.ANGLE()[9 * (bar - 1) + k];

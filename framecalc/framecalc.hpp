@@ -4,7 +4,12 @@
 #include "model.hpp"
 #include "textio.hpp"
 
+#include <bit>
 #include <cstdint>
+
+// Degrees to radians: degrees * PI_DEGREES, then / 180, each rounded to
+// float. 3.1415925: one unit in the last place below the float nearest to pi.
+inline constexpr float PI_DEGREES = std::bit_cast<float>(0x40490FDAu);
 
 // Unit numbers of the four files.
 inline constexpr int SIDE_UNIT = 1;    // st_S.DAT

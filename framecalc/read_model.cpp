@@ -9,7 +9,6 @@
 #include "rounded_math.hpp"
 #include "textio.hpp"
 
-#include <bit>
 #include <cmath>
 
 namespace {
@@ -27,9 +26,6 @@ inline constexpr auto INDEX_HEADING = layout("5X, 'MATPИЦA ИHДEKCOB'");
 inline constexpr auto INDEX_ECHO = layout("1X, 12I3");
 inline constexpr auto BAR_COUNT_LINE = layout("5X, 'ЧИCЛO CTEPЖHEЙ ПPEBЫШAET 30'");
 inline constexpr auto LOAD_HEADING = layout("40X, 'BEKTOP HAГPУЗKИ', /");
-
-// 3.1415925: one unit in the last place below the float nearest to pi.
-inline constexpr float PI_DEGREES = std::bit_cast<float>(0x40490FDAu);
 
 // The values of one bar group in the bar table (none for a count of 0 or less).
 template <class M>

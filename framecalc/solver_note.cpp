@@ -8,18 +8,18 @@
 //===----------------------------------------------------------------------===//
 #include "framecalc.hpp"
 
-#include "refusal.hpp"
+#include "line_text.hpp"
 #include "textio.hpp"
 
 void stop_framecalc(const Model& model) {
   if (model.ERRPAR == 0) textio::stop_run();
-  textio::Refusal note;
+  textio::LineText note;
   if (model.ERRPAR > 0) {
     note << "framecalc: precision lost in the solution: the reduced pivot of unknown "
          << model.PIVOT_ROW
          << " fell to 1E-8 of its diagonal entry or below; the displacements and end forces may "
             "have lost their digits";
-    textio::stop_run(0, note.text());
+    textio::stop_run(0, note.view());
   }
   if (model.PIVOT_ROW == 0)
     note << "framecalc: NEQ = " << model.NEQ << " unknowns with the half-band width JH = "
@@ -30,5 +30,5 @@ void stop_framecalc(const Model& model) {
     note << "framecalc: the stiffness matrix is not positive definite (a mechanism or a "
             "non-physical bar): the pivot of unknown "
          << model.PIVOT_ROW << " is not positive; the displacements and end forces are meaningless";
-  textio::stop_run(2, note.text());
+  textio::stop_run(2, note.view());
 }

@@ -8,6 +8,7 @@
 #include "command_line.hpp"
 
 #include "line_text.hpp"
+#include "units.hpp"
 
 #include <climits>
 #include <string_view>
@@ -26,13 +27,7 @@
 namespace textio {
 namespace {
 
-void put(int fd, std::string_view text) {
-  while (!text.empty()) {
-    const ssize_t n = ::write(fd, text.data(), text.size());
-    if (n <= 0) return;
-    text.remove_prefix(static_cast<std::size_t>(n));
-  }
-}
+void put(int fd, std::string_view text) { detail::write_fd(fd, text); }
 
 // The installed copy of the file formats: PREFIX/share/doc/frame/model-file.md
 // for a program in PREFIX/bin; empty when there is none.

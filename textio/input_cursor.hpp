@@ -22,6 +22,12 @@ inline constexpr int INPUT_BUFFER_SIZE = TEXTIO_INPUT_BUFFER_SIZE;
 // of zeros or a stream without line ends, must end the run.
 inline constexpr long long MAX_RECORD = 16LL << 20;
 
+// A byte of the file that ends a free-form value: a separator or a line end.
+// The scanner stops there, and so does the quote of a failing value.
+constexpr bool is_value_end(unsigned char b) {
+  return b == ' ' || b == '\t' || b == ',' || b == '/' || b == '\r' || b == '\n';
+}
+
 // Bytes of a value kept for quoting it in a failure message.
 inline constexpr int QUOTE_SIZE = 40;
 

@@ -20,10 +20,6 @@
 namespace textio::detail {
 namespace {
 
-bool ends_value(unsigned char b) {
-  return b == ' ' || b == '\t' || b == ',' || b == '/' || b == '\r' || b == '\n';
-}
-
 // The bytes of the value the cursor last began, up to the byte that ends it,
 // shortened to QUOTE_SIZE bytes and "..."; control characters shown as "?".
 void quote_value(const InputCursor& c, LineText& out) {
@@ -31,7 +27,7 @@ void quote_value(const InputCursor& c, LineText& out) {
   int n = 0;
   bool more = false;
   auto take = [&](unsigned char b) {
-    if (ends_value(b)) return false;
+    if (is_value_end(b)) return false;
     if (n == QUOTE_SIZE) {
       more = true;
       return false;

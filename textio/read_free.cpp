@@ -27,11 +27,13 @@ using detail::NumberText;
 bool is_digit(int ch) { return ch >= '0' && ch <= '9'; }
 bool is_blank(int ch) { return ch == ' ' || ch == '\t'; }
 
-// What peek() gives that ends a value: a separator, a line end, the end.
+// What peek() gives that ends a value: a byte that ends one in the file
+// (peek() gives no LF but END_OF_LINE), a line end, the end.
 constexpr auto ENDS_VALUE = [] {
   std::array<bool, 258> t{};  // element ch - END_OF_LINE
-  for (int ch : {int{' '}, int{','}, int{'/'}, int{'\t'}, int{'\r'}, END_OF_LINE, END_OF_FILE})
-    t[static_cast<std::size_t>(ch - END_OF_LINE)] = true;
+  for (int b = 0; b < 256; ++b)
+    t[static_cast<std::size_t>(b - END_OF_LINE)] = detail::is_value_end(static_cast<unsigned char>(b));
+  for (int ch : {END_OF_LINE, END_OF_FILE}) t[static_cast<std::size_t>(ch - END_OF_LINE)] = true;
   return t;
 }();
 bool ends_value(int ch) { return ENDS_VALUE[static_cast<std::size_t>(ch - END_OF_LINE)]; }

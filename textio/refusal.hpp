@@ -2,8 +2,7 @@
 //
 //   (Refusal() << "KARKp0.DAT: " << NBARS << " bars, more than 30").refuse();
 //
-// Assembled in a fixed buffer (no heap); what does not fit is dropped. The
-// text can also serve as a note after the stop line (stop_run).
+// Assembled in a fixed buffer (no heap); what does not fit is dropped.
 //
 //===----------------------------------------------------------------------===//
 #pragma once
@@ -22,8 +21,7 @@ class Refusal {
     text_ << value;
     return *this;
   }
-  [[noreturn]] void refuse() const { refuse_run(text()); }
-  std::string_view text() const { return text_.view(); }
+  [[noreturn]] void refuse() const { refuse_run(text_.view()); }
 
  private:
   LineText text_;

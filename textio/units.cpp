@@ -307,5 +307,7 @@ void remove_temporaries() {
 
 void write_stderr(const char* text, std::size_t size) { write_all(2, text, size); }
 
+void write_fd(int fd, std::string_view text) { write_all(fd, text.data(), text.size()); }
+
 }  // namespace detail
 }  // namespace textio

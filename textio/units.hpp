@@ -10,6 +10,7 @@
 #pragma once
 
 #include <cstddef>
+#include <string_view>
 
 namespace textio::detail {
 
@@ -39,5 +40,8 @@ void remove_temporaries();
 
 // Writes to standard error directly (async-signal-safe).
 void write_stderr(const char* text, std::size_t size);
+
+// Writes all of `text` to descriptor `fd` directly, as far as it goes.
+void write_fd(int fd, std::string_view text);
 
 }  // namespace textio::detail

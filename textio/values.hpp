@@ -64,25 +64,19 @@ InItems in_items(std::span<std::array<char, L>> v) {
 
 // Elements first..last (counted from 1, inclusive) of an array, the range of
 // an implied loop: empty when last < first, as a loop to a count of 0 or less.
-template <class T, std::size_t N>
-std::span<T> elements(std::array<T, N>& a, int first, int last) {
-  if (last < first) return {};
-  if (first < 1 || static_cast<std::size_t>(last) > N) std::abort();  // a caller bug, never data
-  return std::span<T>(a).subspan(static_cast<std::size_t>(first - 1),
-                                 static_cast<std::size_t>(last - first + 1));
-}
-template <class T, std::size_t N>
-std::span<const T> elements(const std::array<T, N>& a, int first, int last) {
-  if (last < first) return {};
-  if (first < 1 || static_cast<std::size_t>(last) > N) std::abort();  // a caller bug, never data
-  return std::span<const T>(a).subspan(static_cast<std::size_t>(first - 1),
-                                       static_cast<std::size_t>(last - first + 1));
-}
 template <class T>
 std::span<T> elements(std::span<T> a, int first, int last) {
   if (last < first) return {};
   if (first < 1 || static_cast<std::size_t>(last) > a.size()) std::abort();  // a caller bug, never data
   return a.subspan(static_cast<std::size_t>(first - 1), static_cast<std::size_t>(last - first + 1));
+}
+template <class T, std::size_t N>
+std::span<T> elements(std::array<T, N>& a, int first, int last) {
+  return elements(std::span<T>(a), first, last);
+}
+template <class T, std::size_t N>
+std::span<const T> elements(const std::array<T, N>& a, int first, int last) {
+  return elements(std::span<const T>(a), first, last);
 }
 
 }  // namespace textio
