@@ -89,17 +89,12 @@ void end_forces(const ModelData& m, Analysis& a) {
 
 void analyse(const ModelData& m, Analysis& a) {
   const int n = unknowns(m);
-  const int kd = std::min(half_band(m), std::max(0, n - 1));
+  const int kd = std::min(half_band(m), n - 1);  // the model has unknowns: it is analysed
   a.K = empty_band(n, kd);
   assemble(m, a.K);
   scale_matrix(a);
   a.factor = a.KS;
   a.u.assign(static_cast<std::size_t>(n), 0.0);
-  if (n == 0) {
-    a.factored = a.solved = true;
-    end_forces(m, a);
-    return;
-  }
   const int ld = kd + 1;
   const int info = LAPACKE_dpbtrf(LAPACK_COL_MAJOR, 'U', n, kd, a.factor.ab.data(), ld);
   a.factored = info == 0;
@@ -136,7 +131,6 @@ void analyse(const ModelData& m, Analysis& a) {
 
 double residual(const ModelData& m, const Analysis& a, const std::vector<double>& u) {
   const int n = a.K.n;
-  if (n == 0) return 0;
   std::vector<double> r(static_cast<std::size_t>(n));
   cblas_dsbmv(CblasColMajor, CblasUpper, n, a.K.kd, 1.0, a.K.ab.data(), a.K.kd + 1, u.data(), 1,
               0.0, r.data(), 1);

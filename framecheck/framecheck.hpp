@@ -26,8 +26,7 @@ inline constexpr int MAX_CHECK_BARS = 20000;
 inline constexpr int MAX_CHECK_NEQ = 12 * MAX_CHECK_BARS;
 inline constexpr long long MAX_CHECK_BAND = 1LL << 24;
 
-inline constexpr int MODEL_UNIT = 5;     // KARKp0.DAT, as in framecalc
-inline constexpr int GEOMETRY_UNIT = 4;  // COS.DAT
+inline constexpr int GEOMETRY_UNIT = 4;  // COS.DAT; KARKp0.DAT is framecalc's MODEL_UNIT
 
 // --- input (read_input.cpp) -------------------------------------------------
 

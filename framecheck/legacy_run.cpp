@@ -46,7 +46,7 @@ const char* fault_text(int code) {
 // framecalc refuses the model before its solution.
 const char* run_steps() {
   step = "the angle conversion";
-  textio::open_unit(::MODEL_UNIT, "KARKp0.DAT", textio::Access::read);
+  textio::open_unit(MODEL_UNIT, "KARKp0.DAT", textio::Access::read);
   read_model(model, Echo::none);
 
   // Bars without an unknown leave JH alone; framecalc warns of them on the

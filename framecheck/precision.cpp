@@ -51,15 +51,14 @@ void compare_precision(const ModelData& model, const Analysis& a, const std::vec
     f.warnings.push_back({"precision", "framecalc gives no result for this model: " + legacy.why});
     return;
   }
-  if (legacy.ERRPAR == -1 && unknowns(model) < legacy.JH + 1) {
-    // The solver refuses a band wider than the matrix before it starts;
-    // framecalc's half-band is never below 1.
-    if (unknowns(model) > 0)
-      f.warnings.push_back({"precision", "framecalc's solver gives error parameter -1 without "
-                                         "solving: its half-band width " +
-                                             std::to_string(legacy.JH) + " needs more than " +
-                                             count_text(unknowns(model), "unknown", "unknowns") +
-                                             ", so its displacements are the load vector"});
+  if (legacy.ERRPAR == -1 && legacy.PIVOT_ROW == 0) {
+    // The solver refuses a band wider than the matrix before it starts
+    // (no row failed); framecalc's half-band is never below 1.
+    f.warnings.push_back({"precision", "framecalc's solver gives error parameter -1 without "
+                                       "solving: its half-band width " +
+                                           std::to_string(legacy.JH) + " needs more than " +
+                                           count_text(unknowns(model), "unknown", "unknowns") +
+                                           ", so its displacements are the load vector"});
     return;
   }
   if (legacy.ERRPAR == -1) {
