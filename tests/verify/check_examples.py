@@ -16,6 +16,8 @@ import shutil
 import subprocess
 import sys
 
+sys.dont_write_bytecode = True     # nothing written into the source tree
+
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 from reference.analysis import analyse                          # noqa: E402
