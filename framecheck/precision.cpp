@@ -3,7 +3,11 @@
 // For each kind of result (translations, rotations, end forces, end
 // moments) the largest difference over the largest double-precision
 // magnitude of that kind. framecalc prints four digits; a figure above 1e-3
-// is a difference they can no longer hide.
+// is a difference they can no longer hide. A kind that is zero everywhere
+// (the end moments of a truss, the translations of a beam that only turns)
+// is measured against a thousandth of its partner instead: rotations against
+// translations over the longest bar, moments against forces times it, and
+// the other way round; below that a value means nothing to an engineer.
 //
 //===----------------------------------------------------------------------===//
 #include "framecheck.hpp"
@@ -15,9 +19,13 @@ namespace framecheck {
 namespace {
 
 constexpr double PRECISION_LIMIT = 1e-3;
+constexpr double PARTNER_SHARE = 1e-3;
 constexpr double RESIDUAL_LIMIT = 1e-3;
 
 const char* const KIND_WORDS[4] = {"translations", "rotations", "end forces", "end moments"};
+// What a kind that is zero everywhere is measured against.
+const char* const PARTNER_WORDS[4] = {"rotation times the longest bar", "translation over the longest bar",
+                                      "end moment over the longest bar", "end force times the longest bar"};
 
 struct Worst {
   double largest = 0;  // largest double-precision magnitude
@@ -101,15 +109,26 @@ void compare_precision(const ModelData& model, const Analysis& a, const std::vec
       take(worst[(k - 1) % 6 < 3 ? 2 : 3], legacy.forces[bar - 1][k - 1], exact[k - 1], where);
     }
   }
+  double length = 0;
+  for (int bar = 1; bar <= bars(model); ++bar) length = std::fmax(length, std::fabs(model.BLEN[bar - 1]));
+  if (!(length > 0)) length = 1;
+  const double scale[4] = {std::fmax(worst[0].largest, PARTNER_SHARE * worst[1].largest * length),
+                           std::fmax(worst[1].largest, PARTNER_SHARE * worst[0].largest / length),
+                           std::fmax(worst[2].largest, PARTNER_SHARE * worst[3].largest / length),
+                           std::fmax(worst[3].largest, PARTNER_SHARE * worst[2].largest * length)};
   std::array<double, 4> ratio;
   for (int kind = 0; kind < 4; ++kind) {
     const Worst& w = worst[kind];
     const double diff = w.diff < 0 ? 0 : w.diff;
-    ratio[kind] = diff == 0 ? 0 : (w.largest == 0 ? HUGE_VAL : diff / w.largest);
+    ratio[kind] = diff == 0 ? 0 : (scale[kind] == 0 ? HUGE_VAL : diff / scale[kind]);
     if (ratio[kind] > PRECISION_LIMIT)
       f.warnings.push_back({"precision", std::string(KIND_WORDS[kind]) + " differ by " +
                                              ratio_text(ratio[kind]) +
-                                             " of their largest value; the worst is " + w.where +
+                                             (scale[kind] > w.largest
+                                                  ? std::string(" of a thousandth of the largest ") +
+                                                        PARTNER_WORDS[kind]
+                                                  : std::string(" of their largest value")) +
+                                             "; the worst is " + w.where +
                                              ": framecalc " + number_text(w.legacy) +
                                              ", double precision " + number_text(w.exact)});
   }

@@ -8,6 +8,7 @@ from .vectors import norm, sub
 
 PLANE_HELD = {"xz": (1, 3, 5), "xy": (2, 3, 4), "yz": (0, 4, 5)}
 ROTATIONS = {"rx": 0, "ry": 1, "rz": 2}
+LOCAL_ROTATIONS = {"mx": 0, "my": 1, "mz": 2}
 DIRECTIONS = {"x": 0, "y": 1, "z": 2}
 
 
@@ -24,10 +25,21 @@ def support_flags(kind):
     raise ModelError(f"support {kind!r}")
 
 
-def released(spec):
+def released(spec, axes):
+    """Global rotations freed at a bar end: rx, ry, rz by name, or mx, my, mz
+    about a local axis that lies along a global one."""
     if spec == "all":
         return frozenset(range(3))
-    return frozenset(ROTATIONS[r] for r in spec)
+    out = set()
+    for r in spec:
+        if r in ROTATIONS:
+            out.add(ROTATIONS[r])
+            continue
+        along = [g for g in range(3) if abs(abs(axes[LOCAL_ROTATIONS[r]][g]) - 1.0) <= 1e-9]
+        if not along:
+            raise ModelError(f"release {r!r}: the local axis lies along no global one")
+        out.add(along[0])
+    return frozenset(out)
 
 
 def bar_axes(p1, p2, orient, nodes):
@@ -50,11 +62,11 @@ def read_bars(doc, nodes):
         n1, n2 = b["nodes"]
         mat, sec = doc["materials"][b["material"]], doc["sections"][b["section"]]
         p1, p2 = nodes[n1], nodes[n2]
-        rel = b.get("release", {})
+        rel, axes = b.get("release", {}), bar_axes(p1, p2, b.get("orient"), nodes)
         bars.append(Bar(number=number, name=b.get("name"), nodes=(n1, n2), E=mat["E"], G=mat["G"],
                         A=sec["A"], Jt=sec["Jt"], Iy=sec["Iy"], Iz=sec["Iz"], weight=mat.get("density"),
-                        axes=bar_axes(p1, p2, b.get("orient"), nodes), length=norm(sub(p2, p1)),
-                        released=(released(rel.get("end1", [])), released(rel.get("end2", [])))))
+                        axes=axes, length=norm(sub(p2, p1)),
+                        released=(released(rel.get("end1", []), axes), released(rel.get("end2", []), axes))))
     return bars
 
 
@@ -86,7 +98,7 @@ def read_case(spec, bars):
                 put(bar, distributed(bar, 0.0, bar.length, ld["uniform"], ld["uniform"], axes, per))
             elif "trapezoid" in ld:
                 t = ld["trapezoid"]
-                put(bar, distributed(bar, t["from"], t["to"], t["w1"], t["w2"], axes, per))
+                put(bar, distributed(bar, t.get("from", 0.0), t.get("to", bar.length), t["w1"], t["w2"], axes, per))
             elif "point" in ld:
                 put(bar, concentrated(bar, "point", ld["point"]["at"], ld["point"]["force"], axes))
             elif "moment" in ld:
