@@ -28,6 +28,9 @@ N1, V1, M1, N2, V2, M2 = 0, 2, 4, 6, 8, 10     # in-plane end forces: axial, alo
 RX, RZ = 0, 2                                  # reaction components
 
 
+EXAMPLES = os.path.join(HERE, "..", "..", "examples")
+
+
 def results(model):
     return analyse(read_model(os.path.join(HERE, "models", model)))
 
@@ -54,10 +57,10 @@ def got(case, kind, key, k):
     return case["reactions"][key][k]
 
 
-class ClosedForms(unittest.TestCase):
-    def check(self, model, rows):
+class Rows(unittest.TestCase):
+    def check(self, model, rows, doc=None):
         """rows: (case, kind, node or bar, component, expected)."""
-        doc = results(model)
+        doc = doc or results(model)
         cases = {c["name"]: c for c in doc["load_cases"] + doc["combinations"]}
         for name, kind, key, k, want in rows:
             case = cases[name]
@@ -67,6 +70,9 @@ class ClosedForms(unittest.TestCase):
             with self.subTest(model=model, case=name, kind=kind, key=key, component=k):
                 self.assertLess(abs(got(case, kind, key, k) - want), 1e-9 * scale,
                                 f"got {got(case, kind, key, k)!r}, want {want!r}")
+
+
+class ClosedForms(Rows):
 
     def test_propped_cantilever(self):
         L, w, P, a = 6.0, 12.0, 30.0, 2.0
@@ -189,6 +195,103 @@ class ClosedForms(unittest.TestCase):
                  ("self-weight", "reactions", "foot2", RZ, W),
                  ("self-weight", "end_forces", "3", 4, 0.0)]
         self.check("tripod.toml", rows)
+
+
+def three_moment_term(loads, L):
+    """6 A a / L of a simply supported span: A the area of its free moment
+    diagram, a the distance of its centroid from the span's left end; that
+    is the integral of q(x) x (L^2 - x^2) / L. Loads ("P", P, at) or
+    ("W", x1, x2, w1, w2), downward."""
+    t = 0.0
+    for kind, *v in loads:
+        if kind == "P":
+            P, a = v
+            t += P * a * (L * L - a * a) / L
+        else:
+            x1, x2, w1, w2 = v
+            c1 = (w2 - w1) / (x2 - x1)
+            c0 = w1 - c1 * x1
+            F = lambda x: c0 * (L * L * x * x / 2 - x**4 / 4) + c1 * (L * L * x**3 / 3 - x**5 / 5)
+            t += (F(x2) - F(x1)) / L
+    return t
+
+
+def mirrored(loads, L):
+    return [("P", v[0], L - v[1]) if k == "P" else ("W", L - v[1], L - v[0], v[3], v[2]) for k, *v in loads]
+
+
+def continuous_beam(spans, L):
+    """Support moments (sagging positive) and reactions (upward) of a beam
+    continuous over three spans on simple supports, constant EI: the
+    three-moment equation at the two inner supports, then statics span by
+    span."""
+    r = [three_moment_term(spans[k], L[k]) + three_moment_term(mirrored(spans[k + 1], L[k + 1]), L[k + 1])
+         for k in range(2)]
+    a, b, d = 2 * (L[0] + L[1]), L[1], 2 * (L[1] + L[2])
+    MB = -(d * r[0] - b * r[1]) / (a * d - b * b)
+    MC = -(a * r[1] - b * r[0]) / (a * d - b * b)
+    m, R = [0.0, MB, MC, 0.0], [0.0] * 4
+    for k, loads in enumerate(spans):
+        total = about_left = 0.0
+        for kind, *v in loads:
+            if kind == "P":
+                total, about_left = total + v[0], about_left + v[0] * v[1]
+            else:
+                x1, x2, w1, w2 = v
+                W = (w1 + w2) / 2 * (x2 - x1)
+                total, about_left = total + W, about_left + W * (x1 + (x2 - x1) * (w1 + 2 * w2) / (3 * (w1 + w2)))
+        shear = (m[k + 1] - m[k]) / L[k]
+        R[k] += total - about_left / L[k] + shear
+        R[k + 1] += about_left / L[k] - shear
+    return (MB, MC), R
+
+
+class Examples(Rows):
+    """The two examples with member loads, against their READMEs."""
+
+    def test_continuous_beam(self):
+        L = [6.0, 8.0, 6.0]
+        cases = {"dead": [[("W", 0.0, l, 6.0, 6.0)] for l in L],
+                 "imposed": [[("P", 40.0, 2.5)], [("W", 1.0, 7.0, 5.0, 15.0)], [("W", 0.0, 6.0, 12.0, 0.0)]]}
+        solved = {name: continuous_beam(spans, L) for name, spans in cases.items()}
+        solved["ULS"] = tuple([1.35 * a + 1.5 * b for a, b in zip(solved["dead"][k], solved["imposed"][k])]
+                              for k in range(2))
+        rows = []
+        for name, ((MB, MC), R) in solved.items():
+            rows += [(name, "reactions", n, RZ, r) for n, r in zip("ABCD", R)]
+            # The moment about local y at a bar's second end is minus the
+            # sagging moment there.
+            rows += [(name, "end_forces", "1", M2, -MB), (name, "end_forces", "2", M1, MB),
+                     (name, "end_forces", "2", M2, -MC)]
+        doc = analyse(read_model(os.path.join(EXAMPLES, "continuous-beam", "MODEL.TOML")))
+        self.check("continuous-beam", rows, doc)
+        # The figures the README states.
+        self.assertEqual([round(v, 2) for v in solved["imposed"][0]], [-45.95, -42.42])
+        self.assertEqual([round(v, 2) for v in solved["ULS"][1]], [40.99, 140.05, 160.09, 24.87])
+
+    def test_two_storey_frame(self):
+        doc = analyse(read_model(os.path.join(EXAMPLES, "two-storey-frame", "MODEL.TOML")))
+        weight = 78.5 * (6 * 3.5 * 91.0e-4 + 2 * 6 * 72.7e-4 + 2 * 6 * 53.8e-4)
+        floors = 2 * 6 * 20.0 + 2 * 6 * 12.0
+        wind = 7 * 3.0 + 7 * 1.5                      # along X, at mid-height 3.5 m
+        # (vertical load, base shear) of each case and combination
+        totals = {"self-weight": (weight, 0.0), "floors": (floors, 0.0), "wind": (0.0, wind),
+                  "ULS gravity": (1.35 * weight + 1.5 * floors, 0.0),
+                  "ULS wind": (1.35 * weight + 1.05 * floors, 1.5 * wind),
+                  "SLS": (weight + floors, 0.6 * wind)}
+        for case in doc["load_cases"] + doc["combinations"]:
+            down, shear = totals[case["name"]]
+            R = case["reactions"]
+            force = [sum(r[k] for r in R.values()) for k in range(3)]
+            # About the global Y axis through the origin: the bases lie on
+            # z = 0, the wind's resultant at 3.5 m.
+            turning = sum(r[4] - case["nodes"][n]["xyz"][0] * r[2] for n, r in R.items()) + 3.5 * shear
+            with self.subTest(case=case["name"]):
+                self.assertAlmostEqual(force[2], down, delta=1e-9 * (down + shear))
+                self.assertAlmostEqual(force[0], -shear, delta=1e-9 * (down + shear))
+                # Gravity loads and the frame are symmetric about x = 6 m.
+                self.assertAlmostEqual(turning + 6.0 * down, 0.0, delta=1e-9 * 7 * (down + shear))
+        self.assertEqual(round(weight, 2), 26.92)
 
 
 class FrameDDDStatics(unittest.TestCase):
