@@ -92,7 +92,8 @@ int run(const Options& options) {
       staged(label, "frameplot", problems, [&] { return run_frameplot(programs, folder); });
     }
   }
-  const Stage report = staged(options.output, "framereport", problems,
+  const bool here = options.output == ".";
+  const Stage report = staged(here ? "this folder" : options.output, "framereport", problems,
                               [&] { return run_framereport(programs, options.output); });
 
   int status = 0;
@@ -102,9 +103,10 @@ int run(const Options& options) {
                                                          : p.stage.word.c_str());
     status = p.stage.verdict == Verdict::failed ? 1 : status == 0 ? 2 : status;
   }
-  if (report.verdict == Verdict::ok)
-    std::printf("framerun: the results are in %s/RESULTS.JSON and %s/REPORT.HTML\n", options.output.c_str(),
-                options.output.c_str());
+  if (report.verdict == Verdict::ok) {
+    const std::string in = here ? "" : options.output + "/";
+    std::printf("framerun: the results are in %sRESULTS.JSON and %sREPORT.HTML\n", in.c_str(), in.c_str());
+  }
   return status;
 }
 
