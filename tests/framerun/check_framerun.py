@@ -155,7 +155,7 @@ def check_failures():
     with open(os.path.join(root, "m.toml"), "w") as f:
         json.dump({"cases": [{"name": "dead", "folder": ".", "from": PORTAL}]}, f)
     r = run(framerun, ["m.toml"], root, decoys, {"FRAMEREPORT_STATUS": "3"})
-    check(r.returncode == 1 and "framerun: .: framereport failed (exit status 3)" in r.stderr.decode(),
+    check(r.returncode == 1 and "framerun: this folder: framereport failed (exit status 3)" in r.stderr.decode(),
           f"framereport failing: exit status {r.returncode}, {r.stderr.decode()}")
 
     # A program that is nowhere: nothing runs.
