@@ -25,13 +25,13 @@ def support_flags(kind):
     raise ModelError(f"support {kind!r}")
 
 
-def released(spec, axes):
+def released(given, axes):
     """Global rotations freed at a bar end: rx, ry, rz by name, or mx, my, mz
     about a local axis that lies along a global one."""
-    if spec == "all":
+    if given == "all":
         return frozenset(range(3))
     out = set()
-    for r in spec:
+    for r in given:
         if r in ROTATIONS:
             out.add(ROTATIONS[r])
             continue
@@ -77,9 +77,9 @@ def bar_named(bars, key):
     raise ModelError(f"no bar {key!r}")
 
 
-def read_case(spec, bars):
-    case = LoadCase(spec["name"])
-    for n in spec.get("nodal", []):
+def read_case(given, bars):
+    case = LoadCase(given["name"])
+    for n in given.get("nodal", []):
         v = case.nodal.setdefault(n["node"], [0.0] * 6)
         for c, x in enumerate(list(n.get("force", [0, 0, 0])) + list(n.get("moment", [0, 0, 0]))):
             v[c] += x
@@ -87,10 +87,10 @@ def read_case(spec, bars):
     def put(bar, pieces):
         case.member.setdefault(bar.number, []).extend(pieces)
 
-    if "self_weight" in spec:
+    if "self_weight" in given:
         for bar in bars:
-            put(bar, self_weight(bar, spec["self_weight"]))
-    for ld in spec.get("bar_loads", []):
+            put(bar, self_weight(bar, given["self_weight"]))
+    for ld in given.get("bar_loads", []):
         axes, per = ld.get("axes", "global"), ld.get("per", "length")
         for key in ld["bars"]:
             bar = bar_named(bars, key)
