@@ -36,22 +36,23 @@ def local_stiffness(bar):
     return k
 
 
-def to_local(axes, v12):
-    """T v: a global 12-vector in local axes."""
+def turned(matrix, v12):
+    """Each of the four 3-vectors of v12 multiplied by `matrix`."""
     out = []
     for block in range(4):
         g = v12[3 * block:3 * block + 3]
-        out += [sum(axes[r][c] * g[c] for c in range(3)) for r in range(3)]
+        out += [sum(row[c] * g[c] for c in range(3)) for row in matrix]
     return out
+
+
+def to_local(axes, v12):
+    """T v: a global 12-vector in local axes."""
+    return turned(axes, v12)
 
 
 def to_global(axes, v12):
     """T^T v: a local 12-vector in global axes."""
-    out = []
-    for block in range(4):
-        g = v12[3 * block:3 * block + 3]
-        out += [sum(axes[r][c] * g[r] for r in range(3)) for c in range(3)]
-    return out
+    return turned([list(col) for col in zip(*axes)], v12)
 
 
 def global_stiffness(bar, k_local):
