@@ -81,8 +81,9 @@ struct Case {
   std::string folder;  // its folder below the output folder ("." for one case)
 };
 
-// The load cases of the MODEL.JSON framemodel wrote in `output`; on failure
-// none, and `why` says what is wrong.
+// The load cases of the MODEL.JSON framemodel wrote in `output`, read
+// through results/model_json.hpp; on failure none, and `why` says what is
+// wrong.
 std::vector<Case> read_cases(const std::string& output, std::string& why);
 
 // --- the stages (stages.cpp) --------------------------------------------------

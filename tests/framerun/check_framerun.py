@@ -149,6 +149,14 @@ def check_failures():
     check("framecalc" not in out, "refused model: a case ran")
     check(r.stderr.decode() == "framerun: m.toml: the model was refused\n", "refused model: " + r.stderr.decode())
 
+    # framemodel leaves a MODEL.JSON that cannot be read: nothing runs.
+    with open(os.path.join(root, "m.toml"), "w") as f:
+        json.dump({"broken": True}, f)
+    r = run(framerun, ["m.toml"], root, decoys)
+    err = r.stderr.decode()
+    check(r.returncode == 1 and err.startswith("framerun: ./MODEL.JSON") and err.count("\n") == 1
+          and "framecalc" not in r.stdout.decode(), f"unreadable MODEL.JSON: {r.returncode} {err!r}")
+
     # framereport fails.
     root = os.path.join(WORK, "report fails")
     framerun, decoys = installed(root)
