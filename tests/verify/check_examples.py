@@ -9,9 +9,14 @@ analysis of MODEL.TOML must agree with the example's golden report
 index matrix) within 1e-3 of each kind's largest value: the report prints
 four digits and the example's angles were copied to 0.01 degree. With the
 programs given, framemodel's model of MODEL.TOML, run through framecalc,
-must agree with the golden report in the same way. The largest differences
-are printed per example and kind."""
+must agree with the golden report in the same way, and the half-band
+framemodel reaches must be no larger than the hand numbering's (the golden
+report's JH) nor than the file's order gives; where the example's README
+states it ("framemodel numbers it with half-band N"), it must be that. The
+largest differences are printed per example and kind."""
+import json
 import os
+import re
 import shutil
 import subprocess
 import sys
@@ -28,6 +33,24 @@ from reference.read_model import read_model                     # noqa: E402
 TOLERANCE = 1e-3
 
 
+def half_bands(example, out):
+    """Problems with the half-band framemodel reached on `example`."""
+    with open(os.path.join(out, "MODEL.JSON"), encoding="utf-8") as f:
+        numbering = json.load(f)["numbering"]
+    with open(os.path.join(example, "expected", "KARK00.RES"), "rb") as f:
+        hand = int(re.search(rb" JH=(...)", f.read()).group(1))
+    reached = numbering["half_band"]
+    problems = []
+    if reached > min(hand, numbering["half_band_as_given"]):
+        problems.append(f"half-band {reached}, the hand numbering's {hand}, "
+                        f"the file's order's {numbering['half_band_as_given']}")
+    with open(os.path.join(example, "README"), encoding="utf-8") as f:
+        stated = re.search(r"framemodel numbers it with half-band (\d+)", f.read())
+    if stated and int(stated.group(1)) != reached:
+        problems.append(f"the README states half-band {stated.group(1)}, framemodel reaches {reached}")
+    return [f"half-band: framemodel {reached}, by hand {hand}"], problems
+
+
 def framemodel_run(example, programs, work):
     framemodel, framecalc = programs
     out = os.path.join(work, os.path.basename(example))
@@ -37,7 +60,7 @@ def framemodel_run(example, programs, work):
                    stdout=subprocess.DEVNULL)
     with open(os.path.join(out, "ANSWER.TXT"), "rb") as answer:
         subprocess.run([framecalc], cwd=out, stdin=answer, stdout=subprocess.DEVNULL, check=True)
-    return case_folders(out)
+    return case_folders(out), half_bands(example, out)
 
 
 def main(argv):
@@ -53,7 +76,8 @@ def main(argv):
         golden = hand_numbered(os.path.join(example, "COS.DAT"), os.path.join(example, "expected"), model)
         runs = [("reference", analyse(model))]
         if programs:
-            runs.append(("framemodel", framemodel_run(example, programs, argv[4])))
+            doc, (notes, problems) = framemodel_run(example, programs, argv[4])
+            runs.append(("framemodel", doc))
         for what, doc in runs:
             comparison = compare(doc, golden, ("translations", "rotations", "end forces", "end moments"))
             worst = worst_by_kind(comparison)
@@ -61,6 +85,9 @@ def main(argv):
             if max(worst.values()) > TOLERANCE:
                 failed = True
                 print("\n".join("  " + line for line in describe(comparison)))
+        if programs:
+            print("\n".join(f"{name}, {line}" for line in notes + problems))
+            failed = failed or bool(problems)
     return 1 if failed else 0
 
 
