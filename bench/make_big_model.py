@@ -20,7 +20,7 @@ COLUMN = "90.00   90.00     .00   90.00     .00   90.00  180.00   90.00   90.00"
 
 
 def capacities():
-    text = open(os.path.join(ROOT, "stiffness", "stiffness.hpp")).read()
+    text = open(os.path.join(ROOT, "package", "capacities.hpp")).read()
     value = {}
     for name in ("MAX_BARS", "MAX_NEQ", "MAX_BAND"):
         m = re.search(r"constexpr int %s = ([0-9,' ]+);" % name, text)
