@@ -3,7 +3,7 @@
 
     make_big_model.py <folder> [bars unknowns band-entries]
 
-Without the three numbers they are read from stiffness/stiffness.hpp
+Without the three numbers they are read from package/capacities.hpp
 (MAX_BARS, MAX_NEQ, MAX_BAND). The frame is a row of fixed-base masts of
 350 cm storeys, one bar per free node (so every unknown is carried and the
 matrix is positive definite): as many free nodes as the bars and the
