@@ -15,6 +15,7 @@ namespace stiffness::detail {
 namespace {
 
 struct Ymm {
+  static constexpr int SUMS = 12;
   static constexpr int WIDTH = 4;
   using Sum = __m256d;
   using Mask = __m128i;

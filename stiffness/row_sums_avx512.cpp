@@ -13,6 +13,7 @@ namespace stiffness::detail {
 namespace {
 
 struct Zmm {
+  static constexpr int SUMS = 12;
   static constexpr int WIDTH = 8;
   using Sum = __m512d;
   using Mask = __mmask8;

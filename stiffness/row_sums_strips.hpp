@@ -3,6 +3,9 @@
 // Included by each vector form's file after it defines FORM_TARGET (its
 // target attribute) and a struct of vector operations V:
 //   V::WIDTH                 doubles in a register
+//   V::SUMS                  registers of sums in a strip: enough additions at
+//                            once for the units that do them, with room left
+//                            for the widened floats
 //   V::Sum, V::Mask          a register of sums; a set of its lanes
 //   V::zero(), V::broadcast(float)
 //   V::first(c)              the first c lanes (none for c <= 0, all from WIDTH)
@@ -13,7 +16,7 @@
 // Everything here carries FORM_TARGET, so the compiler never emits these
 // instructions into code that the baseline runs.
 //
-// The row's columns go in strips of eight registers. For each strip the walk
+// The row's columns go in strips of V::SUMS registers. For each strip the walk
 // goes up the band once, row by row, the nearest first, each sum staying in
 // its register: so each column's sum takes its terms in the order the
 // baseline takes them, and the band is read once per strip, each float
@@ -32,60 +35,66 @@
 namespace stiffness::detail {
 namespace {
 
-// Registers of sums per strip: enough additions at once for the units that
-// do them, and room left for the widened floats.
-constexpr int REGISTERS = 8;
-
-// The sums of columns l0 .. l0+n-1 of the row, n <= REGISTERS * V::WIDTH.
+// The sums of columns l0 .. l0+n-1 of the row, n <= V::SUMS * V::WIDTH.
 template <class V>
 FORM_TARGET inline void strip_sums(double* sigma, const float* diag, int l0, int n, int rows, int step,
                                    int JH) {
   constexpr int W = V::WIDTH;
+  constexpr int REGISTERS = V::SUMS;
   const int all = std::min(rows, JH + 1 - l0 - n);  // rows 1..all reach every column of the strip
   const int any = std::min(rows, JH - l0);          // rows 1..any reach its first
   typename V::Sum s[REGISTERS];
-#pragma GCC unroll 8
+#pragma GCC unroll 16
   for (int j = 0; j < REGISTERS; ++j) s[j] = V::zero();
-  ColumnWalk walk{diag, step, JH};
+  // Walked at the strip's first column, the row's factor l0 elements before.
+  ColumnWalk walk{diag + l0, step, JH};
   int d = 1;
   if (n == REGISTERS * W) {
     for (; d <= all; ++d) {
       walk.up();
-      const typename V::Sum u = V::broadcast(walk.q[0]);
-      const float* a = walk.q + l0;
-#pragma GCC unroll 8
+      const float* a = walk.q;
+      const typename V::Sum u = V::broadcast(a[-l0]);
+#pragma GCC unroll 16
       for (int j = 0; j < REGISTERS; ++j) s[j] = V::madd(u, a + j * W, s[j]);
     }
   } else {  // the last strip of the row, narrower
     typename V::Mask m[REGISTERS];
-#pragma GCC unroll 8
+#pragma GCC unroll 16
     for (int j = 0; j < REGISTERS; ++j) m[j] = V::first(n - j * W);
     for (; d <= all; ++d) {
       walk.up();
-      const typename V::Sum u = V::broadcast(walk.q[0]);
-      const float* a = walk.q + l0;
-#pragma GCC unroll 8
-      for (int j = 0; j < REGISTERS; ++j)
-        if (j * W < n) s[j] = V::madd(u, a + j * W, m[j], s[j]);
+      const float* a = walk.q;
+      const typename V::Sum u = V::broadcast(a[-l0]);
+#pragma GCC unroll 16
+      for (int j = 0; j < REGISTERS; ++j) {
+        if ((j + 1) * W <= n)
+          s[j] = V::madd(u, a + j * W, s[j]);
+        else if (j * W < n)
+          s[j] = V::madd(u, a + j * W, m[j], s[j]);
+      }
     }
   }
   for (; d <= any; ++d) {
     walk.up();
-    const typename V::Sum u = V::broadcast(walk.q[0]);
-    const float* a = walk.q + l0;
+    const float* a = walk.q;
+    const typename V::Sum u = V::broadcast(a[-l0]);
     const int c = JH + 1 - d - l0;  // columns of the strip row d reaches, fewer than n
-#pragma GCC unroll 8
-    for (int j = 0; j < REGISTERS; ++j)
-      if (j * W < c) s[j] = V::madd(u, a + j * W, V::first(c - j * W), s[j]);
+#pragma GCC unroll 16
+    for (int j = 0; j < REGISTERS; ++j) {
+      if ((j + 1) * W <= c)
+        s[j] = V::madd(u, a + j * W, s[j]);
+      else if (j * W < c)
+        s[j] = V::madd(u, a + j * W, V::first(c - j * W), s[j]);
+    }
   }
-#pragma GCC unroll 8
+#pragma GCC unroll 16
   for (int j = 0; j < REGISTERS; ++j)
     if (j * W < n) V::store(sigma + l0 + j * W, s[j], V::first(n - j * W));
 }
 
 template <class V>
 FORM_TARGET inline void strip_row_sums(double* sigma, const float* diag, int k, int NEQ, int JH) {
-  constexpr int STRIP = REGISTERS * V::WIDTH;
+  constexpr int STRIP = V::SUMS * V::WIDTH;
   const int width = std::min(JH, NEQ - k) + 1;
   const int rows = std::min(k - 1, JH);
   const int step = std::min(JH, NEQ - k + 1);
