@@ -10,6 +10,10 @@
 
 #include <cstdlib>
 
+#if __has_include(<sys/platform/x86.h>)
+#include <sys/platform/x86.h>
+#endif
+
 namespace stiffness {
 
 namespace detail {
@@ -29,14 +33,25 @@ std::string_view form_name(SolverForm form) {
   return "baseline";
 }
 
+// What the C library found when the process started (the instructions, and
+// the operating system's support for their registers). __builtin_cpu_supports
+// would link a constructor of its own that asks the CPU again: on a virtual
+// machine, where each question is a trip to the hypervisor, that made a small
+// run 4 % slower.
 bool cpu_offers(SolverForm form) {
-  // Also from a constructor, before the C runtime has looked at the CPU.
-  __builtin_cpu_init();
   switch (form) {
     case SolverForm::baseline: return true;
-    case SolverForm::avx2: return __builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma");
+#ifdef CPU_FEATURE_ACTIVE
+    case SolverForm::avx2: return CPU_FEATURE_ACTIVE(AVX2) && CPU_FEATURE_ACTIVE(FMA);
+    case SolverForm::avx512: return CPU_FEATURE_ACTIVE(AVX512F) && CPU_FEATURE_ACTIVE(AVX512VL);
+#else
+    case SolverForm::avx2:
+      __builtin_cpu_init();
+      return __builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma");
     case SolverForm::avx512:
+      __builtin_cpu_init();
       return __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512vl");
+#endif
   }
   return false;
 }
