@@ -10,7 +10,8 @@
 
 #include <cstdlib>
 
-#if __has_include(<sys/platform/x86.h>)
+// The C library's header is C (its _Bool): GCC takes it in C++, clang does not.
+#if __has_include(<sys/platform/x86.h>) && !defined(__clang__)
 #include <sys/platform/x86.h>
 #endif
 
