@@ -277,24 +277,27 @@ Release TomlReader::read_release(const toml::node& n, const std::string& what) c
   r.at = place_of(n);
   constexpr std::string_view GLOBAL[3] = {"rx", "ry", "rz"};
   constexpr std::string_view LOCAL[3] = {"mx", "my", "mz"};
-  if (n.is_string() && n.as_string()->get() == "all") {
-    r.global = {true, true, true};
-    return r;
-  }
-  const toml::array& a = array(n, "the released rotations of " + what);
-  for (const toml::node& e : a) {
-    const std::string name = text(e, "a released rotation of " + what);
-    bool known = false;
-    for (int k = 0; k < 3; ++k) {
-      bool* flag = name == GLOBAL[k] ? &r.global[k] : name == LOCAL[k] ? &r.local[k] : nullptr;
-      if (name == "all") flag = &r.global[k];
-      if (!flag) continue;
-      if (*flag && name != "all") refuse_here(place_of(e), "each rotation released once at " + what, found(e) + " again");
+  const bool all = n.is_string() && n.as_string()->get() == "all";
+  if (!all) {
+    for (const toml::node& e : array(n, "the released rotations of " + what)) {
+      const std::string name = text(e, "a released rotation of " + what);
+      bool* flag = nullptr;
+      for (int k = 0; k < 3; ++k) {
+        if (name == GLOBAL[k]) flag = &r.global[k];
+        if (name == LOCAL[k]) flag = &r.local[k];
+      }
+      if (name == "all") {
+        r.global = {true, true, true};
+        continue;
+      }
+      if (!flag)
+        refuse_here(place_of(e), "a rotation to release at " + what + ": rx, ry, rz (global), mx, my, mz (local) or all",
+                    found(e));
+      if (*flag) refuse_here(place_of(e), "each rotation released once at " + what, found(e) + " again");
       *flag = true;
-      known = true;
     }
-    if (!known)
-      refuse_here(place_of(e), "a rotation to release at " + what + ": rx, ry, rz (global), mx, my, mz (local) or all", found(e));
+  } else {
+    r.global = {true, true, true};
   }
   return r;
 }
