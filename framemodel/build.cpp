@@ -130,7 +130,9 @@ Built build(const Options& options) {
     const bool several = cases.size() > 1;
     f.folder = several ? "LC" + std::to_string(c + 1) : ".";
     bool cut = false;
-    const std::string title = title_line(several ? m.title + " - " + m.cases[c].name : m.title, cut);
+    std::string named = m.title;
+    if (several) named = m.title.empty() ? m.cases[c].name : m.title + " - " + m.cases[c].name;
+    const std::string title = title_line(named, cut);
     title_cut = title_cut || cut;
     f.karkp0 = karkp0_text(title, numbering.neq, records, cases[c].loads);
     f.cos = cos_text(records);

@@ -156,7 +156,7 @@ Numbering number_unknowns(const Model& m, const Restraints& r, NumberingOrder as
       int most = 0;
       for (int k = 0; k < 6; ++k) most = std::max(most, as_given.node_unknowns[n][k]);
       for (const auto& [bar, end] : g.ends[n])
-        for (int v : as_given.index[bar]) most = std::max(most, v);
+        for (int k = 3; k < 6; ++k) most = std::max(most, as_given.index[bar][6 * end + k]);
       if (most > MAX_NEQ) {
         node = static_cast<int>(n);
         break;

@@ -250,8 +250,7 @@ void Reader3dd::read_elements() {
 
 void Reader3dd::read_analysis_numbers() {
   if (flag("the shear deformation flag"))
-    m_.notes.push_back("shear deformation (line " + std::to_string(last_.at.line) +
-                       ") is ignored: the package's bars have none");
+    m_.notes.push_back("shear deformation (line " + std::to_string(last_.at.line) + ") is not modelled and is ignored");
   if (flag("the geometric stiffness flag"))
     refuse_token(last_, "0 for the geometric stiffness flag (the package analyses to first order only)");
   real("the plot exaggeration");

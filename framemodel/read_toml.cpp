@@ -128,7 +128,7 @@ class TomlReader {
     const double v = raw * m_.units.factor(l, f);
     if (!(std::fabs(v) <= FLT_MAX))
       refuse_here(place_of(n), "a value for " + std::string(what) + " within single precision once in cm and kgf (up to 3.4e38)",
-                  shown(raw) + " (" + shown(v) + " in cm and kgf)");
+                  shown(raw) + " (" + shown(v, 6) + " in cm and kgf)");
     return v;
   }
 

@@ -19,9 +19,10 @@ std::string in_quotes(std::string_view name) {
   return "\"" + std::string(name) + "\"";
 }
 
-std::string shown(double value) {
+std::string shown(double value, int digits) {
   char text[32];
-  const auto end = std::to_chars(text, text + sizeof text, value).ptr;
+  const auto end = digits > 0 ? std::to_chars(text, text + sizeof text, value, std::chars_format::general, digits).ptr
+                              : std::to_chars(text, text + sizeof text, value).ptr;
   return std::string(text, end);
 }
 

@@ -34,7 +34,8 @@ struct Refused {
 // "A" in double quotes, as a name is shown in a refusal.
 std::string in_quotes(std::string_view name);
 
-// A number as a refusal shows it: the shortest text that reads back as it.
-std::string shown(double value);
+// A number as a refusal shows it: the shortest text that reads back as it,
+// or `digits` significant digits.
+std::string shown(double value, int digits = 0);
 
 }  // namespace framemodel

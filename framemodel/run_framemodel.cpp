@@ -21,8 +21,7 @@ namespace framemodel {
 
 extern const textio::ProgramHelp FRAMEMODEL_HELP = {
     "framemodel",
-    "framemodel MODEL [--units LENGTH,FORCE] [--numbering small-band|as-given] [-o FOLDER]\n"
-    "       framemodel [--help | --version]",
+    "framemodel MODEL [--units LENGTH,FORCE] [--numbering small-band|as-given] [-o FOLDER] [--help | --version]",
     "Reads a frame described by its nodes, bars, supports and loads, MODEL.TOML\n"
     "(docs/model-toml.md) or a Frame3DD .3dd file, and writes the package's files\n"
     "for it: per load case KARKp0.DAT (the model, numbered and loaded, for\n"
