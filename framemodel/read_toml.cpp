@@ -12,7 +12,7 @@
 
 #include "stiffness.hpp"
 
-#include <toml++/toml.h>
+#include "toml.hpp"
 
 #include <algorithm>
 #include <cfloat>

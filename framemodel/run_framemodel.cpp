@@ -49,6 +49,7 @@ struct Run {
   Options options;
   Built built;
   std::vector<std::string> paths;  // the units keep pointers to these names
+  std::vector<std::string> folders;
   std::vector<std::array<char, 1>> line;
   textio::LineText refusal;
 };
@@ -78,37 +79,56 @@ void say(std::string_view text) {
 }
 
 std::string joined(const std::string& folder, const std::string& name) {
+  if (name == ".") return folder;
   return folder == "." ? name : folder + "/" + name;
 }
 
 [[noreturn]] void refuse_folder(const std::string& folder, const std::error_code& ec) {
   RUN.refusal.clear();
-  RUN.refusal << "framemodel: cannot make the folder " << folder << " (" << ec.message() << ")";
+  RUN.refusal << "framemodel: cannot make the folder " << folder << " (" << ec.message().c_str() << ")";
   textio::refuse_run(RUN.refusal.view());
 }
 
+// Names first, then folders, then the files: once a text library call may
+// end the run, every name it needs is in RUN.
 void write_files() {
   const std::string& out = RUN.options.output;
   RUN.paths.clear();
-  RUN.paths.reserve(3 * RUN.built.folders.size() + 1);
-  std::error_code ec;
-  if (out != "." && !std::filesystem::is_directory(out) && !std::filesystem::create_directories(out, ec) && ec)
-    refuse_folder(out, ec);
+  RUN.folders.clear();
+  RUN.folders.push_back(out);
+  constexpr const char* NAMES[3] = {"KARKp0.DAT", "COS.DAT", "ANSWER.TXT"};
   for (const CaseFolder& f : RUN.built.folders) {
-    const std::string folder = joined(out, f.folder);
-    if (f.folder != "." && !std::filesystem::is_directory(folder) && !std::filesystem::create_directory(folder, ec) && ec)
+    if (f.folder != ".") RUN.folders.push_back(joined(out, f.folder));
+    for (const char* name : NAMES) RUN.paths.push_back(joined(joined(out, f.folder), name));
+  }
+  RUN.paths.push_back(joined(out, "MODEL.JSON"));
+  for (const std::string& folder : RUN.folders) {
+    std::error_code ec;
+    if (folder != "." && !std::filesystem::is_directory(folder) && !std::filesystem::create_directories(folder, ec) && ec)
       refuse_folder(folder, ec);
+  }
+  for (std::size_t c = 0; c < RUN.built.folders.size(); ++c) {
+    const CaseFolder& f = RUN.built.folders[c];
     const std::string* bytes[3] = {&f.karkp0, &f.cos, &f.answer};
-    const char* names[3] = {"KARKp0.DAT", "COS.DAT", "ANSWER.TXT"};
     for (int k = 0; k < 3; ++k) {
-      RUN.paths.push_back(joined(folder, names[k]));
-      textio::open_binary_unit(k + 1, RUN.paths.back().c_str());
+      textio::open_binary_unit(k + 1, RUN.paths[3 * c + static_cast<std::size_t>(k)].c_str());
       textio::write_bytes(k + 1, bytes[k]->data(), bytes[k]->size());
     }
   }
-  RUN.paths.push_back(joined(out, "MODEL.JSON"));
   textio::open_binary_unit(4, RUN.paths.back().c_str());
   textio::write_bytes(4, RUN.built.model_json.data(), RUN.built.model_json.size());
+}
+
+// The console's account of the run; its texts are gone before the run ends.
+void tell() {
+  for (const std::string& line : RUN.built.console) say(line);
+  const std::string in = RUN.options.output == "." ? "this folder" : RUN.options.output;
+  if (RUN.built.folders.size() == 1) {
+    say("wrote KARKp0.DAT, COS.DAT, ANSWER.TXT and MODEL.JSON in " + in);
+  } else {
+    say("wrote MODEL.JSON and, per load case, KARKp0.DAT, COS.DAT, ANSWER.TXT in " + in + ":");
+    for (const CaseFolder& f : RUN.built.folders) say("  " + f.folder + ": " + in_quotes(f.name));
+  }
 }
 
 }  // namespace
@@ -183,14 +203,7 @@ void run_framemodel(std::span<const char* const> args) {
     textio::refuse_run(RUN.refusal.view());
   }
   write_files();
-  for (const std::string& line : RUN.built.console) say(line);
-  const std::string in = RUN.options.output == "." ? "this folder" : RUN.options.output;
-  if (RUN.built.folders.size() == 1) {
-    say("wrote KARKp0.DAT, COS.DAT, ANSWER.TXT and MODEL.JSON in " + in);
-  } else {
-    say("wrote MODEL.JSON and, per load case, KARKp0.DAT, COS.DAT, ANSWER.TXT in " + in + ":");
-    for (const CaseFolder& f : RUN.built.folders) say("  " + f.folder + ": " + in_quotes(f.name));
-  }
+  tell();
   textio::stop_run();
 }
 

@@ -88,6 +88,11 @@ TEST(Refusals, ModelToml) {
   for (int k = 0; k < 1999; ++k) many_nodes += "N" + std::to_string(k) + " = [0, 0, " + std::to_string(k) + "]\n";
   check_rows({
       {"not TOML", "m.toml", with(FRAME, "A = [0, 0, 0]", "A = [0, 0, 0"), {}, "framemodel: m.toml:8:1: not TOML: ", true},
+      // toml++ 3.3 alone met undefined behaviour on these (toml.hpp).
+      {"a Cyrillic letter outside a string", "m.toml", with(FRAME, "A = [0, 0, 0]", "A = [0, 0, 0] Ж"), {},
+       "framemodel: m.toml:7:15: not TOML: ", true},
+      {"a Cyrillic bare key", "m.toml", with(FRAME, "A = [0, 0, 0]", "Узел = [0, 0, 0]"), {},
+       "framemodel: m.toml:7:1: not TOML: ", true},
       {"a node named twice", "m.toml", with(FRAME, "C = [5, 0, 4]", "C = [5, 0, 4]\nB = [1, 1, 1]"), {},
        "framemodel: m.toml:10:5: not TOML: ", true},
       {"an unknown key", "m.toml", with(FRAME, "[supports]", "[suports]"), {},
