@@ -158,8 +158,9 @@ Built build(const Options& options) {
   std::string first_unreached;
   for (std::size_t k = 0; k < m.nodes.size(); ++k)
     if (!restraints.reached[k] && unreached++ == 0) first_unreached = m.nodes[k].name;
-  if (unreached > 0)
-    out.console.push_back(plural(unreached, "node", "nodes") + " that no bar reaches, from " + in_quotes(first_unreached) +
+  if (unreached == 1) out.console.push_back("node " + in_quotes(first_unreached) + ", which no bar reaches, is not numbered");
+  if (unreached > 1)
+    out.console.push_back(std::to_string(unreached) + " nodes that no bar reaches, from " + in_quotes(first_unreached) +
                           " on, are not numbered");
   if (title_cut) out.console.push_back("the title is cut to the 80 columns of KARKp0.DAT's title line");
   for (const std::string& note : m.notes) out.console.push_back(note);
