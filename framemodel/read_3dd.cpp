@@ -157,6 +157,16 @@ class Reader3dd {
     return v == 1;
   }
 
+  // A load on an element, in its local axes: the element's number first.
+  BarLoad element_load(BarLoadKind kind) {
+    BarLoad load;
+    load.bar = number("an element number", static_cast<int>(m_.bars.size())) - 1;
+    load.at = last_.at;
+    load.kind = kind;
+    load.axes = LoadAxes::local;
+    return load;
+  }
+
   void read_title(std::string_view bytes);
   void read_nodes();
   void read_reactions();
@@ -263,7 +273,6 @@ void Reader3dd::read_load_case(int number_l) {
   c.name = "load case " + std::to_string(number_l);
   const std::string of = " of load case " + std::to_string(number_l);
   const int nodes = static_cast<int>(m_.nodes.size());
-  const int bars = static_cast<int>(m_.bars.size());
   for (int k = 0; k < 3; ++k) c.gravity[k] = real("gravity" + of);
   c.at = c.gravity_at = last_.at;
   c.has_gravity = c.gravity != Vec3{0, 0, 0};
@@ -280,23 +289,18 @@ void Reader3dd::read_load_case(int number_l) {
   }
   const int nu = count("the number of uniform loads" + of, 1 << 20);
   for (int k = 0; k < nu; ++k) {
-    BarLoad load;
-    load.bar = number("an element number", bars) - 1;
-    load.at = last_.at;
-    load.axes = LoadAxes::local;
+    BarLoad load = element_load(BarLoadKind::distributed);
     const std::string what = "the uniform load on element " + std::to_string(load.bar + 1) + of;
     for (int i = 0; i < 3; ++i) load.w1[i] = load.w2[i] = quantity(what, -1, 1);
     c.bar_loads.push_back(load);
   }
   const int nw = count("the number of trapezoidal loads" + of, 1 << 20);
   for (int k = 0; k < nw; ++k) {
-    const int bar = number("an element number", bars) - 1;
-    const std::string what = "the trapezoidal load on element " + std::to_string(bar + 1) + of;
+    BarLoad row = element_load(BarLoadKind::distributed);
+    row.whole = false;
+    const std::string what = "the trapezoidal load on element " + std::to_string(row.bar + 1) + of;
     for (int axis = 0; axis < 3; ++axis) {
-      BarLoad load;
-      load.bar = bar;
-      load.axes = LoadAxes::local;
-      load.whole = false;
+      BarLoad load = row;
       load.x1 = quantity("x1 of " + what, 1, 0);
       load.at = last_.at;
       load.x2 = quantity("x2 of " + what, 1, 0);
@@ -310,11 +314,7 @@ void Reader3dd::read_load_case(int number_l) {
   }
   const int np = count("the number of internal point loads" + of, 1 << 20);
   for (int k = 0; k < np; ++k) {
-    BarLoad load;
-    load.bar = number("an element number", bars) - 1;
-    load.at = last_.at;
-    load.kind = BarLoadKind::point;
-    load.axes = LoadAxes::local;
+    BarLoad load = element_load(BarLoadKind::point);
     const std::string what = "the point load on element " + std::to_string(load.bar + 1) + of;
     for (int i = 0; i < 3; ++i) load.value[i] = quantity(what, 0, 1);
     load.x = quantity("x of " + what, 1, 0);

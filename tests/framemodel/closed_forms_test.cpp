@@ -60,31 +60,33 @@ void expect_forces(const std::vector<std::array<double, 12>>& got,
         << "bar " << bar << ", end force " << k;
 }
 
-const std::string HEAD = R"(units = { length = "m", force = "kN" }
+// A plane frame of IPE 300 bars: its nodes, its bars, then its supports and
+// load case.
+std::string frame(const std::string& nodes, const std::string& bars, const std::string& rest) {
+  return R"(units = { length = "m", force = "kN" }
 plane = "xz"
 [materials]
 steel = { E = 2.1e8, G = 8.1e7 }
 [sections]
 IPE300 = { A = 53.8e-4, Jt = 20.1e-8, Iy = 8356e-8, Iz = 604e-8 }
-)";
+[nodes]
+)" + nodes + bars + rest;
+}
+
+std::string bar(const std::string& a, const std::string& b, const std::string& more = "") {
+  return model_support::bar(a, b, more, "IPE300");
+}
 
 TEST(ClosedForms, ProppedCantileverUnderAUniformLoad) {
   // 5wL/8 and wL^2/8 at the clamp, 3wL/8 and no moment at the prop.
   const double w = 10, L = 6;
-  const auto forces = true_end_forces(HEAD + R"([nodes]
-A = [0, 0, 0]
-B = [6, 0, 0]
-[[bars]]
-nodes = ["A", "B"]
-section = "IPE300"
-material = "steel"
-[supports]
+  const auto forces = true_end_forces(frame("A = [0, 0, 0]\nB = [6, 0, 0]\n", bar("A", "B"), R"([supports]
 A = "fixed"
 B = { roller = ["x"] }
 [[load_cases]]
 name = "uniform"
 bar_loads = [ { bars = [1], uniform = [0, 0, -10] } ]
-)");
+)"));
   expect_forces(forces[0], {{1, 3, 5 * w * L / 8 * KN}, {1, 5, -w * L * L / 8 * KNM}, {1, 9, 3 * w * L / 8 * KN},
                             {1, 11, 0}, {1, 1, 0}, {1, 7, 0}});
 }
@@ -93,25 +95,14 @@ TEST(ClosedForms, FixedEndBeamUnderAPointLoadInsideABar) {
   // One span of 6 m in two bars, the load 1.5 m from A inside the first:
   // P a b^2 / L^2 at A, P a^2 b / L^2 at B, P b^2 (3a + b) / L^3 up at A.
   const double P = 20, a = 1.5, b = 4.5, L = 6;
-  const auto forces = true_end_forces(HEAD + R"([nodes]
-A = [0, 0, 0]
-M = [2, 0, 0]
-B = [6, 0, 0]
-[[bars]]
-nodes = ["A", "M"]
-section = "IPE300"
-material = "steel"
-[[bars]]
-nodes = ["M", "B"]
-section = "IPE300"
-material = "steel"
-[supports]
+  const auto forces = true_end_forces(frame("A = [0, 0, 0]\nM = [2, 0, 0]\nB = [6, 0, 0]\n",
+                                            bar("A", "M") + bar("M", "B"), R"([supports]
 A = "fixed"
 B = "fixed"
 [[load_cases]]
 name = "point"
 bar_loads = [ { bars = [1], point = { at = 1.5, force = [0, 0, -20] } } ]
-)");
+)"));
   expect_forces(forces[0], {{1, 3, P * b * b * (3 * a + b) / (L * L * L) * KN},
                             {1, 5, -P * a * b * b / (L * L) * KNM},
                             {2, 9, P * a * a * (a + 3 * b) / (L * L * L) * KN},
@@ -121,29 +112,17 @@ bar_loads = [ { bars = [1], point = { at = 1.5, force = [0, 0, -20] } } ]
 TEST(ClosedForms, PinEndedBracesCarryTheLoadAxially) {
   // Two braces meeting at C, 3 m above the middle of an 8 m span: each
   // carries P / (2 sin) = 25 kN in compression and no moment.
-  const auto forces = true_end_forces(HEAD + R"([nodes]
-A = [0, 0, 0]
-B = [8, 0, 0]
-C = [4, 0, 3]
-[[bars]]
-nodes = ["A", "C"]
-section = "IPE300"
-material = "steel"
-release = { end1 = "all", end2 = "all" }
-[[bars]]
-nodes = ["B", "C"]
-section = "IPE300"
-material = "steel"
-release = { end1 = "all", end2 = "all" }
-[supports]
+  const std::string pins = "release = { end1 = \"all\", end2 = \"all\" }\n";
+  const auto forces = true_end_forces(frame("A = [0, 0, 0]\nB = [8, 0, 0]\nC = [4, 0, 3]\n",
+                                            bar("A", "C", pins) + bar("B", "C", pins), R"([supports]
 A = "pinned"
 B = "pinned"
 [[load_cases]]
 name = "apex"
 nodal = [ { node = "C", force = [0, 0, -30] } ]
-)");
-  for (int bar = 1; bar <= 2; ++bar)
-    expect_forces(forces[0], {{bar, 1, 25 * KN}, {bar, 7, -25 * KN}, {bar, 3, 0}, {bar, 5, 0}, {bar, 11, 0}});
+)"));
+  for (int n = 1; n <= 2; ++n)
+    expect_forces(forces[0], {{n, 1, 25 * KN}, {n, 7, -25 * KN}, {n, 3, 0}, {n, 5, 0}, {n, 11, 0}});
 }
 
 TEST(ClosedForms, AHingeInsideACantileverSpanMakesItStatic) {
@@ -151,26 +130,14 @@ TEST(ClosedForms, AHingeInsideACantileverSpanMakesItStatic) {
   // uniform load on the hinged beam only: it hangs as a simple beam, wL/2
   // at each end, and the cantilever carries wL/2 at its tip.
   const double w = 6, L = 4;
-  const auto forces = true_end_forces(HEAD + R"([nodes]
-A = [0, 0, 0]
-M = [3, 0, 0]
-B = [7, 0, 0]
-[[bars]]
-nodes = ["A", "M"]
-section = "IPE300"
-material = "steel"
-[[bars]]
-nodes = ["M", "B"]
-section = "IPE300"
-material = "steel"
-release = { end1 = ["ry"] }
-[supports]
+  const auto forces = true_end_forces(frame("A = [0, 0, 0]\nM = [3, 0, 0]\nB = [7, 0, 0]\n",
+                                            bar("A", "M") + bar("M", "B", "release = { end1 = [\"ry\"] }\n"), R"([supports]
 A = "fixed"
 B = { roller = ["x"] }
 [[load_cases]]
 name = "span"
 bar_loads = [ { bars = [2], uniform = [0, 0, -6] } ]
-)");
+)"));
   expect_forces(forces[0], {{2, 3, w * L / 2 * KN}, {2, 5, 0}, {2, 9, w * L / 2 * KN}, {2, 11, 0},
                             {1, 3, w * L / 2 * KN}, {1, 5, -w * L / 2 * 3 * KNM}, {1, 11, 0}});
 }

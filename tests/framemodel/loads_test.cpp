@@ -19,13 +19,9 @@ constexpr double KN = 1000 / 9.80665;  // kgf
 // One inclined bar A (0, 0, 0) to B (3, 0, 4) m, both ends fixed, and one
 // load case holding `loads` (TOML bar loads) and `extra` keys.
 std::string inclined(const std::string& loads, const std::string& extra = "") {
-  return "units = { length = \"m\", force = \"kN\" }\n"
-         "[materials]\nsteel = { E = 2.1e8, G = 8.1e7, density = 78.5 }\n"
-         "[sections]\nS = { A = 1e-2, Jt = 1e-6, Iy = 2e-6, Iz = 1e-6 }\n"
-         "[nodes]\nA = [0, 0, 0]\nB = [3, 0, 4]\n"
-         "[[bars]]\nnodes = [\"A\", \"B\"]\nsection = \"S\"\nmaterial = \"steel\"\n"
-         "[supports]\nA = \"fixed\"\nB = \"fixed\"\n"
-         "[[load_cases]]\nname = \"one\"\n" + extra + "bar_loads = [" + loads + "]\n";
+  const std::string head = with(with(model_support::HEAD, "G = 8.1e7 }", "G = 8.1e7, density = 78.5 }"), "A = 1e-3", "A = 1e-2");
+  return head + "[nodes]\nA = [0, 0, 0]\nB = [3, 0, 4]\n" + model_support::bar("A", "B") +
+         "[supports]\nA = \"fixed\"\nB = \"fixed\"\n[[load_cases]]\nname = \"one\"\n" + extra + "bar_loads = [" + loads + "]\n";
 }
 
 struct Totals {

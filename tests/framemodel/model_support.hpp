@@ -20,13 +20,22 @@
 
 namespace model_support {
 
-// A column A-B and a beam B-C in the x-z plane, fixed at A, loaded at C.
-inline const std::string FRAME = R"(units = { length = "m", force = "kN" }
+// Units, a material and a section S, as most models here begin.
+inline const std::string HEAD = R"(units = { length = "m", force = "kN" }
 [materials]
 steel = { E = 2.1e8, G = 8.1e7 }
 [sections]
 S = { A = 1e-3, Jt = 1e-6, Iy = 2e-6, Iz = 1e-6 }
-[nodes]
+)";
+
+// The [[bars]] table of a bar from node `a` to node `b`, with `more` keys.
+inline std::string bar(const std::string& a, const std::string& b, const std::string& more = "",
+                       const std::string& section = "S") {
+  return "[[bars]]\nnodes = [\"" + a + "\", \"" + b + "\"]\nsection = \"" + section + "\"\nmaterial = \"steel\"\n" + more;
+}
+
+// A column A-B and a beam B-C in the x-z plane, fixed at A, loaded at C.
+inline const std::string FRAME = HEAD + R"([nodes]
 A = [0, 0, 0]
 B = [0, 0, 4]
 C = [5, 0, 4]

@@ -15,31 +15,23 @@ using model_support::with;
 // Nodes N0..N{n-1} along X, given in the file in `order`, bars between
 // neighbours in the line; plane xz, fixed at N0.
 std::string beam(const std::vector<int>& order) {
-  std::string t = "units = { length = \"m\", force = \"kN\" }\nplane = \"xz\"\n"
-                  "[materials]\nsteel = { E = 2.1e8, G = 8.1e7 }\n"
-                  "[sections]\nS = { A = 1e-3, Jt = 1e-6, Iy = 2e-6, Iz = 1e-6 }\n[nodes]\n";
+  std::string t = "plane = \"xz\"\n" + model_support::HEAD + "[nodes]\n";
   for (int k : order) t += "N" + std::to_string(k) + " = [" + std::to_string(k) + ", 0, 0]\n";
   for (std::size_t k = 0; k + 1 < order.size(); ++k)
-    t += "[[bars]]\nnodes = [\"N" + std::to_string(k) + "\", \"N" + std::to_string(k + 1) +
-         "\"]\nsection = \"S\"\nmaterial = \"steel\"\n";
+    t += model_support::bar("N" + std::to_string(k), "N" + std::to_string(k + 1));
   return t + "[supports]\nN0 = \"fixed\"\n";
 }
 
 // An n x m grid of beams in the plane z = 0 (3-D), nodes given column by column.
 std::string grid(int n, int m) {
-  std::string t = "units = { length = \"m\", force = \"kN\" }\n"
-                  "[materials]\nsteel = { E = 2.1e8, G = 8.1e7 }\n"
-                  "[sections]\nS = { A = 1e-3, Jt = 1e-6, Iy = 2e-6, Iz = 1e-6 }\n[nodes]\n";
+  std::string t = model_support::HEAD + "[nodes]\n";
   auto name = [](int i, int j) { return "G" + std::to_string(i) + "_" + std::to_string(j); };
   for (int j = 0; j < m; ++j)
     for (int i = 0; i < n; ++i) t += name(i, j) + " = [" + std::to_string(i) + ", " + std::to_string(j) + ", 0]\n";
-  auto bar = [&](const std::string& a, const std::string& b) {
-    t += "[[bars]]\nnodes = [\"" + a + "\", \"" + b + "\"]\nsection = \"S\"\nmaterial = \"steel\"\n";
-  };
   for (int i = 0; i < n; ++i)
     for (int j = 0; j < m; ++j) {
-      if (i + 1 < n) bar(name(i, j), name(i + 1, j));
-      if (j + 1 < m) bar(name(i, j), name(i, j + 1));
+      if (i + 1 < n) t += model_support::bar(name(i, j), name(i + 1, j));
+      if (j + 1 < m) t += model_support::bar(name(i, j), name(i, j + 1));
     }
   return t + "[supports]\nG0_0 = \"fixed\"\n";
 }

@@ -121,43 +121,11 @@ TEST(Program, TheExampleRunsThroughEveryProgramAndMatchesModelJson) {
 }
 
 TEST(Program, ThePortalGivesTheShippedExamplesReport) {
-  // examples/portal-frame by its nodes: its angles were typed as 90.00, which
-  // framemodel's 90 equals, so framecalc's report is the example's, byte for byte.
-  const std::string portal = R"(title = "PORTAL FRAME, FIXED BASES, HEB 200 COLUMNS 400 CM, IPE 300 BEAM 600 CM"
-units = { length = "cm", force = "kgf" }
-plane = "xz"
-answer = [6, 3]
-[materials]
-steel = { E = 2.1e6, G = 8.1e5 }
-[sections]
-HEB200 = { A = 78.1, Jt = 59.3, Iy = 5696, Iz = 2003 }
-IPE300 = { A = 53.8, Jt = 20.1, Iy = 8356, Iz = 604 }
-[nodes]
-A = [0, 0, 0]
-B = [0, 0, 400]
-C = [600, 0, 400]
-D = [600, 0, 0]
-[[bars]]
-nodes = ["A", "B"]
-section = "HEB200"
-material = "steel"
-[[bars]]
-nodes = ["B", "C"]
-section = "IPE300"
-material = "steel"
-[[bars]]
-nodes = ["D", "C"]
-section = "HEB200"
-material = "steel"
-[supports]
-A = "fixed"
-D = "fixed"
-[[load_cases]]
-name = "sway"
-nodal = [ { node = "B", force = [1000, 0, 0] } ]
-)";
+  // examples/portal-frame by its nodes (portal-frame.toml): its angles were
+  // typed as 90.00, which framemodel's 90 equals, so framecalc's report is
+  // the example's, byte for byte.
   test_support::ScratchDir dir;
-  write_file("portal.toml", portal);
+  write_file("portal.toml", read_file(fs::path(SOURCE_DIR) / "tests/framemodel/portal-frame.toml"));
   const test_support::RunResult r = model_support::framemodel({"portal.toml"});
   ASSERT_EQ(0, r.status) << r.err;
   EXPECT_EQ(

@@ -53,29 +53,24 @@ std::string loaded(const std::string& loads) {
   return with(FRAME, "name = \"one\"", "name = \"one\"\nbar_loads = [ " + loads + " ]");
 }
 
-// A line of n + 1 nodes along X and n bars between them, each line of the
-// file after `head`; `bar` is added to every bar, `node` follows every node.
-std::string line_of_bars(int n, const std::string& bar = "", const std::string& supports = "") {
-  std::string t = "units = { length = \"m\", force = \"kN\" }\n[materials]\nsteel = { E = 2.1e8, G = 8.1e7 }\n"
-                  "[sections]\nS = { A = 1e-3, Jt = 1e-6, Iy = 2e-6, Iz = 1e-6 }\n[nodes]\n";
+// A line of n + 1 nodes along X and n bars between them; `bar` is added to
+// every bar.
+std::string line_of_bars(int n, const std::string& bar = "") {
+  std::string t = model_support::HEAD + "[nodes]\n";
   for (int k = 0; k <= n; ++k) t += "N" + std::to_string(k) + " = [" + std::to_string(k) + ", 0, 0]\n";
-  for (int k = 0; k < n; ++k)
-    t += "[[bars]]\nnodes = [\"N" + std::to_string(k) + "\", \"N" + std::to_string(k + 1) +
-         "\"]\nsection = \"S\"\nmaterial = \"steel\"\n" + bar;
-  return t + "[supports]\nN0 = \"fixed\"\n" + supports;
+  for (int k = 0; k < n; ++k) t += model_support::bar("N" + std::to_string(k), "N" + std::to_string(k + 1), bar);
+  return t + "[supports]\nN0 = \"fixed\"\n";
 }
 
 // A hub at the origin and n bars out to nodes on a circle, each held only
 // along X: every node's numbers meet the hub's, so no order keeps the band
 // small.
 std::string star(int n) {
-  std::string t = "units = { length = \"m\", force = \"kN\" }\n[materials]\nsteel = { E = 2.1e8, G = 8.1e7 }\n"
-                  "[sections]\nS = { A = 1e-3, Jt = 1e-6, Iy = 2e-6, Iz = 1e-6 }\n[nodes]\nH = [0, 0, 0]\n";
+  std::string t = model_support::HEAD + "[nodes]\nH = [0, 0, 0]\n";
   for (int k = 0; k < n; ++k)
     t += "R" + std::to_string(k) + " = [" + std::to_string(std::cos(k * 6.283 / n) * 10) + ", " +
          std::to_string(std::sin(k * 6.283 / n) * 10) + ", 0]\n";
-  for (int k = 0; k < n; ++k)
-    t += "[[bars]]\nnodes = [\"H\", \"R" + std::to_string(k) + "\"]\nsection = \"S\"\nmaterial = \"steel\"\n";
+  for (int k = 0; k < n; ++k) t += model_support::bar("H", "R" + std::to_string(k));
   t += "[supports]\nH = [1, 1, 1, 0, 0, 0]\n";
   for (int k = 0; k < n; ++k) t += "R" + std::to_string(k) + " = [1, 0, 0, 0, 0, 0]\n";
   return t;
