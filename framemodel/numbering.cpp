@@ -12,6 +12,7 @@
 #include "framemodel.hpp"
 #include "refusal.hpp"
 
+#include "package/capacities.hpp"
 #include "stiffness.hpp"
 
 #include <algorithm>
@@ -150,19 +151,19 @@ Numbering number_unknowns(const Model& m, const Restraints& r, NumberingOrder as
 
   // The count does not depend on the order; past the capacity, say at which
   // node of the file it is passed.
-  if (as_given.neq > MAX_NEQ) {
+  if (as_given.neq > package::MAX_NEQ) {
     int node = 0;
     for (std::size_t n = 0; n < m.nodes.size(); ++n) {
       int most = 0;
       for (int k = 0; k < 6; ++k) most = std::max(most, as_given.node_unknowns[n][k]);
       for (const auto& [bar, end] : g.ends[n])
         for (int k = 3; k < 6; ++k) most = std::max(most, as_given.index[bar][6 * end + k]);
-      if (most > MAX_NEQ) {
+      if (most > package::MAX_NEQ) {
         node = static_cast<int>(n);
         break;
       }
     }
-    refuse_at(m.file, m.nodes[node].at, "at most " + std::to_string(MAX_NEQ) + " unknowns",
+    refuse_at(m.file, m.nodes[node].at, "at most " + std::to_string(package::MAX_NEQ) + " unknowns",
               std::to_string(as_given.neq) + ", more than that from node " + in_quotes(m.nodes[node].name) + " on");
   }
 
@@ -195,10 +196,10 @@ Numbering number_unknowns(const Model& m, const Restraints& r, NumberingOrder as
   out.order = asked;
   out.node_unknowns = std::move(best.node_unknowns);
   out.index = std::move(best.index);
-  const std::int64_t entries = band_entries(out.neq, out.half_band);
-  if (entries > MAX_BAND) {
+  const std::int64_t entries = stiffness::band_entries(out.neq, out.half_band);
+  if (entries > package::MAX_BAND) {
     const Bar& b = m.bars[best.widest_bar];
-    refuse_at(m.file, b.at, "at most " + std::to_string(MAX_BAND) + " band entries",
+    refuse_at(m.file, b.at, "at most " + std::to_string(package::MAX_BAND) + " band entries",
               std::to_string(entries) + " (" + std::to_string(out.neq) + " unknowns, half-band " +
                   std::to_string(out.half_band) + " at bar " + std::to_string(b.number) + ")");
   }

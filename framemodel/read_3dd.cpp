@@ -12,7 +12,7 @@
 #include "framemodel.hpp"
 #include "refusal.hpp"
 
-#include "stiffness.hpp"
+#include "package/capacities.hpp"
 
 #include <cfloat>
 #include <charconv>
@@ -184,7 +184,7 @@ void Reader3dd::read_title(std::string_view bytes) {
 }
 
 void Reader3dd::read_nodes() {
-  const int n = count("the number of nodes", MAX_NODES);
+  const int n = count("the number of nodes", package::MAX_NODES);
   if (n == 0) refuse_token(last_, "at least one node");
   m_.nodes.resize(static_cast<std::size_t>(n));
   std::vector<bool> given(static_cast<std::size_t>(n), false);
@@ -224,7 +224,7 @@ void Reader3dd::read_reactions() {
 }
 
 void Reader3dd::read_elements() {
-  const int n = count("the number of elements", MAX_BARS);
+  const int n = count("the number of elements", package::MAX_BARS);
   if (n == 0) refuse_token(last_, "at least one element");
   m_.bars.resize(static_cast<std::size_t>(n));
   std::vector<bool> given(static_cast<std::size_t>(n), false);

@@ -10,7 +10,7 @@
 #include "framemodel.hpp"
 #include "refusal.hpp"
 
-#include "stiffness.hpp"
+#include "package/capacities.hpp"
 
 #include "toml.hpp"
 
@@ -232,8 +232,8 @@ void TomlReader::read_sections(const toml::table& t) {
 void TomlReader::read_nodes(const toml::table& t) {
   for (const auto& [key, node] : in_file_order(t)) {
     const std::string what = "node " + in_quotes(key->str());
-    if (static_cast<int>(m_.nodes.size()) == MAX_NODES)
-      refuse_here(place_of(*key), "at most " + std::to_string(MAX_NODES) + " nodes", "more");
+    if (static_cast<int>(m_.nodes.size()) == package::MAX_NODES)
+      refuse_here(place_of(*key), "at most " + std::to_string(package::MAX_NODES) + " nodes", "more");
     Node n;
     n.name = key->str();
     n.at = place_of(*key);
@@ -538,7 +538,7 @@ void TomlReader::read(const toml::table& top) {
     m_.answer_at = place_of(*answer);
     for (std::size_t k = 0; k < 2; ++k) {
       const std::int64_t v = a.get(k)->as_integer()->get();
-      if (v < 1 || v > MAX_NEQ) refuse_here(place_of(*a.get(k)), "an unknown 1.." + std::to_string(MAX_NEQ) + " for the answer", found(*a.get(k)));
+      if (v < 1 || v > package::MAX_NEQ) refuse_here(place_of(*a.get(k)), "an unknown 1.." + std::to_string(package::MAX_NEQ) + " for the answer", found(*a.get(k)));
       m_.answer[k] = static_cast<int>(v);
     }
   }
@@ -550,8 +550,8 @@ void TomlReader::read(const toml::table& top) {
   const toml::array& list = array(*bars, "the bars");
   if (list.empty()) refuse_here(place_of(*bars), "at least one bar", "none");
   for (std::size_t k = 0; k < list.size(); ++k) {
-    if (static_cast<int>(k) == MAX_BARS)
-      refuse_here(place_of(*list.get(k)), "at most " + std::to_string(MAX_BARS) + " bars", "more");
+    if (static_cast<int>(k) == package::MAX_BARS)
+      refuse_here(place_of(*list.get(k)), "at most " + std::to_string(package::MAX_BARS) + " bars", "more");
     read_bar(table(*list.get(k), "bar " + std::to_string(k + 1)), static_cast<int>(k) + 1);
   }
   if (const toml::node* n = top.get("supports")) read_supports(table(*n, "the supports"));

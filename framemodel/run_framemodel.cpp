@@ -11,6 +11,7 @@
 #include "framemodel.hpp"
 #include "refusal.hpp"
 
+#include "package/files.hpp"
 #include "textio.hpp"
 
 #include <cfenv>
@@ -96,12 +97,12 @@ void write_files() {
   RUN.paths.clear();
   RUN.folders.clear();
   RUN.folders.push_back(out);
-  constexpr const char* NAMES[3] = {"KARKp0.DAT", "COS.DAT", "ANSWER.TXT"};
+  constexpr package::File FILES[3] = {package::MODEL_FILE, package::GEOMETRY_FILE, package::ANSWER_FILE};
   for (const CaseFolder& f : RUN.built.folders) {
     if (f.folder != ".") RUN.folders.push_back(joined(out, f.folder));
-    for (const char* name : NAMES) RUN.paths.push_back(joined(joined(out, f.folder), name));
+    for (const package::File& file : FILES) RUN.paths.push_back(joined(joined(out, f.folder), file.name));
   }
-  RUN.paths.push_back(joined(out, "MODEL.JSON"));
+  RUN.paths.push_back(joined(out, package::MODEL_JSON_FILE.name));
   for (const std::string& folder : RUN.folders) {
     std::error_code ec;
     if (folder != "." && !std::filesystem::is_directory(folder) && !std::filesystem::create_directories(folder, ec) && ec)
@@ -110,13 +111,14 @@ void write_files() {
   for (std::size_t c = 0; c < RUN.built.folders.size(); ++c) {
     const CaseFolder& f = RUN.built.folders[c];
     const std::string* bytes[3] = {&f.karkp0, &f.cos, &f.answer};
-    for (int k = 0; k < 3; ++k) {
-      textio::open_binary_unit(k + 1, RUN.paths[3 * c + static_cast<std::size_t>(k)].c_str());
-      textio::write_bytes(k + 1, bytes[k]->data(), bytes[k]->size());
+    for (std::size_t k = 0; k < 3; ++k) {
+      textio::open_binary_unit(FILES[k].unit, RUN.paths[3 * c + k].c_str());
+      textio::write_bytes(FILES[k].unit, bytes[k]->data(), bytes[k]->size());
     }
   }
-  textio::open_binary_unit(4, RUN.paths.back().c_str());
-  textio::write_bytes(4, RUN.built.model_json.data(), RUN.built.model_json.size());
+  const int json = package::MODEL_JSON_FILE.unit;
+  textio::open_binary_unit(json, RUN.paths.back().c_str());
+  textio::write_bytes(json, RUN.built.model_json.data(), RUN.built.model_json.size());
 }
 
 // The console's account of the run; its texts are gone before the run ends.

@@ -35,7 +35,7 @@ std::vector<std::vector<std::array<double, 12>>> true_end_forces(const std::stri
     for (const char* name : {"KARKp0.DAT", "COS.DAT"}) files[name] = read_file(fs::path(c.folder) / name);
     const framecheck::Findings f = check_support::check(files);
     EXPECT_TRUE(f.legacy.finished) << f.legacy.why;
-    EXPECT_EQ(0, f.legacy.ERRPAR);
+    EXPECT_EQ(0, stiffness::error_parameter(f.legacy.solution));
     std::vector<std::array<double, 12>> bars;
     for (std::size_t b = 0; b < f.legacy.forces.size(); ++b) {
       std::array<double, 12> forces{};

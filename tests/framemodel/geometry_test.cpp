@@ -72,9 +72,9 @@ TEST(Geometry, NodePointAndVectorGiveDircossAxes) {
     const std::array<float, 9> coord = {0, float(end[0]), c.p3[0], 0, float(end[1]), c.p3[1],
                                         4, float(end[2]), 4 + c.p3[2]};
     std::array<double, 9> cosines{};
-    direction_cosines(coord, bar_length(coord), cosines);
+    dircos::direction_cosines(coord, dircos::bar_length(coord), cosines);
     expect_rows(cosines, axes.rotation, 1e-6);  // dircos keeps the normal in float
-    EXPECT_NEAR(bar_length(coord) * 100, axes.length, 1e-9);
+    EXPECT_NEAR(dircos::bar_length(coord) * 100, axes.length, 1e-9);
   }
 }
 
