@@ -34,14 +34,15 @@ std::vector<std::vector<std::array<double, 12>>> true_end_forces(const std::stri
     std::map<std::string, std::string> files;
     for (const char* name : {"KARKp0.DAT", "COS.DAT"}) files[name] = read_file(fs::path(c.folder) / name);
     const framecheck::Findings f = check_support::check(files);
-    EXPECT_TRUE(f.legacy.finished) << f.legacy.why;
-    EXPECT_EQ(0, stiffness::error_parameter(f.legacy.solution));
+    const auto& framecalc = f.legacy;  // framecalc's own steps, as framecheck runs them
+    EXPECT_TRUE(framecalc.finished) << framecalc.why;
+    EXPECT_EQ(0, stiffness::error_parameter(framecalc.solution));
     std::vector<std::array<double, 12>> bars;
-    for (std::size_t b = 0; b < f.legacy.forces.size(); ++b) {
+    for (std::size_t b = 0; b < framecalc.forces.size(); ++b) {
       std::array<double, 12> forces{};
       const auto q = c.fixed_end_forces.find(static_cast<int>(b) + 1);
       for (int k = 0; k < 12; ++k)
-        forces[k] = f.legacy.forces[b][k] + (q == c.fixed_end_forces.end() ? 0 : q->second[k]);
+        forces[k] = framecalc.forces[b][k] + (q == c.fixed_end_forces.end() ? 0 : q->second[k]);
       bars.push_back(forces);
     }
     out.push_back(bars);
