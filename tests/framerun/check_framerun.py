@@ -175,15 +175,25 @@ def check_failures():
           and not os.path.exists(os.path.join(root, "MODEL.JSON")),
           f"missing framereport: exit status {r.returncode}, {r.stderr.decode()}")
 
-    # In the build tree the programs are found there, before PATH.
+    # In the build tree the programs are found there, before PATH: the
+    # decoys on PATH never run; a program this build lacks is a stand-in on
+    # PATH (the model a recipe where framemodel is one).
     root = os.path.join(WORK, "build tree")
     _, decoys = installed(root)
+    built = lambda p: os.access(os.path.join(BUILD, p, p), os.X_OK)
     for p in ("framemodel", "framereport"):
-        os.replace(os.path.join(root, "bin dir", p), os.path.join(decoys, p))
-    shutil.copy(os.path.join(WORK, "report fails", "m.toml"), root)
-    r = run(FRAMERUN, ["m.toml"], root, decoys)
-    check(r.returncode == 0 and "decoy" not in r.stderr.decode(),
-          f"build tree: exit status {r.returncode}, {r.stderr.decode()}")
+        if not built(p):
+            os.replace(os.path.join(root, "bin dir", p), os.path.join(decoys, p))
+    model = "m.toml"
+    if built("framemodel"):
+        shutil.copy(os.path.join(PORTAL, "MODEL.TOML"), root)
+        model = "MODEL.TOML"
+    else:
+        shutil.copy(os.path.join(WORK, "report fails", "m.toml"), root)
+    r = run(FRAMERUN, [model], root, decoys)
+    check(r.returncode == 0 and "decoy" not in r.stderr.decode()
+          and os.path.exists(os.path.join(root, "CONSOLE.TXT")),
+          f"build tree: exit status {r.returncode}, {r.stdout.decode()}{r.stderr.decode()}")
 
     # Command lines refused with one line, touching nothing.
     for args, why in ((["m.toml", "n.toml"], "more than one model"), ([], "no model given"),
