@@ -65,7 +65,7 @@ def framemodel_run(example, programs, work):
 
 def main(argv):
     examples_dir = argv[1]
-    programs = argv[2:4] if len(argv) > 4 else None
+    programs = [os.path.abspath(p) for p in argv[2:4]] if len(argv) > 4 else None
     failed = False
     for name in sorted(os.listdir(examples_dir)):
         example = os.path.join(examples_dir, name)

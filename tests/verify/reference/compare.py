@@ -1,13 +1,16 @@
 """Two results documents (the shape of RESULTS.JSON) compared kind by kind.
 
 A kind's difference is the largest difference of its values over the largest
-value of the kind in the reference. A kind that is zero everywhere (the
-moments of a truss, the rotations of a frame that does not turn) is measured
-against a thousandth of its partner instead: rotations against translations
-over the frame's size, moments against forces times it, and back."""
+value of the kind in the reference. A kind that is zero everywhere in the
+reference (the moments of a truss, the rotations of a frame that does not
+turn: below 1e-9 of its partner) is measured against a hundredth of its
+partner instead: rotations against translations over the frame's size,
+moments against forces times it, and back. (A truss's end moments in single
+precision are some 3e-5 of its forces times its size.)"""
 
 KINDS = ("translations", "rotations", "end forces", "end moments", "reaction forces", "reaction moments")
-FLOOR = 1e-3
+ZERO = 1e-9
+FLOOR = 1e-2
 
 
 def values(case):
@@ -37,7 +40,7 @@ def scales(ref, size):
                "end forces": ("end moments", 1 / size), "end moments": ("end forces", size),
                "reaction forces": ("reaction moments", 1 / size),
                "reaction moments": ("reaction forces", size)}
-    return {k: max(big[k], FLOOR * big[p] * f) for k, (p, f) in partner.items()}
+    return {k: big[k] if big[k] > ZERO * big[p] * f else FLOOR * big[p] * f for k, (p, f) in partner.items()}
 
 
 def compare_case(got, ref, kinds=KINDS):
