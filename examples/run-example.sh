@@ -58,7 +58,7 @@ if [ -f "$src/COS.DAT" ]; then
   "$bin/frameplot/frameplot" </dev/null 2>&1 | to_utf8
 fi
 
-if [ -f "$src/MODEL.TOML" ] && [ ! -x "$bin/framemodel/framemodel" ]; then
+if [ -f "$src/MODEL.TOML" ] && { [ ! -x "$bin/framemodel/framemodel" ] || [ ! -x "$bin/framereport/framereport" ]; }; then
   echo "== framerun needs framemodel and framereport, which $bin does not hold: MODEL.TOML not run"
 elif [ -f "$src/MODEL.TOML" ]; then
   results=$work
