@@ -11,6 +11,8 @@
 
 #include <array>
 #include <span>
+#include <string>
+#include <vector>
 
 namespace frameplot {
 
@@ -52,17 +54,31 @@ int title_chars(const std::array<char, 80>& title);
 
 // Opens `file` on its unit and writes the head of the picture.
 void svg_begin(const package::File& file, const Canvas& canvas);
-// One record of the picture.
+// One record of the picture, of any length.
 [[gnu::format(printf, 1, 2)]] void put(const char* format, ...);
-// The model's title (CP866) as an XML text, centred over the picture.
+// The model's title (CP866) as XML text: letters as character references,
+// & < > escaped, control bytes XML cannot hold as '?'.
+std::string title_xml(const std::array<char, 80>& title);
+// The model's title, centred over the picture.
 void put_title(const Canvas& canvas, const std::array<char, 80>& title);
 // The axis triad of the view, at the left of the legend band.
 void put_axes(const Canvas& canvas);
 void svg_end();
 // "isometric view", "view normal to the X-Z plane", ...
 const char* view_text(const View& view);
-// A legend line on the solver's error parameter, when it is not 0.
-void put_solver_warning(const Report& report, double x, double y);
+// The lines at the foot of a legend that only some runs need: the solver's
+// error parameter when it is not 0, numbers left out above LABELLED_BARS
+// bars, member loads left out.
+struct Note {
+  bool warning = false;  // in red
+  bool strong = false;   // in bold
+  std::string text;
+};
+std::vector<Note> legend_notes(const Plot& P);
+// About how wide the widest note is drawn.
+double notes_width(const std::vector<Note>& notes);
+// The notes, one a line from y on; returns the y of the line after them.
+double put_notes(const std::vector<Note>& notes, double x, double y);
 
 // A number with up to five significant digits and no exponent between 1e-3
 // and 1e9 (as the report's E12.5 holds it), into `text`.
@@ -76,9 +92,6 @@ struct Box {
 
 inline constexpr int MAX_SEGMENTS = 12 * MAX_BARS + 64;
 inline constexpr int MAX_BOXES = 4 * MAX_NODES + 3 * MAX_BARS + 64;
-// Beyond this many bars the labels take their first place without a search:
-// such a picture is read by zooming, and the search would grow as its square.
-inline constexpr int LABEL_SEARCH_BARS = 200;
 
 // What labels must keep clear of. A soft obstacle (a deformed curve, a
 // diagram) is avoided when there is room, a hard one (a bar, a label, a
@@ -92,6 +105,9 @@ struct Obstacles {
   std::array<Box, MAX_BOXES> BOX{};
 };
 
+// Empties O for a picture of `canvas`: labels search for their places up to
+// LABELLED_BARS bars.
+void start_obstacles(Obstacles& O, const Plot& P, const Canvas& canvas);
 void add_segment(Obstacles& O, Screen a, Screen b, bool soft);
 void add_box(Obstacles& O, const Box& box);
 // The box of a text of `chars` characters of `font` pixels, centred on x,

@@ -790,22 +790,22 @@ std::vector<Row> frameplot_files() {
       plot("frameplot st_DB.DAT from other loads", files(side, other_loads, report),
            refusal(not_its + "the translations of node 2 differ")),
       plot("frameplot KARK00.RES empty", files(side, nodes, ""),
-           refusal("frameplot: KARK00.RES ends at line 0, before the title")),
+           end_of_file(REPORT, "KARK00.RES is empty")),
       plot("frameplot KARK00.RES cut in the echo", files(side, nodes, joined(lines, 12)),
-           refusal("frameplot: KARK00.RES ends at line 12, before the angles")),
+           end_of_file(REPORT, ends_before("angle 1 of bar 3"))),
       plot("frameplot KARK00.RES cut before the results", files(side, nodes, joined(lines, 21)),
-           refusal("frameplot: KARK00.RES ends at line 21, before the results")),
+           end_of_file(REPORT, ends_before("the heading of the results"))),
       plot("frameplot KARK00.RES cut in the end forces", files(side, nodes, joined(lines, 34)),
-           refusal("frameplot: KARK00.RES ends at line 34, before the end forces of the last bar")),
+           end_of_file(REPORT, ends_before("the number of end force 7 of bar 2"))),
       plot("frameplot KARK00.RES with a letter in a force",
            files(side, nodes, report_with(30, lines[30].replace(lines[30].find(".28460E"), 7, ".2846OE"))),
-           refusal("frameplot: KARK00.RES line 31: not a line of six end forces")),
-      plot("frameplot KARK00.RES with an over-long line",
+           bad_real(REPORT, at(31, 10, "-.2846OE+03", "end force 1 of bar 1"))),
+      plot("frameplot KARK00.RES with blanks for the loads",
            files(side, nodes, report_with(20, std::string(200, ' '))),
-           refusal("frameplot: KARK00.RES line 21: longer than any line of a report")),
+           bad_real(REPORT, at(21, 2, "", "the load on unknown 1"))),
       plot("frameplot KARK00.RES without the first bar's heading",
            files(side, nodes, report_with(29, "")),
-           refusal("frameplot: KARK00.RES line 31: not a line of displacements")),
+           bad_integer(REPORT, at(30, 1, "", "the heading of the end forces of bar 1"))),
       plot("frameplot the table frame's report beside the portal's side files",
            files(side, nodes, example("table-frame", "expected/KARK00.RES")),
            refusal(not_its + "it has another bar count")),
@@ -820,7 +820,7 @@ std::vector<Row> frameplot_files() {
                       write_fault("FRAME.SVG", "Is a directory")));
   Row top = plot("frameplot --view top", files(side, nodes, report),
                  refusal("frameplot: no such view; usage: frameplot [--view iso|xy|xz|yz] "
-                         "[--help | --version]"));
+                         "[--labels none|bars|nodes|all] [--help | --version]"));
   top.args = {"--view", "top"};
   rows.push_back(top);
   return rows;
