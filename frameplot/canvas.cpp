@@ -61,7 +61,13 @@ std::string_view trimmed(const std::array<char, 80>& title) {
 
 }  // namespace
 
-int title_chars(const std::array<char, 80>& title) { return static_cast<int>(trimmed(title).size()); }
+double title_width(const std::array<char, 80>& title) {
+  // Bold capitals run wider than text_width's average, Cyrillic ones wider
+  // still.
+  double chars = 0.0;
+  for (const char c : trimmed(title)) chars += static_cast<unsigned char>(c) >= 0x80 ? 1.25 : 1.1;
+  return 0.62 * 15 * chars;
+}
 
 Canvas fit_canvas(const View& view, const Bounds& bounds, double draw_width, int legend_lines,
                   double min_width) {

@@ -185,7 +185,7 @@ Canvas frame_canvas(const Plot& P, const std::vector<Note>& notes) {
   }
   for (int I = 1; I <= P.BARS.NBARS; ++I)
     for (const Point& c : P.CURVES[I - 1]) bounds.add(P.VIEW, c);
-  const double title = P.REPORT.PRESENT ? 1.1 * text_width(title_chars(P.REPORT.TITLE), 15) : 0;
+  const double title = P.REPORT.PRESENT ? title_width(P.REPORT.TITLE) : 0;
   const double legend = 160 + std::max(text_width(72, 13), notes_width(notes));
   return fit_canvas(P.VIEW, bounds, 720, 6 + static_cast<int>(notes.size()), std::max(title + 40, legend));
 }

@@ -64,7 +64,7 @@ Canvas moments_canvas(const Plot& P, double MS, const std::vector<Note>& notes) 
       bounds.add(P.VIEW, add(end_at(P, 2, I), times(d.m1 / MS, d.ordinate)));
     }
   }
-  const double title = 1.1 * text_width(title_chars(P.REPORT.TITLE), 15);
+  const double title = title_width(P.REPORT.TITLE);
   const double legend = 140 + std::max(text_width(88, 13), notes_width(notes));
   return fit_canvas(P.VIEW, bounds, 960, 6 + static_cast<int>(notes.size()), std::max(title + 40, legend));
 }

@@ -47,8 +47,8 @@ Canvas fit_canvas(const View& view, const Bounds& bounds, double draw_width, int
 
 // About how wide a text of `chars` characters of `font` pixels is drawn.
 double text_width(int chars, double font);
-// The characters of the model's title, without the blanks round it.
-int title_chars(const std::array<char, 80>& title);
+// About how wide the model's title is drawn, without the blanks round it.
+double title_width(const std::array<char, 80>& title);
 
 // --- records ------------------------------------------------------------
 
