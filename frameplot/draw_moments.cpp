@@ -34,6 +34,13 @@ constexpr const char* FILL[2] = {"#e8b04a", "#5fb97f"};
 constexpr const char* EDGE[2] = {"#a86f0c", "#2b7a4b"};
 constexpr const char* AXIS_NAME[2] = {"y", "z"};
 
+// The sign of the values: the bar's internal moment against the end forces
+// F1..F12 of the report (moments.hpp).
+constexpr std::string_view SIGNS =
+    "signs: internal moments My = -F5, Mz = -F6 at end 1, My = F11, Mz = F12 at end 2 (KARK00.RES)";
+// The longest the scale's line gets, with the largest numbers.
+constexpr int SCALE_CHARS = 104;
+
 int end_node(const Plot& P, int L, int I) { return P.END_NODE[2 * (I - 1) + L - 1]; }
 const Point& end_at(const Plot& P, int L, int I) { return P.POS[end_node(P, L, I) - 1]; }
 
@@ -65,7 +72,7 @@ Canvas moments_canvas(const Plot& P, double MS, const std::vector<Note>& notes) 
     }
   }
   const double title = title_width(P.REPORT.TITLE);
-  const double legend = 140 + std::max(text_width(88, 13), notes_width(notes));
+  const double legend = 140 + std::max(text_width(std::max<int>(SCALE_CHARS, SIGNS.size()), 13), notes_width(notes));
   return fit_canvas(P.VIEW, bounds, 960, 6 + static_cast<int>(notes.size()), std::max(title + 40, legend));
 }
 
@@ -207,10 +214,8 @@ void draw_moments_legend(const Plot& P, const Canvas& canvas, double MS, double 
   put("<text class=\"legend\" x=\"%.2f\" y=\"%.2f\" font-size=\"13\">%s%s</text>", lx, ly,
       view_text(P.VIEW), writes_bar_numbers(P) ? "; values at the ends of each bar's larger diagram" : "");
   ly += 20;
-  put("<text id=\"moment-sign\" class=\"legend\" x=\"%.2f\" y=\"%.2f\" font-size=\"13\">"
-      "signed as the bar's internal moment: My = -F5, Mz = -F6 at end 1, My = F11, Mz = F12 at "
-      "end 2 (F: the report's end forces)</text>",
-      lx, ly);
+  put("<text id=\"moment-sign\" class=\"legend\" x=\"%.2f\" y=\"%.2f\" font-size=\"13\">%s</text>", lx,
+      ly, SIGNS.data());
   ly += 20;
   put_notes(notes, lx, ly);
 }
