@@ -107,7 +107,10 @@ void put(const char* format, ...) {
   va_copy(again, args);
   const int n = std::vsnprintf(nullptr, 0, format, args);
   va_end(args);
-  std::string line(static_cast<std::size_t>(std::max(n, 0)), '\0');
+  // Kept from record to record: the run may end inside write_bytes, and
+  // then nothing of it must be left to free.
+  static std::string line;
+  line.assign(static_cast<std::size_t>(std::max(n, 0)), '\0');
   std::vsnprintf(line.data(), line.size() + 1, format, again);
   va_end(again);
   line += "\r\n";
@@ -140,9 +143,10 @@ const char* view_text(const View& view) {
   }
 }
 
-std::string title_xml(const std::array<char, 80>& title) {
+std::string_view title_xml(const std::array<char, 80>& title) {
   // The file stays US-ASCII: CP866 letters become character references.
-  std::string xml;
+  static std::string xml;  // kept, as put's record is
+  xml.clear();
   for (const char c : trimmed(title)) {
     const unsigned char b = static_cast<unsigned char>(c);
     if (b >= 0x80) {
@@ -165,11 +169,11 @@ std::string title_xml(const std::array<char, 80>& title) {
 }
 
 void put_title(const Canvas& canvas, const std::array<char, 80>& title) {
-  const std::string xml = title_xml(title);
+  const std::string_view xml = title_xml(title);
   if (xml.empty()) return;
   put("<text class=\"title\" x=\"%.2f\" y=\"28\" font-size=\"15\" font-weight=\"bold\" "
-      "text-anchor=\"middle\">%s</text>",
-      canvas.width / 2, xml.c_str());
+      "text-anchor=\"middle\">%.*s</text>",
+      canvas.width / 2, static_cast<int>(xml.size()), xml.data());
 }
 
 void put_axes(const Canvas& canvas) {

@@ -71,7 +71,7 @@ double put_shape_keys(const Plot& P, double lx, double ly) {
   return ly + 26;
 }
 
-void draw_legend(const Plot& P, const Canvas& canvas, const std::vector<Note>& notes) {
+void draw_legend(const Plot& P, const Canvas& canvas, const Notes& notes) {
   put_axes(canvas);
   const double lx = 120;
   double ly = put_shape_keys(P, lx, canvas.legend_top + 14);
@@ -177,7 +177,7 @@ void draw_node_numbers(const Plot& P, const Canvas& canvas, Obstacles& O) {
 
 // The canvas: everything drawn fits, with room for the title and the
 // legend's longest line.
-Canvas frame_canvas(const Plot& P, const std::vector<Note>& notes) {
+Canvas frame_canvas(const Plot& P, const Notes& notes) {
   Bounds bounds;
   for (int J = 1; J <= P.NNODES; ++J) {
     bounds.add(P.VIEW, P.POS[J - 1]);
@@ -187,13 +187,13 @@ Canvas frame_canvas(const Plot& P, const std::vector<Note>& notes) {
     for (const Point& c : P.CURVES[I - 1]) bounds.add(P.VIEW, c);
   const double title = P.REPORT.PRESENT ? title_width(P.REPORT.TITLE) : 0;
   const double legend = 160 + std::max(text_width(72, 13), notes_width(notes));
-  return fit_canvas(P.VIEW, bounds, 720, 6 + static_cast<int>(notes.size()), std::max(title + 40, legend));
+  return fit_canvas(P.VIEW, bounds, 720, 6 + notes.count, std::max(title + 40, legend));
 }
 
 }  // namespace
 
 void write_frame_svg(const Plot& P) {
-  const std::vector<Note> notes = legend_notes(P);
+  const Notes notes = legend_notes(P);
   const Canvas canvas = frame_canvas(P, notes);
   svg_begin(package::FRAME_PICTURE, canvas);
   if (P.REPORT.PRESENT) put_title(canvas, P.REPORT.TITLE);

@@ -61,7 +61,7 @@ double moment_scale(const Plot& P, double largest) {
   return largest > 0.0 && reach > 0.0 ? round_number(largest / reach) : 1.0;
 }
 
-Canvas moments_canvas(const Plot& P, double MS, const std::vector<Note>& notes) {
+Canvas moments_canvas(const Plot& P, double MS, const Notes& notes) {
   Bounds bounds;
   for (int J = 1; J <= P.NNODES; ++J) bounds.add(P.VIEW, P.POS[J - 1]);
   for (int I = 1; I <= P.BARS.NBARS; ++I) {
@@ -73,7 +73,7 @@ Canvas moments_canvas(const Plot& P, double MS, const std::vector<Note>& notes) 
   }
   const double title = title_width(P.REPORT.TITLE);
   const double legend = 140 + std::max(text_width(std::max<int>(SCALE_CHARS, SIGNS.size()), 13), notes_width(notes));
-  return fit_canvas(P.VIEW, bounds, 960, 6 + static_cast<int>(notes.size()), std::max(title + 40, legend));
+  return fit_canvas(P.VIEW, bounds, 960, 6 + notes.count, std::max(title + 40, legend));
 }
 
 // One diagram: a trapezium from the bar to the ordinates at its ends, or
@@ -198,7 +198,7 @@ void put_moment_scale(const Plot& P, double MS, double largest, double lx, doubl
 }
 
 void draw_moments_legend(const Plot& P, const Canvas& canvas, double MS, double largest,
-                         const std::vector<Note>& notes) {
+                         const Notes& notes) {
   put_axes(canvas);
   const double lx = 120;
   double ly = canvas.legend_top + 14;
@@ -225,7 +225,7 @@ void draw_moments_legend(const Plot& P, const Canvas& canvas, double MS, double 
 void write_moments_svg(const Plot& P) {
   const double largest = work_out_moments(P, MOMENTS);
   const double MS = moment_scale(P, largest);
-  const std::vector<Note> notes = legend_notes(P);
+  const Notes notes = legend_notes(P);
   const Canvas canvas = moments_canvas(P, MS, notes);
   svg_begin(package::MOMENTS_PICTURE, canvas);
   put_title(canvas, P.REPORT.TITLE);

@@ -124,9 +124,14 @@ Screen roller_direction(const Canvas& canvas, const Support& s, Screen base) {
   return a;
 }
 
-// The pieces of a symbol, drawn at node p with depth direction a.
-Path symbol(Screen p, Screen a, SupportKind kind, bool rollers) {
-  Path path;
+// The pieces of a symbol, drawn at node p with depth direction a. One path
+// serves every symbol: the run may end while it is written, and then
+// nothing of it must be left to free.
+const Path& symbol(Screen p, Screen a, SupportKind kind, bool rollers) {
+  static Path path;
+  path.d.clear();
+  path.extent = Box{};
+  path.empty = true;
   path.p = p;
   path.a = a;
   path.b = {-a.y, a.x};
@@ -236,8 +241,8 @@ Box put_support(const Canvas& canvas, int J, Screen node, const Support& support
     return {node.x - 9, node.y - 9, node.x + 9, node.y + 9};
   }
   // A rotation held with every translation free has no base: the arc alone.
-  const Path path = translations_held == 0 ? symbol(node, a, SupportKind::none, false)
-                                           : symbol(node, a, support.KIND, rollers);
+  const Path& path = translations_held == 0 ? symbol(node, a, SupportKind::none, false)
+                                            : symbol(node, a, support.KIND, rollers);
   put_symbol(path, translations_held == 0 ? SupportKind::partial : support.KIND,
              translations_held > 0 && rollers, node, a);
   put("</g>");
@@ -252,7 +257,7 @@ Box put_support(const Canvas& canvas, int J, Screen node, const Support& support
 void put_support_key(double x, double y, SupportKind kind) {
   const Screen p{x, y - 7};
   const Screen a{0, 1};
-  const Path path = symbol(p, a, kind, false);
+  const Path& path = symbol(p, a, kind, false);
   put("<g class=\"legend-key\" fill=\"none\" stroke=\"black\" stroke-width=\"1.1\">");
   put_symbol(path, kind, false, p, a);
   put("</g>");

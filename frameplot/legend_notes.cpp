@@ -8,41 +8,56 @@
 #include "picture.hpp"
 
 #include <algorithm>
-#include <string>
+#include <cstdarg>
+#include <cstdio>
+#include <cstring>
 
 namespace frameplot {
 
-std::vector<Note> legend_notes(const Plot& P) {
-  std::vector<Note> notes;
+namespace {
+
+[[gnu::format(printf, 4, 5)]] void add(Notes& notes, bool warning, bool strong, const char* format, ...) {
+  Note& n = notes.note[static_cast<std::size_t>(notes.count++)];
+  n.warning = warning;
+  n.strong = strong;
+  std::va_list args;
+  va_start(args, format);
+  std::vsnprintf(n.text.data(), n.text.size(), format, args);
+  va_end(args);
+}
+
+}  // namespace
+
+// At most one note of each kind: the notes always fit.
+Notes legend_notes(const Plot& P) {
+  Notes notes;
   const int ERRPAR = P.REPORT.ERRPAR;
   if (ERRPAR == -1)
-    notes.push_back({true, true,
-                     "error parameter -1: the stiffness matrix is not positive definite, the "
-                     "results mean nothing"});
+    add(notes, true, true, "error parameter -1: the stiffness matrix is not positive definite, the results mean nothing");
   else if (ERRPAR == results::ERRPAR_TOO_WIDE)
-    notes.push_back({true, false, "error parameter ** (beyond its field): the solver lost precision"});
+    add(notes, true, false, "error parameter ** (beyond its field): the solver lost precision");
   else if (ERRPAR != 0)
-    notes.push_back({true, false, "error parameter " + std::to_string(ERRPAR) + ": the solver lost precision"});
+    add(notes, true, false, "error parameter %d: the solver lost precision", ERRPAR);
   if (P.LABELS == LabelChoice::automatic && P.BARS.NBARS > LABELLED_BARS)
-    notes.push_back({false, false,
-                     "no numbers written above " + std::to_string(LABELLED_BARS) +
-                         " bars: frameplot --labels all writes them"});
+    add(notes, false, false, "no numbers written above %d bars: frameplot --labels all writes them", LABELLED_BARS);
   if (P.LOADS.MODEL_JSON && !P.LOADS.INCLUDED)
-    notes.push_back({true, false, "nodal loads only: the member loads of MODEL.JSON are not drawn"});
+    add(notes, true, false, "nodal loads only: the member loads of MODEL.JSON are not drawn");
   return notes;
 }
 
-double notes_width(const std::vector<Note>& notes) {
+double notes_width(const Notes& notes) {
   double widest = 0.0;
-  for (const Note& n : notes) widest = std::max(widest, text_width(static_cast<int>(n.text.size()), 13));
+  for (int k = 0; k < notes.count; ++k)
+    widest = std::max(widest, text_width(static_cast<int>(std::strlen(notes.note[k].text.data())), 13));
   return widest;
 }
 
-double put_notes(const std::vector<Note>& notes, double x, double y) {
-  for (const Note& n : notes) {
+double put_notes(const Notes& notes, double x, double y) {
+  for (int k = 0; k < notes.count; ++k) {
+    const Note& n = notes.note[k];
     put("<text class=\"legend%s\" x=\"%.2f\" y=\"%.2f\" font-size=\"13\"%s%s>%s</text>",
         n.warning ? " warning" : "", x, y, n.warning ? " fill=\"#b00000\"" : "",
-        n.strong ? " font-weight=\"bold\"" : "", n.text.c_str());
+        n.strong ? " font-weight=\"bold\"" : "", n.text.data());
     y += 20;
   }
   return y;

@@ -11,8 +11,7 @@
 
 #include <array>
 #include <span>
-#include <string>
-#include <vector>
+#include <string_view>
 
 namespace frameplot {
 
@@ -57,8 +56,9 @@ void svg_begin(const package::File& file, const Canvas& canvas);
 // One record of the picture, of any length.
 [[gnu::format(printf, 1, 2)]] void put(const char* format, ...);
 // The model's title (CP866) as XML text: letters as character references,
-// & < > escaped, control bytes XML cannot hold as '?'.
-std::string title_xml(const std::array<char, 80>& title);
+// & < > escaped, control bytes XML cannot hold as '?'. Valid until the
+// next call.
+std::string_view title_xml(const std::array<char, 80>& title);
 // The model's title, centred over the picture.
 void put_title(const Canvas& canvas, const std::array<char, 80>& title);
 // The axis triad of the view, at the left of the legend band.
@@ -72,13 +72,17 @@ const char* view_text(const View& view);
 struct Note {
   bool warning = false;  // in red
   bool strong = false;   // in bold
-  std::string text;
+  std::array<char, 128> text{};
 };
-std::vector<Note> legend_notes(const Plot& P);
+struct Notes {
+  int count = 0;
+  std::array<Note, 4> note;
+};
+Notes legend_notes(const Plot& P);
 // About how wide the widest note is drawn.
-double notes_width(const std::vector<Note>& notes);
+double notes_width(const Notes& notes);
 // The notes, one a line from y on; returns the y of the line after them.
-double put_notes(const std::vector<Note>& notes, double x, double y);
+double put_notes(const Notes& notes, double x, double y);
 
 // A number with up to five significant digits and no exponent between 1e-3
 // and 1e9 (as the report's E12.5 holds it), into `text`.

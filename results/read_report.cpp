@@ -21,7 +21,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <string>
 #include <string_view>
 
 #include <sys/stat.h>
@@ -76,8 +75,8 @@ struct Reading {
   int NEQ = 0;  // the loads and displacements the report holds
 };
 
-[[noreturn]] void refuse_line(const Reading& r, int line, std::string_view what) {
-  (Refusal() << r.program << ": KARK00.RES line " << line << ": " << what).refuse();
+[[noreturn]] void refuse_line(const Reading& r, int line, std::string_view what, std::string_view more = {}) {
+  (Refusal() << r.program << ": KARK00.RES line " << line << ": " << what << more).refuse();
 }
 
 [[noreturn]] void refuse_other(const Reading& r, std::string_view why) {
@@ -89,7 +88,7 @@ struct Reading {
 void expect(const Reading& r, textio::LayoutRef layout, const char* what) {
   const int line = textio::line_number(UNIT);
   const Named n{what};
-  if (!textio::read_layout(UNIT, layout, names(n))) refuse_line(r, line, std::string("not ") + what);
+  if (!textio::read_layout(UNIT, layout, names(n))) refuse_line(r, line, "not ", what);
 }
 
 void read_title(Reading& r) {
