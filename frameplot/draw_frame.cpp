@@ -13,6 +13,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <string>
+#include <vector>
 
 namespace frameplot {
 
@@ -58,9 +60,15 @@ double put_shape_keys(const Plot& P, double lx, double ly) {
   put("<text id=\"scale\" class=\"legend\" x=\"%.2f\" y=\"%.2f\" font-size=\"13\">deformed: "
       "translations x %.6g, %s</text>",
       lx + 40, ly, P.DEF.SCALE,
-      P.REPORT.PRESENT ? "elastic curves from the end rotations" : "chords (no KARK00.RES to bend the bars)");
+      !P.REPORT.PRESENT      ? "chords (no KARK00.RES to bend the bars)"
+      : P.LOADS.LOADED_BARS > 0 ? "elastic curves from the end rotations and the member loads"
+                                : "elastic curves from the end rotations");
   ly += 20;
-  if (P.DEF.NODE > 0)
+  if (P.DEF.WITHIN_BAR > 0)
+    put("<text class=\"legend\" x=\"%.2f\" y=\"%.2f\" font-size=\"13\">largest deflection "
+        "%.4g cm, within bar %d</text>",
+        lx + 40, ly, P.DEF.WITHIN, P.DEF.WITHIN_BAR);
+  else if (P.DEF.NODE > 0)
     put("<text class=\"legend\" x=\"%.2f\" y=\"%.2f\" font-size=\"13\">largest translation "
         "%.4g cm, at node %d</text>",
         lx + 40, ly, P.DEF.LARGEST, P.DEF.NODE);
@@ -96,7 +104,43 @@ void draw_legend(const Plot& P, const Canvas& canvas, const Notes& notes) {
   put_notes(notes, lx + 40, ly);
 }
 
-// The grey bars, and each bar's elastic curve (a chord without a report).
+// Bar I's elastic curve, one cubic Bezier (a chord without a report).
+void draw_curve(const Plot& P, const Canvas& canvas, Obstacles& O, int I) {
+  const std::array<Point, 4>& c = P.CURVES[I - 1];
+  const Screen s0 = canvas.at(c[0]), s1 = canvas.at(c[1]), s2 = canvas.at(c[2]), s3 = canvas.at(c[3]);
+  if (P.REPORT.PRESENT)
+    put("<path class=\"deformed\" data-bar=\"%d\" d=\"M%.2f,%.2f C%.2f,%.2f %.2f,%.2f "
+        "%.2f,%.2f\"/>",
+        I, s0.x, s0.y, s1.x, s1.y, s2.x, s2.y, s3.x, s3.y);
+  else
+    put("<path class=\"deformed\" data-bar=\"%d\" d=\"M%.2f,%.2f L%.2f,%.2f\"/>", I, s0.x, s0.y,
+        s3.x, s3.y);
+  Screen from = s0;
+  for (int k = 1; k <= CURVE_PIECES; ++k) {
+    const Screen to = canvas.at(bezier(c, static_cast<double>(k) / CURVE_PIECES));
+    add_segment(O, from, to, true);
+    from = to;
+  }
+}
+
+// Bar I's deflected axis under its member loads, through the places along it.
+void draw_loaded_curve(const Plot& P, const Canvas& canvas, Obstacles& O, int I) {
+  static std::string d;  // kept: the run may end while it is written
+  d.clear();
+  const std::vector<Point>& points = deflected_axis(P, I);
+  Screen from{};
+  for (std::size_t k = 0; k < points.size(); ++k) {
+    const Screen at = canvas.at(points[k]);
+    char piece[64];
+    std::snprintf(piece, sizeof piece, "%s%c%.2f,%.2f", k == 0 ? "" : " ", k == 0 ? 'M' : 'L', at.x, at.y);
+    d += piece;
+    if (k > 0) add_segment(O, from, at, true);
+    from = at;
+  }
+  put("<path class=\"deformed loaded\" data-bar=\"%d\" d=\"%s\"/>", I, d.c_str());
+}
+
+// The grey bars, and each bar's elastic curve.
 void draw_bars_and_curves(const Plot& P, const Canvas& canvas, Obstacles& O) {
   put("<g class=\"bars\" stroke=\"#9e9e9e\" stroke-width=\"2\" stroke-linecap=\"round\">");
   for (int I = 1; I <= P.BARS.NBARS; ++I) {
@@ -110,22 +154,10 @@ void draw_bars_and_curves(const Plot& P, const Canvas& canvas, Obstacles& O) {
   put("<g class=\"curves\" fill=\"none\" stroke=\"#d1401f\" stroke-width=\"2\" "
       "stroke-linecap=\"round\">");
   for (int I = 1; I <= P.BARS.NBARS; ++I) {
-    const std::array<Point, 4>& c = P.CURVES[I - 1];
-    const Screen s0 = canvas.at(c[0]), s1 = canvas.at(c[1]), s2 = canvas.at(c[2]),
-                 s3 = canvas.at(c[3]);
-    if (P.REPORT.PRESENT)
-      put("<path class=\"deformed\" data-bar=\"%d\" d=\"M%.2f,%.2f C%.2f,%.2f %.2f,%.2f "
-          "%.2f,%.2f\"/>",
-          I, s0.x, s0.y, s1.x, s1.y, s2.x, s2.y, s3.x, s3.y);
+    if (P.LOADS.ALONG[I - 1] != nullptr)
+      draw_loaded_curve(P, canvas, O, I);
     else
-      put("<path class=\"deformed\" data-bar=\"%d\" d=\"M%.2f,%.2f L%.2f,%.2f\"/>", I, s0.x, s0.y,
-          s3.x, s3.y);
-    Screen from = s0;
-    for (int k = 1; k <= CURVE_PIECES; ++k) {
-      const Screen to = canvas.at(bezier(c, static_cast<double>(k) / CURVE_PIECES));
-      add_segment(O, from, to, true);
-      from = to;
-    }
+      draw_curve(P, canvas, O, I);
   }
   put("</g>");
 }
@@ -183,8 +215,12 @@ Canvas frame_canvas(const Plot& P, const Notes& notes) {
     bounds.add(P.VIEW, P.POS[J - 1]);
     bounds.add(P.VIEW, P.DEFPOS[J - 1]);
   }
-  for (int I = 1; I <= P.BARS.NBARS; ++I)
-    for (const Point& c : P.CURVES[I - 1]) bounds.add(P.VIEW, c);
+  for (int I = 1; I <= P.BARS.NBARS; ++I) {
+    if (P.LOADS.ALONG[I - 1] != nullptr)
+      for (const Point& p : deflected_axis(P, I)) bounds.add(P.VIEW, p);
+    else
+      for (const Point& c : P.CURVES[I - 1]) bounds.add(P.VIEW, c);
+  }
   const double title = P.REPORT.PRESENT ? title_width(P.REPORT.TITLE) : 0;
   const double legend = 160 + std::max(text_width(72, 13), notes_width(notes));
   return fit_canvas(P.VIEW, bounds, 720, 6 + notes.count, std::max(title + 40, legend));

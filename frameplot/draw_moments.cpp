@@ -11,7 +11,10 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 namespace frameplot {
 
@@ -28,7 +31,7 @@ struct Written {
   Screen tip;
   std::array<char, 24> text;
 };
-std::array<Written, 2 * MAX_BARS> WRITTEN;
+std::array<Written, 3 * MAX_BARS> WRITTEN;
 
 constexpr const char* FILL[2] = {"#e8b04a", "#5fb97f"};
 constexpr const char* EDGE[2] = {"#a86f0c", "#2b7a4b"};
@@ -52,6 +55,27 @@ double median_bar_length(const Plot& P) {
   return lengths[n / 2];
 }
 
+// The places (s from 0 to 1, and the moment there) a diagram is drawn
+// through: its ends, and with member loads the places along the bar (both
+// sides of a jump); valid until the next call.
+const std::vector<std::pair<double, double>>& samples(const Diagram& d) {
+  static std::vector<std::pair<double, double>> out;  // kept: the run may end while it is drawn
+  out.clear();
+  if (d.along == nullptr) {
+    out = {{0.0, d.m0}, {1.0, d.m1}};
+    return out;
+  }
+  const double L = d.along->length();
+  for (const results::Station& st : d.along->stations(16))
+    out.emplace_back(L > 0 ? st.x / L : 0.0, st.values[static_cast<int>(d.quantity)]);
+  return out;
+}
+
+// The tip of a diagram's ordinate at s, in the frame.
+Point tip_at(const Point& A, const Point& B, const Diagram& d, double s, double m, double MS) {
+  return add(add(A, times(s, sub(B, A))), times(m / MS, d.ordinate));
+}
+
 // kgf*cm per cm of ordinate: the largest moment about a tenth of the
 // frame's size; but where the bars are short beside the frame (a girder of
 // many panels) no more than 0.4 of the median bar, so that the diagrams of
@@ -67,13 +91,37 @@ Canvas moments_canvas(const Plot& P, double MS, const Notes& notes) {
   for (int I = 1; I <= P.BARS.NBARS; ++I) {
     for (const Diagram& d : MOMENTS[I - 1].about) {
       if (!d.drawn) continue;
-      bounds.add(P.VIEW, add(end_at(P, 1, I), times(d.m0 / MS, d.ordinate)));
-      bounds.add(P.VIEW, add(end_at(P, 2, I), times(d.m1 / MS, d.ordinate)));
+      for (const auto& [at, m] : samples(d)) bounds.add(P.VIEW, tip_at(end_at(P, 1, I), end_at(P, 2, I), d, at, m, MS));
     }
   }
   const double title = title_width(P.REPORT.TITLE);
   const double legend = 140 + std::max(text_width(std::max<int>(SCALE_CHARS, SIGNS.size()), 13), notes_width(notes));
   return fit_canvas(P.VIEW, bounds, 960, 6 + notes.count, std::max(title + 40, legend));
+}
+
+// A diagram along a bar with member loads: from the bar's first end out
+// through the ordinates along it and back to its second end.
+void draw_curved_diagram(const Canvas& canvas, Obstacles& O, const Point& A, const Point& B, const Diagram& d,
+                         double MS, int I, int k) {
+  static std::string path;  // kept: the run may end while it is written
+  const Screen a = canvas.at(A), b = canvas.at(B);
+  char piece[64];
+  std::snprintf(piece, sizeof piece, "M%.2f,%.2f", a.x, a.y);
+  path = piece;
+  Screen from = a;
+  for (const auto& [at, m] : samples(d)) {
+    const Screen tip = canvas.at(tip_at(A, B, d, at, m, MS));
+    std::snprintf(piece, sizeof piece, " L%.2f,%.2f", tip.x, tip.y);
+    path += piece;
+    add_segment(O, from, tip, true);
+    from = tip;
+  }
+  std::snprintf(piece, sizeof piece, " L%.2f,%.2f Z", b.x, b.y);
+  path += piece;
+  add_segment(O, from, b, true);
+  put("<path class=\"moment about-%s\" data-bar=\"%d\" d=\"%s\" fill=\"%s\" "
+      "fill-opacity=\"0.45\" stroke=\"%s\" stroke-width=\"1\"/>",
+      AXIS_NAME[k], I, path.c_str(), FILL[k], EDGE[k]);
 }
 
 // One diagram: a trapezium from the bar to the ordinates at its ends, or
@@ -130,7 +178,7 @@ int larger_diagram(const BarMoments& b) {
   int k = -1;
   double most = 0.0;
   for (int j = 0; j < 2; ++j) {
-    const double m = std::max(std::fabs(b.about[j].m0), std::fabs(b.about[j].m1));
+    const double m = std::max({std::fabs(b.about[j].m0), std::fabs(b.about[j].m1), std::fabs(b.about[j].peak)});
     if (b.about[j].drawn && m > most) {
       most = m;
       k = j;
@@ -149,10 +197,12 @@ void draw_end_values(const Plot& P, const Canvas& canvas, Obstacles& O, double M
     const int k = larger_diagram(MOMENTS[I - 1]);
     if (k < 0) continue;
     const Diagram& d = MOMENTS[I - 1].about[k];
-    for (int L = 1; L <= 2; ++L) {
-      const double m = L == 1 ? d.m0 : d.m1;
+    // Its ends, and the largest value within its span where member loads
+    // make one.
+    const std::pair<double, double> places[3] = {{0.0, d.m0}, {1.0, d.m1}, {d.peak_at, d.peak}};
+    for (const auto& [at, m] : places) {
       if (std::fabs(m) < 0.02 * largest) continue;
-      const Screen tip = canvas.at(add(end_at(P, L, I), times(m / MS, d.ordinate)));
+      const Screen tip = canvas.at(tip_at(end_at(P, 1, I), end_at(P, 2, I), d, at, m, MS));
       std::array<char, 24> text{};
       moment_text(m, text);
       bool again = false;
@@ -161,10 +211,10 @@ void draw_end_values(const Plot& P, const Canvas& canvas, Obstacles& O, double M
       if (again) continue;
       WRITTEN[nwritten++] = {tip, text};
       const Screen out = canvas.along(times(m > 0 ? 1.0 : -1.0, d.ordinate));
-      const Screen at = place_end_label(O, tip, out, static_cast<int>(std::string_view(text.data()).size()), 10);
+      const Screen at_text = place_end_label(O, tip, out, static_cast<int>(std::string_view(text.data()).size()), 10);
       put("<text class=\"label moment-value\" data-bar=\"%d\" x=\"%.2f\" y=\"%.2f\" "
           "fill=\"%s\">%s</text>",
-          I, at.x, at.y, EDGE[k], text.data());
+          I, at_text.x, at_text.y, EDGE[k], text.data());
     }
   }
   put("</g>");
@@ -188,7 +238,7 @@ void put_moment_scale(const Plot& P, double MS, double largest, double lx, doubl
   int at_bar = 0;
   for (int I = 1; I <= P.BARS.NBARS && at_bar == 0; ++I)
     for (const Diagram& d : MOMENTS[I - 1].about)
-      if (std::fabs(d.m0) == largest || std::fabs(d.m1) == largest) at_bar = I;
+      if (std::fabs(d.m0) == largest || std::fabs(d.m1) == largest || std::fabs(d.peak) == largest) at_bar = I;
   std::array<char, 24> text{};
   moment_text(largest, text);
   put("<text id=\"moment-scale\" class=\"legend\" x=\"%.2f\" y=\"%.2f\" font-size=\"13\">"
@@ -211,8 +261,12 @@ void draw_moments_legend(const Plot& P, const Canvas& canvas, double MS, double 
   put_key(lx + 190, ly, "#c53030", 3, "compression");
   put_key(lx + 380, ly, "#9e9e9e", 3, "no axial force");
   ly += 22;
+  const char* values = !writes_bar_numbers(P) ? ""
+                       : P.LOADS.LOADED_BARS > 0
+                           ? "; values at the ends of each bar's larger diagram, and its largest within the span"
+                           : "; values at the ends of each bar's larger diagram";
   put("<text class=\"legend\" x=\"%.2f\" y=\"%.2f\" font-size=\"13\">%s%s</text>", lx, ly,
-      view_text(P.VIEW), writes_bar_numbers(P) ? "; values at the ends of each bar's larger diagram" : "");
+      view_text(P.VIEW), values);
   ly += 20;
   put("<text id=\"moment-sign\" class=\"legend\" x=\"%.2f\" y=\"%.2f\" font-size=\"13\">%s</text>", lx,
       ly, SIGNS.data());
@@ -233,8 +287,10 @@ void write_moments_svg(const Plot& P) {
   start_obstacles(O, P, canvas);
   for (int I = 1; I <= P.BARS.NBARS; ++I)
     for (int k = 0; k < 2; ++k)
-      if (MOMENTS[I - 1].about[k].drawn)
-        draw_diagram(canvas, O, end_at(P, 1, I), end_at(P, 2, I), MOMENTS[I - 1].about[k], MS, I, k);
+      if (MOMENTS[I - 1].about[k].drawn) {
+        const Diagram& d = MOMENTS[I - 1].about[k];
+        (d.along != nullptr ? draw_curved_diagram : draw_diagram)(canvas, O, end_at(P, 1, I), end_at(P, 2, I), d, MS, I, k);
+      }
   draw_axial_forces(P, canvas, O);
   if (writes_bar_numbers(P)) {
     draw_end_values(P, canvas, O, MS, largest);

@@ -21,12 +21,14 @@
 #include "command_line.hpp"
 #include "package/capacities.hpp"
 #include "package/files.hpp"
+#include "bar_diagrams.hpp"
 #include "results.hpp"
 #include "stiffness.hpp"
 
 #include <array>
 #include <cstdint>
 #include <span>
+#include <vector>
 
 namespace frameplot {
 
@@ -43,6 +45,10 @@ struct Deformation {
   double SCALE = 1.0;    // deformed = undeformed + SCALE * translation
   double LARGEST = 0.0;  // largest translation, cm
   int NODE = 0;          // the node that has it (0 when all are zero)
+  // Within the spans of bars with member loads: the largest deflection of
+  // the axis, when it is larger than any node's translation, and its bar.
+  double WITHIN = 0.0;
+  int WITHIN_BAR = 0;
 };
 
 // How the picture looks at the frame: chosen by the frame, or by --view.
@@ -78,11 +84,16 @@ enum class LabelChoice : std::uint8_t { automatic, none, bars, nodes, all };
 // picture is read by zooming, and the search would grow as its square.
 inline constexpr int LABELLED_BARS = 200;
 
-// Whether the folder (or the one above a case folder) has MODEL.JSON, whose
-// member loads the moments and the elastic curves would need.
+// The member loads of the run, where the folder (or, for a case folder, the
+// one above it) has the MODEL.JSON that framemodel wrote for it: each loaded
+// bar's internal forces and deflection along it, from framecalc's end forces
+// plus the bar's fixed-end forces, and its loads.
 struct MemberLoads {
-  bool MODEL_JSON = false;  // MODEL.JSON found
-  bool INCLUDED = false;    // its member loads are drawn
+  bool MODEL_JSON = false;  // this case's MODEL.JSON found
+  int LOADED_BARS = 0;      // bars with member loads
+  // Bar I at element I-1; nullptr where the bar has none (it is straight
+  // between its end values, as without MODEL.JSON).
+  std::array<const results::BarDiagrams*, MAX_BARS> ALONG{};
 };
 
 // Everything one run reads and works out; far too large for the stack. The
@@ -112,8 +123,19 @@ void read_options(std::span<const char* const> ARGS, ViewChoice& CHOICE, LabelCh
 // What --help shows, and the usage line of a refused command line.
 extern const textio::ProgramHelp FRAMEPLOT_HELP;
 
-// MODEL.JSON here or, for a case folder, in the folder above.
-void find_member_loads(MemberLoads& LOADS);
+// MODEL.JSON here or, for a case folder, in the folder above, and the
+// diagrams along its loaded bars. A MODEL.JSON that cannot be read, or whose
+// case is not the model of this folder's KARKp0.DAT, is refused.
+void find_member_loads(Plot& P);
+
+// The deflected axis of bar I, which carries member loads, drawn SCALE times
+// larger, through the places along it that the loads call for; valid until
+// the next call.
+const std::vector<Point>& deflected_axis(const Plot& P, int I);
+
+// When a bar with member loads deflects within its span more than any node
+// moves, the scale is chosen for that deflection instead (DEF.WITHIN).
+void scale_for_member_loads(Plot& P);
 
 // --- geometry -----------------------------------------------------------
 

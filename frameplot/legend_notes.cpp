@@ -2,7 +2,7 @@
 //
 // Under the keys of either legend: the solver's error parameter when it is
 // not 0 (the results mean little or nothing), the numbers left out of a
-// large frame, and member loads that the picture does not show.
+// large frame, and the member loads the picture includes.
 //
 //===----------------------------------------------------------------------===//
 #include "picture.hpp"
@@ -40,8 +40,9 @@ Notes legend_notes(const Plot& P) {
     add(notes, true, false, "error parameter %d: the solver lost precision", ERRPAR);
   if (P.LABELS == LabelChoice::automatic && P.BARS.NBARS > LABELLED_BARS)
     add(notes, false, false, "no numbers written above %d bars: frameplot --labels all writes them", LABELLED_BARS);
-  if (P.LOADS.MODEL_JSON && !P.LOADS.INCLUDED)
-    add(notes, true, false, "nodal loads only: the member loads of MODEL.JSON are not drawn");
+  if (P.LOADS.LOADED_BARS > 0)
+    add(notes, false, false, "member loads of MODEL.JSON on %d %s, included", P.LOADS.LOADED_BARS,
+        P.LOADS.LOADED_BARS == 1 ? "bar" : "bars");
   return notes;
 }
 

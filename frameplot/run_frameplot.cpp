@@ -53,8 +53,7 @@ Plot PLOT;  // static: with 999 bars it is far too large for the stack
 }
 
 // What the console adds to the pictures: where the nodes could not come
-// from COS.DAT, a loop that misses by more than rounding, member loads left
-// out.
+// from COS.DAT, and a loop that misses by more than rounding.
 void say_notes(const Plot& P) {
   if (P.PLACED == results::Placement::not_its_geometry) {
     if (P.GEOMETRY_BAR == 0)
@@ -69,9 +68,6 @@ void say_notes(const Plot& P) {
     say("frameplot: a closed loop misses by %.4f cm at node %d, more than the rounding of its "
         "lengths and angles explains (%.4f cm)",
         P.MISFIT.largest, P.MISFIT.node, P.MISFIT.bound);
-  if (P.LOADS.MODEL_JSON && !P.LOADS.INCLUDED)
-    say("frameplot: MODEL.JSON is here, but its member loads are not drawn: the pictures show "
-        "the nodal loads of KARKp0.DAT only");
 }
 
 }  // namespace
@@ -82,9 +78,10 @@ void run_frameplot(std::span<const char* const> ARGS) {
   Plot& P = PLOT;
   read_options(ARGS, P.CHOICE, P.LABELS);
   results::read_run(P, "frameplot");
-  find_member_loads(P.LOADS);
+  find_member_loads(P);
 
   choose_scale(P.POS, P.TRANS, P.NNODES, P.DEF);
+  scale_for_member_loads(P);
   deform_nodes(P.POS, P.TRANS, P.NNODES, P.DEF.SCALE, P.DEFPOS);
   bend_bars(P);
   choose_view(P.POS, P.TRANS, P.NNODES, P.CHOICE, P.VIEW);
