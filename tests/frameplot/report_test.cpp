@@ -24,10 +24,7 @@ const fs::path EXAMPLES(FRAME_EXAMPLES);
 
 Plot PLOT;  // far too large for the stack
 
-void copy_results(const char* example) {
-  for (const char* f : {"st_S.DAT", "st_DB.DAT", "KARK00.RES"})
-    fs::copy_file(EXAMPLES / example / "expected" / f, f, fs::copy_options::overwrite_existing);
-}
+void copy_results(const char* example) { test_support::copy_results(EXAMPLES / example); }
 
 // The report's lines, without their CR LF.
 std::vector<std::string> lines_of(const std::string& text) {
