@@ -851,6 +851,10 @@ std::vector<Row> frameplot_files() {
                        files(side, nodes, joined(titled)), "", 0, NOTHING, {SIDE, NODES, REPORT},
                        {{"FRAME.SVG", shown}, {"MOMENTS.SVG", shown}}});
   }
+  std::vector<Entry> bad_geometry = files(side, nodes, report);
+  bad_geometry.push_back({COS_DAT, "3\r\n0. 0. -100.  0. 0. 0.  0. 400. 0.\r\n0. 6x0. 0.  0. 0. 0.  400. 400. 500.\r\n"});
+  rows.push_back(plot("frameplot COS.DAT with a letter", bad_geometry,
+                      bad_real(COS_DAT, at(3, 4, "6x0.", "coordinate X2 (second end) of bar 2"))));
   std::vector<Entry> report_folder = files(side, nodes, "");
   report_folder[2] = {REPORT, "", Entry::directory};
   rows.push_back(plot("frameplot KARK00.RES that is a directory", report_folder,
