@@ -222,7 +222,8 @@ Canvas frame_canvas(const Plot& P, const Notes& notes) {
       for (const Point& c : P.CURVES[I - 1]) bounds.add(P.VIEW, c);
   }
   const double title = P.REPORT.PRESENT ? title_width(P.REPORT.TITLE) : 0;
-  const double legend = 160 + std::max(text_width(72, 13), notes_width(notes));
+  // The deformed shape's line is the longest, the longer with member loads.
+  const double legend = 160 + std::max(text_width(P.LOADS.LOADED_BARS > 0 ? 90 : 72, 13), notes_width(notes));
   return fit_canvas(P.VIEW, bounds, 720, 6 + notes.count, std::max(title + 40, legend));
 }
 

@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """frameplot on a model with a member load, as framemodel leaves it.
 
-usage: check_member_loads.py FRAMECALC FRAMEPLOT WORK_DIR
+usage: check_member_loads.py FRAMECALC FRAMEPLOT FRAMEMODEL MODEL_TOML WORK_DIR
 
 A simple beam of one bar, 600 cm along X, pinned at its first end and on a
 roller at its second, carries 1 kgf/cm down along its whole length. Its
@@ -12,7 +12,10 @@ MOMENTS.SVG must show the parabola of beam theory, w L^2 / 8 = 45000 kgf*cm
 at mid-span (sagging, negative as the bar's internal My), and FRAME.SVG the
 deflection 5 w L^4 / 384 E I at mid-span, both at the scales they state.
 The same with the case in a folder of its own below MODEL.JSON; a MODEL.JSON
-of another KARKp0.DAT, or one that is not such a document, is refused.
+of another KARKp0.DAT, or one that is not such a document, is refused. Last,
+framemodel on MODEL_TOML (the documentation's example, with loads along its
+bars), then framecalc and frameplot in each case folder: every loaded bar is
+drawn deflected under its loads, and both pictures say so.
 """
 import json
 import os
@@ -121,9 +124,32 @@ def refused(folder, want):
     check(not os.path.exists(folder + "/FRAME.SVG"), "a refused run drew")
 
 
+def check_framemodel_cases(framemodel, toml, work):
+    shutil.rmtree(work, ignore_errors=True)
+    os.makedirs(work)
+    run = subprocess.run([framemodel, toml, "-o", "out"], cwd=work, capture_output=True)
+    check(run.returncode == 0, "framemodel ended with status %d: %r" % (run.returncode, run.stderr))
+    with open(work + "/out/MODEL.JSON") as f:
+        model = json.load(f)
+    for case in model["load_cases"]:
+        folder = os.path.join(work, "out", case["folder"])
+        with open(folder + "/ANSWER.TXT", "rb") as answer:
+            run = subprocess.run([FRAMECALC], cwd=folder, stdin=answer, capture_output=True)
+        check(run.returncode == 0, "framecalc in %s: %r" % (case["folder"], run.stderr))
+        run = subprocess.run([FRAMEPLOT], cwd=folder, stdin=subprocess.DEVNULL, capture_output=True)
+        check(run.returncode == 0, "frameplot in %s: %r" % (case["folder"], run.stderr))
+        loaded = sorted(int(b) for b, loads in case["member_loads"].items() if loads)
+        frame = read_svg(folder + "/FRAME.SVG")
+        drawn = sorted(int(e.get("data-bar")) for e in elements(frame, "loaded", "path"))
+        check(drawn == loaded, "%s: bars %s drawn loaded, MODEL.JSON loads %s" % (case["folder"], drawn, loaded))
+        note = "member loads of MODEL.JSON on %d %s, included" % (len(loaded), "bar" if len(loaded) == 1 else "bars")
+        for root in (frame, read_svg(folder + "/MOMENTS.SVG")):
+            check(note in [t.text for t in elements(root, "legend", "text")], "%s: no %r" % (case["folder"], note))
+
+
 def main():
     global FRAMECALC, FRAMEPLOT
-    FRAMECALC, FRAMEPLOT, work = (os.path.abspath(p) for p in sys.argv[1:4])
+    FRAMECALC, FRAMEPLOT, framemodel, toml, work = (os.path.abspath(p) for p in sys.argv[1:6])
     try:
         for case in (".", "LC1"):
             folder = make_case(os.path.join(work, "case" if case == "." else "cases"), case)
@@ -135,6 +161,7 @@ def main():
                         r"\(an earlier run's\)\r\n")
         folder = make_case(os.path.join(work, "broken"), ".", json_text='{"format": "frame MODEL.JSON"}')
         refused(folder, r"frameplot: MODEL\.JSON: .*\r\n")
+        check_framemodel_cases(framemodel, toml, os.path.join(work, "framemodel"))
     except Failure as f:
         print("check_member_loads: %s" % f)
         sys.exit(1)
