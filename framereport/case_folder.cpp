@@ -1,0 +1,86 @@
+//===- case_folder.cpp - One load case's folder, checked and read --------===//
+//
+// In this order: the folder's KARKp0.DAT must be the case's (its digest);
+// a failed run of framecalc makes the case not valid without reading its
+// files; the files must be whole and belong together (frameplot's readers);
+// and they must be the results of this KARKp0.DAT: its bars, index numbers
+// and unknowns, and end forces that balance its loads.
+//
+//===----------------------------------------------------------------------===//
+#include "folder_files.hpp"
+
+#include "refusal.hpp"
+
+#include <fstream>
+#include <sstream>
+
+namespace framereport {
+
+namespace {
+
+[[noreturn]] void refuse_case(const LoadCase& c, std::string_view why) {
+  (textio::Refusal() << "framereport: " << std::string_view(c.folder).substr(0, 60) << ": " << why)
+      .refuse();
+}
+
+[[noreturn]] void refuse_earlier(const LoadCase& c, std::string_view what) {
+  textio::Refusal r;
+  r << "framereport: " << std::string_view(c.folder).substr(0, 60)
+    << ": the results there are not those of its KARKp0.DAT (an earlier run's?): " << what
+    << "; run framecalc there again";
+  r.refuse();
+}
+
+std::string console_of(const std::string& folder, bool& present) {
+  std::ifstream in(folder + "/CONSOLE.TXT", std::ios::binary);
+  present = static_cast<bool>(in);
+  std::ostringstream s;
+  if (present) s << in.rdbuf();
+  return s.str();
+}
+
+}  // namespace
+
+CaseFiles read_case_folder(const Model& model, const LoadCase& c) {
+  CaseFiles files;
+  const std::string digest = file_digest(c.folder + "/KARKp0.DAT");
+  if (digest.empty()) refuse_case(c, "no KARKp0.DAT; run framemodel again");
+  if (digest != c.digest)
+    refuse_case(c, "its KARKp0.DAT is not the one MODEL.JSON was written with; run framemodel again");
+  files.verdict = read_verdict(c.folder);
+
+  bool has_console = false;
+  const std::string console = console_of(c.folder, has_console);
+  if (has_console) {
+    files.why = failed_run(console);
+    if (!files.why.empty()) {
+      files.valid = false;
+      return files;
+    }
+  }
+
+  const Plot& P = read_folder_results(c.folder);
+  if (static_cast<std::size_t>(P.BARS.NBARS) != model.bars.size())
+    refuse_earlier(c, "they have " + std::to_string(P.BARS.NBARS) + " bars");
+  for (std::size_t b = 0; b < model.bars.size(); ++b)
+    for (int k = 0; k < 12; ++k)
+      if (P.BARS.INDEX[12 * b + k] != model.bars[b].index[k])
+        refuse_earlier(c, "the index numbers of bar " + std::to_string(b + 1) + " differ");
+  if (P.REPORT.NDISP != model.neq)
+    refuse_earlier(c, "they have " + std::to_string(P.REPORT.NDISP) + " unknowns");
+  take_results(P, files);
+
+  if (files.errpar == -1) {
+    files.valid = false;
+    files.why = "the stiffness matrix is not positive definite (framecalc's error parameter -1): "
+                "the displacements and end forces are meaningless";
+    return files;
+  }
+  if (files.errpar == 0)
+    if (const int n = unbalanced_unknown(model, c, files))
+      refuse_earlier(c, "framecalc's end forces do not balance the case's loads at unknown " +
+                            std::to_string(n));
+  return files;
+}
+
+}  // namespace framereport

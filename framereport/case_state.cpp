@@ -1,0 +1,61 @@
+//===- case_state.cpp - Whose files a case folder holds, and how the run went
+//
+// A case folder belongs to MODEL.JSON when its KARKp0.DAT has the bytes the
+// case's digest was taken of (FNV-1a 64). framerun keeps framecalc's console
+// in CONSOLE.TXT: a run-time error message in it, or no stop line, means the
+// run failed, whatever files it left.
+//
+//===----------------------------------------------------------------------===//
+#include "framereport.hpp"
+
+#include <cstdint>
+#include <cstdio>
+#include <fstream>
+
+namespace framereport {
+
+std::string file_digest(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return {};
+  std::uint64_t h = 0xcbf29ce484222325ULL;
+  char buffer[65536];
+  while (in.read(buffer, sizeof buffer) || in.gcount() > 0) {
+    for (std::streamsize k = 0; k < in.gcount(); ++k) {
+      h ^= static_cast<unsigned char>(buffer[k]);
+      h *= 0x100000001b3ULL;
+    }
+    if (!in) break;
+  }
+  char text[17];
+  std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(h));
+  return text;
+}
+
+std::string failed_run(const std::string& console) {
+  // The console's lines, CR LF or LF; the message of a failure is the line
+  // that starts with "run-time error" and the one after it.
+  std::size_t from = 0;
+  bool stopped = false, cause = false;
+  std::string message;
+  while (from < console.size()) {
+    std::size_t end = console.find('\n', from);
+    if (end == std::string::npos) end = console.size();
+    std::string line = console.substr(from, end - from);
+    while (!line.empty() && (line.back() == '\r' || line.back() == ' ')) line.pop_back();
+    if (cause) {
+      message += " (" + line.substr(line.rfind("- ", 0) == 0 ? 2 : 0) + ")";
+      cause = false;
+    }
+    if (line.rfind("run-time error", 0) == 0 && message.empty()) {
+      message = line;
+      cause = true;
+    }
+    if (line == "Stop - Program terminated.") stopped = true;
+    from = end + 1;
+  }
+  if (!message.empty()) return "framecalc's run failed: " + clean_text(message);
+  if (!stopped) return "framecalc's run did not end (CONSOLE.TXT has no stop line)";
+  return {};
+}
+
+}  // namespace framereport

@@ -1,0 +1,89 @@
+//===- folder_files.cpp - A folder's side files and report, read ---------===//
+//
+// frameplot's readers name fixed files in the current folder, so a case
+// folder is read from inside it, and the folder of the run is the current
+// one again afterwards. (A refusal ends the run inside the case folder,
+// before any output is open.)
+//
+//===----------------------------------------------------------------------===//
+#include "folder_files.hpp"
+
+#include "refusal.hpp"
+
+#include <charconv>
+#include <cstdlib>
+
+#include <fcntl.h>
+#include <memory>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace framereport {
+
+namespace {
+
+Plot PLOT;  // static: with 999 bars far too large for the stack
+
+bool exists(const std::string& path) {
+  struct stat info {};
+  return ::stat(path.c_str(), &info) == 0;
+}
+
+[[noreturn]] void refuse_folder(const std::string& folder, std::string_view why) {
+  textio::Refusal r;
+  r << "framereport: ";
+  if (folder != ".") r << std::string_view(folder).substr(0, 60) << ": ";
+  (r << why).refuse();
+}
+
+// A single-precision value as the shortest decimal that gives it back: the
+// digits the file holds, without those of the widening to double.
+double as_written(float v) {
+  char text[32];
+  const auto end = std::to_chars(text, text + sizeof text, v).ptr;
+  *end = '\0';
+  return std::strtod(text, nullptr);
+}
+
+}  // namespace
+
+const Plot& read_folder_results(const std::string& folder) {
+  for (const char* name : {"st_S.DAT", "st_DB.DAT", "KARK00.RES"})
+    if (!exists(folder + "/" + name))
+      refuse_folder(folder, std::string("no ") + name + "; framecalc has not run here");
+  std::destroy_at(&PLOT);
+  std::construct_at(&PLOT);
+  const int here = ::open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (here < 0 || ::chdir(folder.c_str()) != 0) {
+    if (here >= 0) ::close(here);
+    refuse_folder(folder, "the folder cannot be entered");
+  }
+  struct Back {
+    int fd;
+    ~Back() {
+      if (::fchdir(fd) != 0) {}
+      ::close(fd);
+    }
+  } back{here};
+  read_results(PLOT);
+  if (!PLOT.REPORT.PRESENT) refuse_folder(folder, "no KARK00.RES; framecalc has not run here");
+  return PLOT;
+}
+
+void take_results(const Plot& P, CaseFiles& files) {
+  const Report& R = P.REPORT;
+  files.errpar = R.ERRPAR;
+  files.unknown.assign(static_cast<std::size_t>(R.NDISP), 0.0);
+  for (int n = 0; n < R.NDISP; ++n) files.unknown[n] = as_written(R.DISP[n]);
+  const NodeNumbers* numbers[3] = {&P.NODE_NUM_X, &P.NODE_NUM_Y, &P.NODE_NUM_Z};
+  for (int J = 1; J <= P.NNODES; ++J)
+    for (int K = 0; K < 3; ++K) {
+      const int n = (*numbers[K])[J - 1];
+      if (n >= 1 && n <= R.NDISP) files.unknown[n - 1] = as_written(static_cast<float>(P.TRANS[J - 1][K]));
+    }
+  files.end_forces.assign(static_cast<std::size_t>(P.BARS.NBARS), Vec12{});
+  for (int I = 0; I < P.BARS.NBARS; ++I)
+    for (int k = 0; k < 12; ++k) files.end_forces[I][k] = as_written(R.FORCE[12 * I + k]);
+}
+
+}  // namespace framereport

@@ -1,0 +1,131 @@
+//===- plain_folder.cpp - A model typed by hand: nodes by their places ---===//
+//
+// Without MODEL.JSON a node is a place: the bar ends COS.DAT gives (or, with
+// no COS.DAT, frameplot's placement of the bars from st_S.DAT) that agree
+// within a millionth of the frame's largest extent are one node. Nodes are
+// numbered 1, 2, ... in the order their bar ends first appear: bar 1 end 1,
+// bar 1 end 2, bar 2 end 1, ... A node's displacements are those of the
+// first bar end there; a component held at any bar end there is held, and
+// a node holding a component that not every node holds is a support, whose
+// reactions are reported. Units are cm and kgf.
+//
+//===----------------------------------------------------------------------===//
+#include "folder_files.hpp"
+
+#include "framecheck.hpp"
+#include "refusal.hpp"
+#include "stiffness.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+namespace framereport {
+
+namespace {
+
+// A millionth of the largest extent: ends closer than this are one node.
+constexpr double SAME_PLACE = 1e-6;
+
+// The place of every bar end, bar 1 end 1 first.
+std::vector<Vec3> end_places(const Plot& P) {
+  const int NBARS = P.BARS.NBARS;
+  std::vector<Vec3> ends(2 * static_cast<std::size_t>(NBARS));
+  framecheck::Geometry g;
+  framecheck::read_geometry_file(g);
+  if (g.present) {
+    if (g.NBARS != NBARS)
+      (textio::Refusal() << "framereport: COS.DAT gives " << g.NBARS << " bars, st_S.DAT " << NBARS)
+          .refuse();
+    for (int I = 0; I < NBARS; ++I)
+      for (int e = 0; e < 2; ++e)
+        for (int K = 0; K < 3; ++K) ends[2 * I + e][K] = g.XYZ[9 * I + 3 * K + e];
+    return ends;
+  }
+  NodePoints POS{};
+  LoopMisfit misfit;
+  place_nodes(P.BARS, P.END_NODE, P.NNODES, POS, misfit);
+  for (int I = 0; I < NBARS; ++I)
+    for (int e = 0; e < 2; ++e) ends[2 * I + e] = POS[P.END_NODE[2 * I + e] - 1];
+  return ends;
+}
+
+double largest_extent(const std::vector<Vec3>& places) {
+  double size = 0.0;
+  for (int K = 0; K < 3; ++K) {
+    double lo = places[0][K], hi = places[0][K];
+    for (const Vec3& p : places) lo = std::min(lo, p[K]), hi = std::max(hi, p[K]);
+    size = std::max(size, hi - lo);
+  }
+  return size;
+}
+
+}  // namespace
+
+void read_plain_folder(Model& model, CaseFiles& files) {
+  const Plot& P = read_folder_results(".");
+  const int NBARS = P.BARS.NBARS;
+  const std::vector<Vec3> ends = end_places(P);
+  const double tolerance = SAME_PLACE * largest_extent(ends);
+
+  model = Model{};
+  framecheck::ModelData echoed;
+  echoed.TITLE = P.REPORT.TITLE;
+  model.title = clean_text(framecheck::utf8_title(echoed));
+  model.neq = P.REPORT.NDISP;
+  int last = 0;
+  (void)check_index_matrix(model.half_band, last, P.BARS.INDEX, NBARS);
+
+  std::vector<int> node_of(ends.size());
+  for (std::size_t k = 0; k < ends.size(); ++k) {
+    const Vec3& at = ends[k];
+    const auto same = std::find_if(model.nodes.begin(), model.nodes.end(), [&](const Node& n) {
+      return std::fabs(n.xyz[0] - at[0]) <= tolerance && std::fabs(n.xyz[1] - at[1]) <= tolerance &&
+             std::fabs(n.xyz[2] - at[2]) <= tolerance;
+    });
+    node_of[k] = static_cast<int>(same - model.nodes.begin());
+    const std::int16_t* index = &P.BARS.INDEX[6 * k];
+    if (same == model.nodes.end()) {
+      Node n;
+      n.name = std::to_string(model.nodes.size() + 1);
+      n.xyz = at;
+      for (int c = 0; c < 6; ++c) n.unknowns[c] = index[c];
+      model.nodes.push_back(n);
+    }
+    Node& n = model.nodes[node_of[k]];
+    for (int c = 0; c < 6; ++c) n.held[c] = n.held[c] || index[c] == 0;
+  }
+  // A component held at every node is the plane frame's own condition: it
+  // makes no node a support.
+  std::array<bool, 6> plane{};
+  for (int c = 0; c < 6; ++c)
+    plane[c] = std::all_of(model.nodes.begin(), model.nodes.end(), [c](const Node& n) { return n.held[c]; });
+  for (Node& n : model.nodes)
+    for (int c = 0; c < 6; ++c) n.support = n.support || (n.held[c] && !plane[c]);
+
+  framecheck::ModelData angles;
+  angles.ANGLE.assign(P.REPORT.ANGLE.begin(), P.REPORT.ANGLE.begin() + 9 * NBARS);
+  for (int I = 0; I < NBARS; ++I) {
+    Bar b;
+    b.number = I + 1;
+    b.nodes = {node_of[2 * I], node_of[2 * I + 1]};
+    b.length = P.BARS.BLEN[I];
+    b.rotation = framecheck::bar_rotation(angles, I + 1);
+    for (int k = 0; k < 12; ++k) b.index[k] = P.BARS.INDEX[12 * I + k];
+    model.bars.push_back(b);
+  }
+
+  LoadCase c;
+  c.name = "KARKp0.DAT";
+  c.folder = ".";
+  model.cases.push_back(c);
+  files = CaseFiles{};
+  take_results(P, files);
+  files.verdict = read_verdict(".");
+  if (files.errpar == -1) {
+    files.valid = false;
+    files.why = "the stiffness matrix is not positive definite (framecalc's error parameter -1): "
+                "the displacements and end forces are meaningless";
+  }
+}
+
+}  // namespace framereport
