@@ -3,6 +3,7 @@
 // In this order: the folder's KARKp0.DAT must be the case's (its digest);
 // a failed run of framecalc makes the case not valid without reading its
 // files; the files must be whole and belong together (frameplot's readers);
+// a singular matrix makes the case not valid;
 // and they must be the results of this KARKp0.DAT: its bars, index numbers
 // and unknowns, and end forces that balance its loads.
 //
@@ -70,10 +71,9 @@ CaseFiles read_case_folder(const Model& model, const LoadCase& c) {
     refuse_earlier(c, "they have " + std::to_string(P.REPORT.NDISP) + " unknowns");
   take_results(P, files);
 
-  if (files.errpar == -1) {
+  files.why = meaningless(files);
+  if (!files.why.empty()) {
     files.valid = false;
-    files.why = "the stiffness matrix is not positive definite (framecalc's error parameter -1): "
-                "the displacements and end forces are meaningless";
     return files;
   }
   if (files.errpar == 0)

@@ -3,7 +3,8 @@
 // A case folder belongs to MODEL.JSON when its KARKp0.DAT has the bytes the
 // case's digest was taken of (FNV-1a 64). framerun keeps framecalc's console
 // in CONSOLE.TXT: a run-time error message in it, or no stop line, means the
-// run failed, whatever files it left.
+// run failed, whatever files it left. A run that ended may still have
+// solved a singular matrix.
 //
 //===----------------------------------------------------------------------===//
 #include "framereport.hpp"
@@ -55,6 +56,17 @@ std::string failed_run(const std::string& console) {
   }
   if (!message.empty()) return "framecalc's run failed: " + clean_text(message);
   if (!stopped) return "framecalc's run did not end (CONSOLE.TXT has no stop line)";
+  return {};
+}
+
+std::string meaningless(const CaseFiles& files) {
+  if (files.errpar == -1)
+    return "the stiffness matrix is not positive definite (framecalc's error parameter -1): "
+           "the displacements and end forces are meaningless";
+  for (const Verdict::Finding& f : files.verdict.warnings)
+    if (f.kind == "mechanism")
+      return "framecheck finds a mechanism (" + f.text +
+             "): the stiffness matrix is singular, the displacements and end forces are meaningless";
   return {};
 }
 

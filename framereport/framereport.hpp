@@ -164,6 +164,12 @@ std::string failed_run(const std::string& console);
 // CHECK.JSON of a case folder, when there is one.
 Verdict read_verdict(const std::string& folder);
 
+// Why a case whose files were read has no results that mean anything: its
+// stiffness matrix is not positive definite (framecalc's error parameter
+// -1), or framecheck finds a mechanism (which framecalc's single precision
+// may let through); empty when neither.
+std::string meaningless(const CaseFiles& files);
+
 // --- working out ----------------------------------------------------------------
 
 // End forces with the member loads, displacements by node, reactions.

@@ -121,11 +121,8 @@ void read_plain_folder(Model& model, CaseFiles& files) {
   files = CaseFiles{};
   take_results(P, files);
   files.verdict = read_verdict(".");
-  if (files.errpar == -1) {
-    files.valid = false;
-    files.why = "the stiffness matrix is not positive definite (framecalc's error parameter -1): "
-                "the displacements and end forces are meaningless";
-  }
+  files.why = meaningless(files);
+  files.valid = files.why.empty();
 }
 
 }  // namespace framereport

@@ -44,11 +44,10 @@ Json case_document(const Model& model, const CaseResult& r, const LoadCase* load
     return c;
   }
   c["notes"] = r.notes;
-  Json& nodes = c["nodes"] = Json::object();
+  Json nodes = Json::object(), bars = Json::object(), reactions = Json::object();
   for (std::size_t j = 0; j < model.nodes.size(); ++j)
     nodes[model.nodes[j].name] = {{"xyz", xyz_of(model.nodes[j])},
                                   {"displacement", list(r.displacements[j], s, &Scale::of_displacement)}};
-  Json& bars = c["bars"] = Json::object();
   for (std::size_t b = 0; b < model.bars.size(); ++b) {
     const Bar& bar = model.bars[b];
     Json span = Json::object();
@@ -66,10 +65,14 @@ Json case_document(const Model& model, const CaseResult& r, const LoadCase* load
         {"end_forces", list(r.end_forces[b], s, &Scale::of_force)},
         {"span", std::move(span)}};
   }
-  Json& reactions = c["reactions"] = Json::object();
   for (std::size_t j = 0; j < model.nodes.size(); ++j)
     if (model.nodes[j].support)
       reactions[model.nodes[j].name] = list(r.reactions[j], s, &Scale::of_force);
+  // Moved in once built: ordered_json keeps its members in a vector, so a
+  // reference into it does not outlive the next member.
+  c["nodes"] = std::move(nodes);
+  c["bars"] = std::move(bars);
+  c["reactions"] = std::move(reactions);
   return c;
 }
 
@@ -89,15 +92,12 @@ Json bounds(const std::array<Bound, N>& b, const std::vector<CaseResult>& by, co
 
 Json envelope_document(const Model& model, const Envelope& e, const std::vector<CaseResult>& by,
                        const Scale& s) {
-  Json out = Json::object();
-  Json& nodes = out["nodes"] = Json::object();
-  Json& reactions = out["reactions"] = Json::object();
+  Json nodes = Json::object(), reactions = Json::object(), bars = Json::object();
   for (std::size_t j = 0; j < model.nodes.size(); ++j) {
     nodes[model.nodes[j].name] = {{"displacement", bounds(e.displacements[j], by, s, &Scale::of_displacement)}};
     if (model.nodes[j].support)
       reactions[model.nodes[j].name] = bounds(e.reactions[j], by, s, &Scale::of_force);
   }
-  Json& bars = out["bars"] = Json::object();
   for (std::size_t b = 0; b < model.bars.size(); ++b) {
     Json span = Json::object();
     for (int q = 0; q < results::QUANTITIES; ++q) {
@@ -113,7 +113,7 @@ Json envelope_document(const Model& model, const Envelope& e, const std::vector<
     bars[std::to_string(model.bars[b].number)] = {
         {"end_forces", bounds(e.end_forces[b], by, s, &Scale::of_force)}, {"span", std::move(span)}};
   }
-  return out;
+  return {{"nodes", std::move(nodes)}, {"reactions", std::move(reactions)}, {"bars", std::move(bars)}};
 }
 
 void write_text(const Json& v, int depth, std::string& out) {

@@ -539,26 +539,25 @@
 
   // --- the tables ----------------------------------------------------------------
 
-  // The largest and smallest number of each column marked.
-  function markExtremes(tbody, columns) {
-    for (let c = 0; c < columns; ++c) {
-      let hi = null, lo = null;
+  // In each column from `from` on, the largest positive and the most
+  // negative number marked.
+  function markExtremes(tbody, from, columns) {
+    for (let c = from; c < columns; ++c) {
+      let hi = null, lo = null, top = 0, bottom = 0;
       for (const tr of tbody.rows) {
         if (tr.classList.contains("hidden")) continue;
         const td = tr.cells[c];
         if (!td || !td.hasAttribute("data-value")) continue;
         const v = Number(td.getAttribute("data-value"));
-        if (hi === null || v > Number(hi.getAttribute("data-value"))) hi = td;
-        if (lo === null || v < Number(lo.getAttribute("data-value"))) lo = td;
+        if (v > top) top = v, hi = td;
+        if (v < bottom) bottom = v, lo = td;
       }
-      if (hi && lo && hi !== lo) {
-        hi.classList.add("max");
-        lo.classList.add("min");
-      }
+      if (hi) hi.classList.add("max");
+      if (lo) lo.classList.add("min");
     }
   }
 
-  function fillTable(t, heads, rows, columns) {
+  function fillTable(t, heads, rows, from, columns) {
     t.replaceChildren();
     const head = el("thead");
     for (const h of heads) {
@@ -573,7 +572,7 @@
     const body = el("tbody");
     for (const r of rows) body.appendChild(r);
     t.appendChild(body);
-    markExtremes(body, columns);
+    markExtremes(body, from, columns);
   }
 
   function noResults(t, it) {
@@ -606,7 +605,7 @@
       return tr;
     });
     fillTable(tables[0], [[["Node"], ["x"], ["y"], ["z"]].concat(DISPLACEMENTS.map((c) => [c])),
-      [[""], [LENGTH], [LENGTH], [LENGTH]].concat(DISPLACEMENTS.map((c, k) => [unitOfDisplacement(k)]))], nodeRows, 10);
+      [[""], [LENGTH], [LENGTH], [LENGTH]].concat(DISPLACEMENTS.map((c, k) => [unitOfDisplacement(k)]))], nodeRows, 4, 10);
     const reactionRows = [];
     NODES.forEach((n, i) => {
       const r = own(it.reactions, n.name);
@@ -618,7 +617,7 @@
       reactionRows.push(tr);
     });
     fillTable(tables[1], [[["Node"]].concat(FORCES.map((c) => [c])), [[""]].concat(FORCES.map((c, k) => [unitOfForce(k)]))],
-      reactionRows, 7);
+      reactionRows, 1, 7);
     const barRows = BARS.map((b, i) => {
       const r = own(it.bars, b.bar);
       const tr = el("tr", { "data-row-bar": b.bar });
@@ -631,7 +630,7 @@
     const ends = FORCES.map((c) => [c]);
     fillTable(tables[2], [[["Bar"], ["Nodes"], ["end 1", 6], ["end 2", 6]],
       [[""], [""]].concat(ends, ends), [[""], [""]].concat(FORCES.map((c, k) => [unitOfForce(k)]), FORCES.map((c, k) => [unitOfForce(k)]))],
-      barRows, 14);
+      barRows, 2, 14);
   }
 
   // --- the envelope -----------------------------------------------------------------
