@@ -1,8 +1,9 @@
 //===- plain_folder.cpp - A model typed by hand: nodes by their places ---===//
 //
-// Without MODEL.JSON a node is a place: the bar ends COS.DAT gives (or, with
-// no COS.DAT, frameplot's placement of the bars from st_S.DAT) that agree
-// within a millionth of the frame's largest extent are one node. Nodes are
+// Without MODEL.JSON a node is a place: the bar ends COS.DAT gives that agree
+// within a millionth of the frame's largest extent are one node (with no
+// COS.DAT, the ends frameplot places from st_S.DAT's lengths and angles,
+// within a thousandth, for the rounding of the angles). Nodes are
 // numbered 1, 2, ... in the order their bar ends first appear: bar 1 end 1,
 // bar 1 end 2, bar 2 end 1, ... A node's displacements are those of the
 // first bar end there; a component held at any bar end there is held, and
@@ -23,15 +24,19 @@ namespace framereport {
 
 namespace {
 
-// A millionth of the largest extent: ends closer than this are one node.
+// Ends closer than this share of the largest extent are one node: COS.DAT's
+// coordinates are typed; the bars' placement carries the rounding of the
+// lengths and angles copied from COS.RES (a few hundredths of a degree).
 constexpr double SAME_PLACE = 1e-6;
+constexpr double SAME_PLACED = 1e-3;
 
-// The place of every bar end, bar 1 end 1 first.
-std::vector<Vec3> end_places(const Plot& P) {
+// The place of every bar end, bar 1 end 1 first; `typed` when COS.DAT gives them.
+std::vector<Vec3> end_places(const Plot& P, bool& typed) {
   const int NBARS = P.BARS.NBARS;
   std::vector<Vec3> ends(2 * static_cast<std::size_t>(NBARS));
   framecheck::Geometry g;
   framecheck::read_geometry_file(g);
+  typed = g.present;
   if (g.present) {
     if (g.NBARS != NBARS)
       (textio::Refusal() << "framereport: COS.DAT gives " << g.NBARS << " bars, st_S.DAT " << NBARS)
@@ -64,8 +69,9 @@ double largest_extent(const std::vector<Vec3>& places) {
 void read_plain_folder(Model& model, CaseFiles& files) {
   const Plot& P = read_folder_results(".");
   const int NBARS = P.BARS.NBARS;
-  const std::vector<Vec3> ends = end_places(P);
-  const double tolerance = SAME_PLACE * largest_extent(ends);
+  bool typed = false;
+  const std::vector<Vec3> ends = end_places(P, typed);
+  const double tolerance = (typed ? SAME_PLACE : SAME_PLACED) * largest_extent(ends);
 
   model = Model{};
   framecheck::ModelData echoed;
