@@ -702,7 +702,8 @@
     setPreset($("projection").value);
     render();
   });
-  for (const id of ["diagram", "diagram-size", "deformed", "deformation-size"]) $(id).addEventListener("input", render);
+  for (const id of ["diagram-size", "deformation-size"]) $(id).addEventListener("input", render);
+  for (const id of ["diagram", "deformed"]) $(id).addEventListener("change", render);
   for (const id of ["bar-labels", "node-labels"]) $(id).addEventListener("change", drawLabels);
   $("reset").addEventListener("click", () => {
     setPreset($("projection").value);

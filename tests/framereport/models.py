@@ -288,10 +288,10 @@ def hostile():
 MODELS = {"frame48": frame48, "beams": beams, "mechanism": mechanism, "hostile": hostile}
 
 
-def plain_building(folder, bays_x, bays_y, storeys):
+def plain_building(folder, bays_x, bays_y, storeys, braced=(1,)):
     """A braced building of examples/make_inputs.py typed by hand: COS.DAT,
     and KARKp0.DAT with lengths and angles to nine digits."""
-    model = make_inputs.braced_building(bays_x, bays_y, storeys)
+    model = make_inputs.braced_building(bays_x, bays_y, storeys, braced)
     model.update(title="BRACED FRAME OF %d STOREYS, %dX%d BAYS" % (storeys, bays_x, bays_y), query="1 1")
     pos = {n: p for n, p, _ in model["nodes"]}
     lengths, angles = [], []
@@ -337,8 +337,10 @@ def run_chain(build, folder, failed=()):
 def make(build, folder, name):
     """Writes model `name` into `folder` and runs the chain; returns framereport's run."""
     if name.startswith("plain-"):
-        bx, by, storeys = (int(v) for v in name[len("plain-"):].split("x"))
-        plain_building(folder, bx, by, storeys)
+        # plain-BXxBYxSTOREYS, or with the braced bays: plain-7x4x9-1,5
+        size, _, bays = name[len("plain-"):].partition("-")
+        bx, by, storeys = (int(v) for v in size.split("x"))
+        plain_building(folder, bx, by, storeys, tuple(int(v) for v in (bays or "1").split(",")))
         run_case(build, folder)
         return subprocess.run([programs(build)["framereport"]], cwd=folder, capture_output=True, timeout=300)
     write_model(folder, MODELS[name]())
