@@ -320,17 +320,8 @@ def check_refusals():
     refused("an empty folder", folder, "no st_S.DAT")
 
 
-def check_command_line():
-    out = subprocess.run([FRAMEREPORT, "--help"], capture_output=True, cwd=WORK)
-    if out.returncode != 0 or b"RESULTS.JSON" not in out.stdout or b"framereport(1)" not in out.stdout:
-        fail("--help", out.stdout.decode(errors="replace"))
-    out = subprocess.run([FRAMEREPORT, "--bars"], capture_output=True, cwd=WORK)
-    if out.returncode != 1 or not out.stderr.startswith(b"framereport: "):
-        fail("an unknown argument", out.stderr.decode(errors="replace"))
-
-
 os.makedirs(WORK, exist_ok=True)
-for check in (check_command_line, check_plain_examples, check_beams, check_frame48, check_not_valid, check_refusals):
+for check in (check_plain_examples, check_beams, check_frame48, check_not_valid, check_refusals):
     check()
 for f in failures:
     print(f)

@@ -66,6 +66,14 @@ TEST(CommandLine, HelpVersionAndRefusalsTouchNoFile) {
       {FRAMECHECK_EXE, {"--help"}, 0,
        {"usage: framecheck [--json] [--help | --version]\n", "framecheck(1)"}, ""},
       {FRAMECHECK_EXE, {"--json", "--version"}, 0, {"framecheck" + VERSION}, ""},
+      {FRAMEREPORT_EXE, {"--help"}, 0,
+       {"usage: framereport [--help | --version]\n", "RESULTS.JSON", "REPORT.HTML", "MODEL.JSON",
+        "framereport(1)", "results-json.md"},
+       ""},
+      {FRAMEREPORT_EXE, {"--version"}, 0, {"framereport" + VERSION}, ""},
+      {FRAMEREPORT_EXE, {"--all"}, 1, {},
+       "framereport: unknown argument '--all' (framereport takes no arguments); usage: "
+       "framereport [--help | --version]\r\n"},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(testing::Message() << row.program << " " << (row.args.empty() ? "" : row.args[0]));
