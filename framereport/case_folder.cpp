@@ -10,8 +10,6 @@
 //===----------------------------------------------------------------------===//
 #include "folder_files.hpp"
 
-#include "refusal.hpp"
-
 #include <fstream>
 #include <sstream>
 
@@ -20,46 +18,43 @@ namespace framereport {
 namespace {
 
 [[noreturn]] void refuse_case(const LoadCase& c, std::string_view why) {
-  (textio::Refusal() << "framereport: " << std::string_view(c.folder).substr(0, 60) << ": " << why)
-      .refuse();
+  refuse("framereport: " + c.folder.substr(0, 60) + ": " + std::string(why));
 }
 
-[[noreturn]] void refuse_earlier(const LoadCase& c, std::string_view what) {
-  textio::Refusal r;
-  r << "framereport: " << std::string_view(c.folder).substr(0, 60)
-    << ": the results there are not those of its KARKp0.DAT (an earlier run's?): " << what
-    << "; run framecalc there again";
-  r.refuse();
+[[noreturn]] void refuse_earlier(const LoadCase& c, const std::string& what) {
+  refuse_case(c, "the results there are not those of its KARKp0.DAT (an earlier run's?): " + what +
+                     "; run framecalc there again");
 }
 
-std::string console_of(const std::string& folder, bool& present) {
-  std::ifstream in(folder + "/CONSOLE.TXT", std::ios::binary);
-  present = static_cast<bool>(in);
-  std::ostringstream s;
-  if (present) s << in.rdbuf();
-  return s.str();
-}
-
-}  // namespace
-
-CaseFiles read_case_folder(const Model& model, const LoadCase& c) {
-  CaseFiles files;
+void check_model_file(const LoadCase& c) {
   const std::string digest = file_digest(c.folder + "/KARKp0.DAT");
   if (digest.empty()) refuse_case(c, "no KARKp0.DAT; run framemodel again");
   if (digest != c.digest)
     refuse_case(c, "its KARKp0.DAT is not the one MODEL.JSON was written with; run framemodel again");
+}
+
+// Why framecalc's run failed, from the console framerun kept, or empty.
+std::string failed_here(const LoadCase& c) {
+  std::ifstream in(c.folder + "/CONSOLE.TXT", std::ios::binary);
+  if (!in) return {};
+  std::ostringstream console;
+  console << in.rdbuf();
+  return failed_run(console.str());
+}
+
+}  // namespace
+
+void read_case_folder(const Model& model, const LoadCase& c, CaseFiles& files) {
+  files = CaseFiles{};
+  check_model_file(c);
   files.verdict = read_verdict(c.folder);
-
-  bool has_console = false;
-  const std::string console = console_of(c.folder, has_console);
-  if (has_console) {
-    files.why = failed_run(console);
-    if (!files.why.empty()) {
-      files.valid = false;
-      return files;
-    }
+  files.why = failed_here(c);
+  if (!files.why.empty()) {
+    files.valid = false;
+    return;
   }
-
+  // Nothing of this run but what `files` and the model hold is on the heap
+  // here: frameplot's readers may end the run.
   const Plot& P = read_folder_results(c.folder);
   if (static_cast<std::size_t>(P.BARS.NBARS) != model.bars.size())
     refuse_earlier(c, "they have " + std::to_string(P.BARS.NBARS) + " bars");
@@ -74,13 +69,12 @@ CaseFiles read_case_folder(const Model& model, const LoadCase& c) {
   files.why = meaningless(files);
   if (!files.why.empty()) {
     files.valid = false;
-    return files;
+    return;
   }
   if (files.errpar == 0)
     if (const int n = unbalanced_unknown(model, c, files))
       refuse_earlier(c, "framecalc's end forces do not balance the case's loads at unknown " +
                             std::to_string(n));
-  return files;
 }
 
 }  // namespace framereport

@@ -1,3 +1,4 @@
+cmake_minimum_required(VERSION 3.25)
 # Writes OUT, a C++ file defining framereport::page::TEMPLATE, STYLE and
 # SCRIPT as the bytes of the files those variables name. The script and
 # the style sheet go into <script> and <style> elements, which their own

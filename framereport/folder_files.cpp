@@ -8,8 +8,6 @@
 //===----------------------------------------------------------------------===//
 #include "folder_files.hpp"
 
-#include "refusal.hpp"
-
 #include <charconv>
 #include <cstdlib>
 
@@ -30,11 +28,12 @@ bool exists(const std::string& path) {
 }
 
 [[noreturn]] void refuse_folder(const std::string& folder, std::string_view why) {
-  textio::Refusal r;
-  r << "framereport: ";
-  if (folder != ".") r << std::string_view(folder).substr(0, 60) << ": ";
-  (r << why).refuse();
+  refuse("framereport: " + (folder == "." ? std::string() : folder.substr(0, 60) + ": ") + std::string(why));
 }
+
+// The run's folder while a case folder is read; a run that ends in there
+// leaves it open, and the next closes it.
+int RUN_FOLDER = -1;
 
 // A single-precision value as the shortest decimal that gives it back: the
 // digits the file holds, without those of the widening to double.
@@ -53,19 +52,14 @@ const Plot& read_folder_results(const std::string& folder) {
       refuse_folder(folder, std::string("no ") + name + "; framecalc has not run here");
   std::destroy_at(&PLOT);
   std::construct_at(&PLOT);
-  const int here = ::open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (here < 0 || ::chdir(folder.c_str()) != 0) {
-    if (here >= 0) ::close(here);
-    refuse_folder(folder, "the folder cannot be entered");
-  }
-  struct Back {
-    int fd;
-    ~Back() {
-      if (::fchdir(fd) != 0) {}
-      ::close(fd);
-    }
-  } back{here};
+  if (RUN_FOLDER >= 0) ::close(RUN_FOLDER);
+  RUN_FOLDER = ::open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (RUN_FOLDER < 0 || ::chdir(folder.c_str()) != 0) refuse_folder(folder, "the folder cannot be entered");
   read_results(PLOT);
+  const bool back = ::fchdir(RUN_FOLDER) == 0;
+  ::close(RUN_FOLDER);
+  RUN_FOLDER = -1;
+  if (!back) refuse_folder(folder, "the run's folder cannot be entered again");
   if (!PLOT.REPORT.PRESENT) refuse_folder(folder, "no KARK00.RES; framecalc has not run here");
   return PLOT;
 }

@@ -137,6 +137,15 @@ struct Envelope {
   std::vector<std::array<Bound, results::QUANTITIES>> span;  // per bar
 };
 
+// --- refusing ------------------------------------------------------------------
+
+// framereport's own refusals are thrown, so that what the run holds on the
+// heap is released before the run ends with the refusal's one line.
+struct Refused {
+  std::string text;
+};
+[[noreturn]] void refuse(std::string_view text);
+
 // --- reading ------------------------------------------------------------------
 
 // MODEL.JSON of the current folder, checked: every name known, every count
@@ -151,7 +160,7 @@ void read_plain_folder(Model& model, CaseFiles& files);
 // KARKp0.DAT is not the case's, or whose results are not those of its
 // KARKp0.DAT (an earlier run's); a run of framecalc that failed, or a matrix
 // that is not positive definite, makes the case not valid.
-CaseFiles read_case_folder(const Model& model, const LoadCase& c);
+void read_case_folder(const Model& model, const LoadCase& c, CaseFiles& files);
 
 // FNV-1a 64 of the bytes of `path`, as 16 lower-case hex digits; empty when
 // the file cannot be read.

@@ -8,7 +8,6 @@
 //===----------------------------------------------------------------------===//
 #include "framereport.hpp"
 
-#include "refusal.hpp"
 #include "stiffness.hpp"
 
 #include <cmath>
@@ -26,10 +25,8 @@ using Doc = nlohmann::json;
 // largest model; it is refused before it takes the memory.
 constexpr std::streamoff LARGEST_DOCUMENT = 64 << 20;
 
-[[noreturn]] void refuse(const std::string& where, std::string_view what) {
-  (textio::Refusal() << "framereport: MODEL.JSON: " << std::string_view(where).substr(0, 80) << ": "
-                     << what)
-      .refuse();
+[[noreturn]] void refuse_at(const std::string& where, std::string_view what) {
+  refuse("framereport: MODEL.JSON: " + where.substr(0, 80) + ": " + std::string(what));
 }
 
 std::string at(const std::string& where, const char* key) { return where + "." + key; }
@@ -38,39 +35,39 @@ std::string at(const std::string& where, std::size_t k) {
 }
 
 const Doc& member(const Doc& o, const char* key, const std::string& where) {
-  if (!o.is_object()) refuse(where, "not an object");
+  if (!o.is_object()) refuse_at(where, "not an object");
   const auto it = o.find(key);
-  if (it == o.end()) refuse(at(where, key), "missing");
+  if (it == o.end()) refuse_at(at(where, key), "missing");
   return *it;
 }
 
 double number(const Doc& v, const std::string& where) {
-  if (!v.is_number()) refuse(where, "not a number");
+  if (!v.is_number()) refuse_at(where, "not a number");
   const double d = v.get<double>();
-  if (!std::isfinite(d)) refuse(where, "not a finite number");
+  if (!std::isfinite(d)) refuse_at(where, "not a finite number");
   return d;
 }
 
 int integer(const Doc& v, const std::string& where, long lo, long hi) {
-  if (!v.is_number_integer()) refuse(where, "not an integer");
+  if (!v.is_number_integer()) refuse_at(where, "not an integer");
   const long long n = v.get<long long>();
-  if (n < lo || n > hi) refuse(where, "out of range");
+  if (n < lo || n > hi) refuse_at(where, "out of range");
   return static_cast<int>(n);
 }
 
 std::string text(const Doc& v, const std::string& where) {
-  if (!v.is_string()) refuse(where, "not a string");
+  if (!v.is_string()) refuse_at(where, "not a string");
   return clean_text(v.get_ref<const std::string&>());
 }
 
 const Doc& array(const Doc& v, const std::string& where, std::size_t size = 0) {
-  if (!v.is_array()) refuse(where, "not a list");
-  if (size != 0 && v.size() != size) refuse(where, "not a list of " + std::to_string(size));
+  if (!v.is_array()) refuse_at(where, "not a list");
+  if (size != 0 && v.size() != size) refuse_at(where, "not a list of " + std::to_string(size));
   return v;
 }
 
 const Doc& object(const Doc& v, const std::string& where) {
-  if (!v.is_object()) refuse(where, "not an object");
+  if (!v.is_object()) refuse_at(where, "not an object");
   return v;
 }
 
@@ -84,19 +81,18 @@ std::array<double, N> numbers(const Doc& v, const std::string& where) {
 
 Doc parse_file() {
   std::ifstream in("MODEL.JSON", std::ios::binary);
-  if (!in) (textio::Refusal() << "framereport: MODEL.JSON cannot be read").refuse();
+  if (!in) refuse("framereport: MODEL.JSON cannot be read");
   in.seekg(0, std::ios::end);
   const std::streamoff size = in.tellg();
   if (size > LARGEST_DOCUMENT)
-    (textio::Refusal() << "framereport: MODEL.JSON is larger than 64 MiB").refuse();
+    refuse("framereport: MODEL.JSON is larger than 64 MiB");
   in.seekg(0);
   std::ostringstream bytes;
   bytes << in.rdbuf();
   try {
     return Doc::parse(bytes.str());
   } catch (const Doc::exception& e) {
-    (textio::Refusal() << "framereport: MODEL.JSON is not JSON: " << std::string_view(e.what()).substr(0, 120))
-        .refuse();
+    refuse("framereport: MODEL.JSON is not JSON: " + std::string(std::string_view(e.what()).substr(0, 120)));
   }
 }
 
@@ -105,7 +101,7 @@ struct Names {
   std::map<std::string, int> of;
   int find(const std::string& name, const std::string& where) const {
     const auto it = of.find(name);
-    if (it == of.end()) refuse(where, "no node \"" + name.substr(0, 40) + "\"");
+    if (it == of.end()) refuse_at(where, "no node \"" + name.substr(0, 40) + "\"");
     return it->second;
   }
 };
@@ -114,7 +110,7 @@ results::MemberLoad member_load(const Doc& l, const std::string& where, double l
   results::MemberLoad m;
   const std::string kind = text(member(l, "kind", where), at(where, "kind"));
   const std::string axis = text(member(l, "axis", where), at(where, "axis"));
-  if (axis != "x" && axis != "y" && axis != "z") refuse(at(where, "axis"), "not x, y or z");
+  if (axis != "x" && axis != "y" && axis != "z") refuse_at(at(where, "axis"), "not x, y or z");
   m.axis = axis[0] - 'x';
   if (kind == "distributed") {
     m.kind = results::MemberLoad::Kind::distributed;
@@ -122,23 +118,23 @@ results::MemberLoad member_load(const Doc& l, const std::string& where, double l
     m.x2 = number(member(l, "x2", where), at(where, "x2"));
     m.w1 = number(member(l, "w1", where), at(where, "w1"));
     m.w2 = number(member(l, "w2", where), at(where, "w2"));
-    if (m.x2 < m.x1) refuse(where, "x2 before x1");
+    if (m.x2 < m.x1) refuse_at(where, "x2 before x1");
   } else if (kind == "point" || kind == "moment") {
     m.kind = kind == "point" ? results::MemberLoad::Kind::point : results::MemberLoad::Kind::moment;
     m.x1 = number(member(l, "x", where), at(where, "x"));
     m.w1 = number(member(l, "value", where), at(where, "value"));
   } else {
-    refuse(at(where, "kind"), "not distributed, point or moment");
+    refuse_at(at(where, "kind"), "not distributed, point or moment");
   }
   const double slack = 1e-6 * length;
   if (m.x1 < -slack || m.x1 > length + slack || m.x2 > length + slack)
-    refuse(where, "not within the bar");
+    refuse_at(where, "not within the bar");
   return m;
 }
 
 void read_cases(const Doc& doc, const Names& nodes, Model& m) {
   const Doc& list = array(member(doc, "load_cases", "MODEL.JSON"), "load_cases");
-  if (list.empty()) refuse("load_cases", "no load case");
+  if (list.empty()) refuse_at("load_cases", "no load case");
   const std::size_t nbars = m.bars.size();
   std::map<std::string, int> named;
   for (std::size_t k = 0; k < list.size(); ++k) {
@@ -146,10 +142,10 @@ void read_cases(const Doc& doc, const Names& nodes, Model& m) {
     const Doc& d = list[k];
     LoadCase c;
     c.name = text(member(d, "name", where), at(where, "name"));
-    if (!named.emplace(c.name, static_cast<int>(k)).second) refuse(at(where, "name"), "given twice");
+    if (!named.emplace(c.name, static_cast<int>(k)).second) refuse_at(at(where, "name"), "given twice");
     c.folder = text(member(d, "folder", where), at(where, "folder"));
     if (c.folder.empty() || c.folder.find('/') != std::string::npos || c.folder == "..")
-      refuse(at(where, "folder"), "not a folder of this one");
+      refuse_at(at(where, "folder"), "not a folder of this one");
     c.digest = text(member(d, "model_digest", where), at(where, "model_digest"));
     c.member_loads.assign(nbars, {});
     c.fixed_end_forces.assign(nbars, Vec12{});
@@ -166,7 +162,7 @@ void read_cases(const Doc& doc, const Names& nodes, Model& m) {
       } catch (const std::exception&) {
         used = 0;
       }
-      if (used != key.size() || n < 1 || static_cast<std::size_t>(n) > nbars) refuse(w, "no such bar");
+      if (used != key.size() || n < 1 || static_cast<std::size_t>(n) > nbars) refuse_at(w, "no such bar");
       return static_cast<std::size_t>(n - 1);
     };
     for (const auto& [key, loads] : object(member(d, "member_loads", where), at(where, "member_loads")).items()) {
@@ -189,13 +185,13 @@ void read_cases(const Doc& doc, const Names& nodes, Model& m) {
     const std::string where = at("combinations", k);
     Combination c;
     c.name = text(member(combos[k], "name", where), at(where, "name"));
-    if (!combined.emplace(c.name, 0).second) refuse(at(where, "name"), "given twice");
+    if (!combined.emplace(c.name, 0).second) refuse_at(at(where, "name"), "given twice");
     const Doc& factors = array(member(combos[k], "factors", where), at(where, "factors"));
     for (std::size_t j = 0; j < factors.size(); ++j) {
       const std::string w = at(at(where, "factors"), j);
       const std::string name = text(member(factors[j], "case", w), at(w, "case"));
       const auto it = named.find(name);
-      if (it == named.end()) refuse(at(w, "case"), "no load case \"" + name.substr(0, 40) + "\"");
+      if (it == named.end()) refuse_at(at(w, "case"), "no load case \"" + name.substr(0, 40) + "\"");
       c.factors.emplace_back(it->second, number(member(factors[j], "factor", w), at(w, "factor")));
     }
     m.combinations.push_back(std::move(c));
@@ -208,7 +204,7 @@ Model read_model_json() {
   const Doc doc = parse_file();
   Model m;
   m.from_model_json = true;
-  if (!doc.is_object()) refuse("MODEL.JSON", "not an object");
+  if (!doc.is_object()) refuse_at("MODEL.JSON", "not an object");
   m.title = text(member(doc, "title", "MODEL.JSON"), "title");
 
   const Doc& units = member(doc, "units", "MODEL.JSON");
@@ -217,20 +213,20 @@ Model read_model_json() {
   const Doc& scale = member(doc, "scale", "MODEL.JSON");
   m.units.length_cm = number(member(scale, "length", "scale"), "scale.length");
   m.units.force_kgf = number(member(scale, "force", "scale"), "scale.force");
-  if (!(m.units.length_cm > 0.0) || !(m.units.force_kgf > 0.0)) refuse("scale", "not above 0");
+  if (!(m.units.length_cm > 0.0) || !(m.units.force_kgf > 0.0)) refuse_at("scale", "not above 0");
   const Doc& plane = member(doc, "plane", "MODEL.JSON");
   if (!plane.is_null()) m.plane = text(plane, "plane");
 
   Names names;
   const Doc& nodes = array(member(doc, "nodes", "MODEL.JSON"), "nodes");
   if (nodes.size() > static_cast<std::size_t>(MAX_NODES))
-    refuse("nodes", "more than " + std::to_string(MAX_NODES));
+    refuse_at("nodes", "more than " + std::to_string(MAX_NODES));
   for (std::size_t k = 0; k < nodes.size(); ++k) {
     const std::string where = at("nodes", k);
     Node n;
     n.name = text(member(nodes[k], "name", where), at(where, "name"));
     n.xyz = numbers<3>(member(nodes[k], "xyz", where), at(where, "xyz"));
-    if (!names.of.emplace(n.name, static_cast<int>(k)).second) refuse(at(where, "name"), "given twice");
+    if (!names.of.emplace(n.name, static_cast<int>(k)).second) refuse_at(at(where, "name"), "given twice");
     m.nodes.push_back(std::move(n));
   }
 
@@ -251,25 +247,25 @@ Model read_model_json() {
     Node& n = m.nodes[static_cast<std::size_t>(names.find(clean_text(name), where))];
     array(flags, where, 6);
     for (std::size_t k = 0; k < 6; ++k) {
-      if (!flags[k].is_boolean()) refuse(at(where, k), "not true or false");
+      if (!flags[k].is_boolean()) refuse_at(at(where, k), "not true or false");
       n.support = n.support || flags[k].get<bool>();
     }
   }
 
   const Doc& bars = array(member(doc, "bars", "MODEL.JSON"), "bars");
   if (bars.empty() || bars.size() > static_cast<std::size_t>(MAX_BARS))
-    refuse("bars", "not 1 to " + std::to_string(MAX_BARS) + " bars");
+    refuse_at("bars", "not 1 to " + std::to_string(MAX_BARS) + " bars");
   for (std::size_t k = 0; k < bars.size(); ++k) {
     const std::string where = at("bars", k);
     const Doc& d = bars[k];
     Bar b;
     b.number = integer(member(d, "number", where), at(where, "number"), 1, MAX_BARS);
-    if (b.number != static_cast<int>(k) + 1) refuse(at(where, "number"), "not the bar's place in the list");
+    if (b.number != static_cast<int>(k) + 1) refuse_at(at(where, "number"), "not the bar's place in the list");
     const Doc& ends = array(member(d, "nodes", where), at(where, "nodes"), 2);
     for (std::size_t e = 0; e < 2; ++e)
       b.nodes[e] = names.find(text(ends[e], at(at(where, "nodes"), e)), at(at(where, "nodes"), e));
     b.length = number(member(d, "length", where), at(where, "length"));
-    if (!(b.length > 0.0)) refuse(at(where, "length"), "not above 0");
+    if (!(b.length > 0.0)) refuse_at(at(where, "length"), "not above 0");
     b.rotation = numbers<9>(member(d, "rotation", where), at(where, "rotation"));
     b.EA = number(member(d, "EA", where), at(where, "EA"));
     b.EIy = number(member(d, "EIy", where), at(where, "EIy"));

@@ -14,7 +14,6 @@
 #include "folder_files.hpp"
 
 #include "framecheck.hpp"
-#include "refusal.hpp"
 #include "stiffness.hpp"
 
 #include <algorithm>
@@ -30,17 +29,21 @@ namespace {
 constexpr double SAME_PLACE = 1e-6;
 constexpr double SAME_PLACED = 1e-3;
 
+// COS.DAT, read where the reader may end the run with a failure.
+framecheck::Geometry GEOMETRY;
+
 // The place of every bar end, bar 1 end 1 first; `typed` when COS.DAT gives them.
 std::vector<Vec3> end_places(const Plot& P, bool& typed) {
   const int NBARS = P.BARS.NBARS;
-  std::vector<Vec3> ends(2 * static_cast<std::size_t>(NBARS));
-  framecheck::Geometry g;
+  framecheck::Geometry& g = GEOMETRY;
+  g = framecheck::Geometry{};
   framecheck::read_geometry_file(g);
+  std::vector<Vec3> ends(2 * static_cast<std::size_t>(NBARS));
   typed = g.present;
   if (g.present) {
     if (g.NBARS != NBARS)
-      (textio::Refusal() << "framereport: COS.DAT gives " << g.NBARS << " bars, st_S.DAT " << NBARS)
-          .refuse();
+      refuse("framereport: COS.DAT gives " + std::to_string(g.NBARS) + " bars, st_S.DAT " +
+             std::to_string(NBARS));
     for (int I = 0; I < NBARS; ++I)
       for (int e = 0; e < 2; ++e)
         for (int K = 0; K < 3; ++K) ends[2 * I + e][K] = g.XYZ[9 * I + 3 * K + e];

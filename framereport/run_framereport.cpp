@@ -2,7 +2,8 @@
 //
 // Every file is read and checked before an output is opened, so a refused
 // run leaves the old outputs as they were; both are then replaced together
-// when the run ends. framereport computes in double precision on values it
+// when the run ends. A run may end inside another program's reader, which
+// does not come back: what the run holds lives in one static record. framereport computes in double precision on values it
 // has checked, and lets a value that is not finite become null, so it runs
 // with the floating-point traps off.
 //
@@ -21,6 +22,38 @@ namespace {
 constexpr int RESULTS_UNIT = 7;  // "RESULTS.JSON"
 constexpr int PAGE_UNIT = 8;     // "REPORT.HTML"
 
+// What a run holds while other readers may end it (a read failure, a
+// refusal of frameplot's readers): kept here, where it stays reachable, and
+// made afresh by every run.
+struct Run {
+  Model model;
+  CaseFiles files;
+  std::vector<CaseResult> cases, combinations;
+  std::string results, page;
+};
+Run RUN;
+
+void gather() {
+  Run& r = RUN;
+  struct stat info {};
+  if (::stat("MODEL.JSON", &info) == 0) {
+    r.model = read_model_json();
+    for (const LoadCase& c : r.model.cases) {
+      read_case_folder(r.model, c, r.files);
+      r.cases.push_back(case_result(r.model, c, r.files));
+    }
+  } else {
+    read_plain_folder(r.model, r.files);
+    r.cases.push_back(case_result(r.model, r.model.cases[0], r.files));
+  }
+  for (const Combination& c : r.model.combinations) r.combinations.push_back(combine(r.model, c, r.cases));
+  const std::optional<Envelope> bounds = envelope(r.model, r.combinations);
+  const Json results = results_document(r.model, r.cases, r.combinations, bounds);
+  const Json drawing = drawing_document(r.model, r.cases, r.combinations);
+  r.page = report_page(r.model, r.cases, r.combinations, results, drawing);
+  r.results = results_text(results);
+}
+
 void write_file(int unit, const char* name, const std::string& bytes) {
   textio::open_binary_unit(unit, name);
   textio::write_bytes(unit, bytes.data(), bytes.size());
@@ -28,30 +61,29 @@ void write_file(int unit, const char* name, const std::string& bytes) {
 
 }  // namespace
 
+void refuse(std::string_view text) {
+  throw Refused{clean_text(text.substr(0, 300))};
+}
+
 void run_framereport() {
   ::fedisableexcept(FE_ALL_EXCEPT);
   std::feclearexcept(FE_ALL_EXCEPT);
-
-  Model model;
-  std::vector<CaseResult> cases;
-  struct stat info {};
-  if (::stat("MODEL.JSON", &info) == 0) {
-    model = read_model_json();
-    for (const LoadCase& c : model.cases) cases.push_back(case_result(model, c, read_case_folder(model, c)));
-  } else {
-    CaseFiles files;
-    read_plain_folder(model, files);
-    cases.push_back(case_result(model, model.cases[0], files));
+  RUN = Run{};
+  // Room for the refusal's line, so that nothing of the run is on the heap
+  // when it ends with it.
+  static char refusal[512];
+  std::size_t refused = 0;
+  try {
+    gather();
+  } catch (const Refused& r) {
+    refused = r.text.copy(refusal, sizeof refusal);
   }
-  std::vector<CaseResult> combinations;
-  for (const Combination& c : model.combinations) combinations.push_back(combine(model, c, cases));
-  const std::optional<Envelope> bounds = envelope(model, combinations);
-
-  const Json results = results_document(model, cases, combinations, bounds);
-  const Json drawing = drawing_document(model, cases, combinations);
-  const std::string page = report_page(model, cases, combinations, results, drawing);
-  write_file(RESULTS_UNIT, "RESULTS.JSON", results_text(results));
-  write_file(PAGE_UNIT, "REPORT.HTML", page);
+  if (refused > 0) {
+    RUN = Run{};
+    textio::refuse_run(std::string_view(refusal, refused));
+  }
+  write_file(RESULTS_UNIT, "RESULTS.JSON", RUN.results);
+  write_file(PAGE_UNIT, "REPORT.HTML", RUN.page);
   textio::stop_run();
 }
 
