@@ -12,6 +12,8 @@
 
 #include <cmath>
 
+using namespace stiffness;
+
 namespace {
 
 BandMatrix BAND;

@@ -41,6 +41,8 @@
 #include <thread>
 #include <vector>
 
+using namespace stiffness;
+
 namespace {
 
 constexpr int CHUNK_BITS = 16;

@@ -16,6 +16,8 @@
 #include <cstring>
 #include <vector>
 
+using namespace stiffness;
+
 namespace {
 
 constexpr int NEQ = 105;
@@ -29,9 +31,7 @@ std::vector<float> B;
 }  // namespace
 
 extern "C" __attribute__((noinline)) int count_solve_band() {
-  int ERRPAR = 0;
-  solve_band(RHS, BAND, NEQ, JH, ERRPAR);
-  return ERRPAR;
+  return error_parameter(solve_band(RHS, BAND, NEQ, JH));
 }
 
 extern "C" __attribute__((noinline)) int count_lapack() { return lapack_solve(AB, B, NEQ, JH); }

@@ -24,7 +24,7 @@ inline std::vector<float> lapack_storage(const std::vector<float>& band, int NEQ
   std::vector<float> AB(static_cast<std::size_t>(JH + 1) * NEQ, 0.0f);
   for (int c = 1; c <= NEQ; ++c)
     for (int r = std::max(1, c - JH); r <= c; ++r)
-      AB[(JH + r - c) + (c - 1) * (JH + 1)] = band[band_position(r, c, NEQ, JH) - 1];
+      AB[(JH + r - c) + (c - 1) * (JH + 1)] = band[stiffness::band_position(r, c, NEQ, JH) - 1];
   return AB;
 }
 

@@ -18,6 +18,9 @@
 #include <cstdlib>
 #include <vector>
 
+using namespace framecalc;
+using namespace stiffness;
+
 namespace {
 
 Model model;  // far too large for the stack
@@ -27,7 +30,7 @@ Model model;  // far too large for the stack
 int main(int argc, char** argv) {
   const int repeats = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
   textio::begin_run();
-  textio::open_unit(MODEL_UNIT, "KARKp0.DAT", textio::Access::read);
+  textio::open_unit(package::MODEL_FILE.unit, package::MODEL_FILE.name, textio::Access::read);
   read_model(model, Echo::none);
   (void)check_index_matrix(model.JH, model.LAST_BAR_MAX, model.INDEX, model.NBARS);
   const std::int64_t MM = band_entries(model.NEQ, model.JH);
@@ -48,13 +51,13 @@ int main(int argc, char** argv) {
     std::copy(band.begin(), band.end(), model.BAND.begin());
     std::copy(load.begin(), load.end(), model.LOAD.begin());
     const auto start = std::chrono::steady_clock::now();
-    solve_band(textio::elements(model.LOAD, 1, model.NEQ), textio::elements(model.BAND, 1, model.MM),
-               model.NEQ, model.JH, model.ERRPAR);
+    model.SOLUTION = stiffness::solve_band(textio::elements(model.LOAD, 1, model.NEQ), textio::elements(model.BAND, 1, model.MM),
+               model.NEQ, model.JH);
     const auto end = std::chrono::steady_clock::now();
     ms.push_back(std::chrono::duration<double, std::milli>(end - start).count());
   }
   std::sort(ms.begin(), ms.end());
   std::printf("NEQ %d JH %d MM %d ERRPAR %d solve_band %.4f ms\n", model.NEQ, model.JH, model.MM,
-              model.ERRPAR, ms[ms.size() / 2]);
+              stiffness::error_parameter(model.SOLUTION), ms[ms.size() / 2]);
   return 0;
 }

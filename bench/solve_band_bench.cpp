@@ -14,6 +14,8 @@
 
 #include <algorithm>
 
+using namespace stiffness;
+
 namespace {
 
 BandMatrix BAND;
@@ -26,7 +28,7 @@ void SolveBand(benchmark::State& state) {
   for (auto _ : state) {
     std::copy(a.begin(), a.end(), BAND.begin());
     std::copy(b.begin(), b.end(), RHS.begin());
-    solve_band(RHS, BAND, NEQ, JH, ERRPAR);
+    ERRPAR = error_parameter(solve_band(RHS, BAND, NEQ, JH));
     benchmark::DoNotOptimize(RHS.data());
   }
   if (ERRPAR != 0) state.SkipWithError("ERRPAR not 0");

@@ -16,17 +16,17 @@
 inline std::vector<float> spd_band(int NEQ, int JH) {
   std::mt19937 gen(1);
   std::uniform_real_distribution<float> off(-1.0f, 1.0f);
-  std::vector<float> band(static_cast<std::size_t>(band_entries(NEQ, JH)));
+  std::vector<float> band(static_cast<std::size_t>(stiffness::band_entries(NEQ, JH)));
   std::vector<double> row_sum(NEQ + 1, 0.0);
   for (int r = 1; r <= NEQ; ++r) {
     for (int c = r + 1; c <= std::min(r + JH, NEQ); ++c) {
       const float v = off(gen);
-      band[band_position(r, c, NEQ, JH) - 1] = v;
+      band[stiffness::band_position(r, c, NEQ, JH) - 1] = v;
       row_sum[r] += std::fabs(v);
       row_sum[c] += std::fabs(v);
     }
   }
-  for (int r = 1; r <= NEQ; ++r) band[band_position(r, r, NEQ, JH) - 1] = float(row_sum[r] + 1.0);
+  for (int r = 1; r <= NEQ; ++r) band[stiffness::band_position(r, r, NEQ, JH) - 1] = float(row_sum[r] + 1.0);
   return band;
 }
 

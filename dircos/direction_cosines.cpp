@@ -9,6 +9,8 @@
 
 #include <cmath>
 
+namespace dircos {
+
 namespace {
 
 // The single-precision pi widened to double: the angles are divided by it.
@@ -72,3 +74,5 @@ void cosines_to_angles(std::array<double, 9>& COSINES) {
     t = std::acos(t) * 180.0 / PI_SINGLE;
   }
 }
+
+}  // namespace dircos

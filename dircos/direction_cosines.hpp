@@ -15,6 +15,8 @@
 
 #include <array>
 
+namespace dircos {
+
 // L = |P2 - P1|, in double from the widened coordinates.
 double bar_length(const std::array<float, 9>& COORD);
 
@@ -30,3 +32,5 @@ void check_values(const std::array<double, 9>& COSINES,
 
 // Each cosine, held to -1..1, replaced by its angle in degrees.
 void cosines_to_angles(std::array<double, 9>& COSINES);
+
+}  // namespace dircos

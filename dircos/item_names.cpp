@@ -8,6 +8,8 @@
 
 #include <string_view>
 
+namespace dircos {
+
 namespace {
 
 using textio::LineText;
@@ -26,3 +28,5 @@ void name_coordinate(const void* context, int item, LineText& out) {
 
 textio::ItemNames bar_count_names() { return {name_bar_count, nullptr}; }
 textio::ItemNames coordinate_names(const int& bar) { return {name_coordinate, &bar}; }
+
+}  // namespace dircos

@@ -24,5 +24,5 @@ constexpr textio::ProgramHelp HELP = {
 int main(int argc, char** argv) {
   textio::take_no_arguments(argc, argv, HELP);
   textio::begin_run();
-  run_dircos();
+  dircos::run_dircos();
 }

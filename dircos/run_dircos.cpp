@@ -8,6 +8,8 @@
 #include "run_dircos.hpp"
 
 #include "direction_cosines.hpp"
+#include "package/capacities.hpp"
+#include "package/files.hpp"
 #include "refusal.hpp"
 #include "textio.hpp"
 
@@ -17,15 +19,12 @@
 #include <span>
 #include <string_view>
 
+namespace dircos {
+
 namespace {
 
-// The length table is the only per-bar store, and so the bar limit: the
-// largest count framecalc analyses.
-constexpr int MAX_BARS = 999;
-
-// Unit numbers of the two files.
-constexpr int INPUT_UNIT = 5;   // COS.DAT
-constexpr int REPORT_UNIT = 3;  // COS.RES
+constexpr int INPUT_UNIT = package::GEOMETRY_FILE.unit;
+constexpr int REPORT_UNIT = package::GEOMETRY_REPORT.unit;
 
 constexpr auto BAR_LINE = textio::layout("1X, I2, 2X, 9E12.4");
 constexpr auto LENGTH_LINE = textio::layout("1X, 'ДЛИНА=', E13.6");
@@ -57,7 +56,7 @@ void name_fault(textio::MathFault, textio::LineText& out) {
 // Refuses a count the length table cannot hold, before any record is
 // written, so an old COS.RES stays as it was.
 [[noreturn]] void refuse_bar_count(std::int32_t NBARS) {
-  (textio::Refusal() << "dircos: COS.DAT gives " << NBARS << " bars; at most " << MAX_BARS
+  (textio::Refusal() << "dircos: COS.DAT gives " << NBARS << " bars; at most " << package::MAX_BARS
                       << " can be treated")
       .refuse();
 }
@@ -66,7 +65,7 @@ void name_fault(textio::MathFault, textio::LineText& out) {
 // so that a bar whose geometry fails leaves them in the file.
 void treat_bar(std::int32_t I,
                std::array<float, 9>& COORD,  // kept from the bar before
-               std::array<double, MAX_BARS>& BAR_LENGTH) {
+               std::array<double, package::MAX_BARS>& BAR_LENGTH) {
   auto& [X1, X2, X3, Y1, Y2, Y3, Z1, Z2, Z3] = COORD;
   textio::read_free(INPUT_UNIT, coordinate_names(I), X1, X2, X3, Y1, Y2, Y3, Z1, Z2, Z3);
   FAULT_BAR = I;
@@ -94,21 +93,25 @@ void treat_bar(std::int32_t I,
 }  // namespace
 
 void run_dircos() {
-  textio::open_unit(INPUT_UNIT, "COS.DAT", textio::Access::read);
-  textio::open_unit(REPORT_UNIT, "COS.RES", textio::Access::write);
+  textio::open_unit(INPUT_UNIT, package::GEOMETRY_FILE.name, textio::Access::read);
+  textio::open_unit(REPORT_UNIT, package::GEOMETRY_REPORT.name, textio::Access::write);
 
   std::int32_t NBARS = 0;
   textio::read_free(INPUT_UNIT, bar_count_names(), NBARS);
-  if (NBARS > MAX_BARS) refuse_bar_count(NBARS);
+  if (NBARS > package::MAX_BARS) refuse_bar_count(NBARS);
 
   // An empty value in a coordinate read keeps the value of the bar before.
   std::array<float, 9> COORD{};
   FAULT_COORD = &COORD;
   FAULT_BAR = 0;
   textio::set_fault_namer(name_fault);
-  std::array<double, MAX_BARS> BAR_LENGTH;  // bars 1..NBARS, each written before the table
+  // The length table is the only per-bar store, and so the bar limit is
+  // framecalc's.
+  std::array<double, package::MAX_BARS> BAR_LENGTH;  // bars 1..NBARS, each written before the table
   for (std::int32_t I = 1; I <= NBARS; ++I) treat_bar(I, COORD, BAR_LENGTH);
 
   textio::write_layout(REPORT_UNIT, LENGTH_TABLE, textio::elements(BAR_LENGTH, 1, NBARS));
   textio::stop_run();
 }
+
+}  // namespace dircos

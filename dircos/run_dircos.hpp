@@ -3,6 +3,8 @@
 
 #include "textio.hpp"
 
+namespace dircos {
+
 // Opens COS.DAT and COS.RES, treats every bar, writes the length table and
 // stops; a failure ends the run from inside. All its state is local, so a
 // harness may call it again after textio::begin_run().
@@ -13,3 +15,5 @@
 // (from 1, alive during the read).
 textio::ItemNames bar_count_names();
 textio::ItemNames coordinate_names(const int& bar);
+
+}  // namespace dircos

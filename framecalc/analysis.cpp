@@ -13,6 +13,8 @@
 #include <cstdint>
 #include <limits>
 
+namespace framecalc {
+
 namespace {
 
 // The first index number outside 0..NEQ, in bar order, then degree of freedom.
@@ -43,9 +45,9 @@ std::int32_t printable(std::int64_t MM) {
 }  // namespace
 
 void compute_bar_end_forces(Model& model, int bar) {
-  BarWork& work = model.WORK;
+  stiffness::BarWork& work = model.WORK;
   std::array<float, 78> coefficients;
-  bar_stiffness_matrix(model.BARS, bar, coefficients);
+  stiffness::bar_stiffness_matrix(model.BARS, bar, coefficients);
   // KBAR cleared, then each coefficient added into it: 0.0 + v, which keeps
   // every value but turns -0.0 into 0.0.
 #pragma GCC unroll 78
@@ -55,7 +57,7 @@ void compute_bar_end_forces(Model& model, int bar) {
     const int n = model.INDEX[12 * (bar - 1) + k - 1];
     work.UBAR[k - 1] = n != 0 ? model.LOAD[n - 1] : 0.0f;
   }
-  band_times_vector(work);
+  stiffness::band_times_vector(work);
 
   // Each triple (forces, moments, at either end) into local axes; the rows of
   // the rotation are the cosines of local x, y and z.
@@ -73,7 +75,7 @@ void compute_bar_end_forces(Model& model, int bar) {
 void run_analysis(Model& model) {
   write_result_heading();
 
-  const int without_unknowns = check_index_matrix(model.JH, model.LAST_BAR_MAX, model.INDEX, model.NBARS);
+  const int without_unknowns = stiffness::check_index_matrix(model.JH, model.LAST_BAR_MAX, model.INDEX, model.NBARS);
   for (int k = 0; k < without_unknowns; ++k) write_index_warning();
   // The last bar's largest number is the classic check; every other number
   // is looked at too, since one outside 0..NEQ would address outside LOAD
@@ -81,27 +83,27 @@ void run_analysis(Model& model) {
   const BadNumber bad = find_bad_number(model);
   if (model.LAST_BAR_MAX > model.NEQ || bad.bar != 0) write_index_error();
 
-  const std::int64_t MM = band_entries(model.NEQ, model.JH);
+  const std::int64_t MM = stiffness::band_entries(model.NEQ, model.JH);
   model.MM = printable(MM);
   write_band_size(model.JH, model.MM);
   if (model.JH > 50) write_band_warning();
   if (bad.bar != 0) refuse_index_number(bad.bar, bad.dof, bad.number, model.NEQ);
-  // Every number lies in 0..NEQ with NEQ <= MAX_NEQ; the band they span may
+  // Every number lies in 0..NEQ with NEQ <= package::MAX_NEQ; the band they span may
   // still be more than BAND holds.
-  if (MM > MAX_BAND) refuse_band_size(model.JH, MM);
+  if (MM > package::MAX_BAND) refuse_band_size(model.JH, MM);
 
-  number_nodes(model.NBARS, model.INDEX, model.NNODES, model.NODE_NUM_X, model.NODE_NUM_Y,
+  stiffness::number_nodes(model.NBARS, model.INDEX, model.NNODES, model.NODE_NUM_X, model.NODE_NUM_Y,
                model.NODE_NUM_Z);
   note_step(RunStep::assembly);
-  assemble_band_matrix(model.BAND, model.BARS, model.NBARS, model.NEQ, model.JH, model.MM,
+  stiffness::assemble_band_matrix(model.BAND, model.BARS, model.NBARS, model.NEQ, model.JH, model.MM,
                        model.INDEX);
 
   operator_query(model);
 
   note_step(RunStep::solution);
-  model.PIVOT_ROW = solve_band(textio::elements(model.LOAD, 1, model.NEQ),
-                               textio::elements(model.BAND, 1, model.MM), model.NEQ, model.JH,
-                               model.ERRPAR);
+  model.SOLUTION = stiffness::solve_band(textio::elements(model.LOAD, 1, model.NEQ),
+                                         textio::elements(model.BAND, 1, model.MM), model.NEQ,
+                                         model.JH);
   write_displacements(model);
   write_node_translations(model);
 
@@ -111,3 +113,5 @@ void run_analysis(Model& model) {
     write_bar_forces(bar, model.WORK);
   }
 }
+
+}  // namespace framecalc

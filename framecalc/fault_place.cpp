@@ -15,6 +15,8 @@
 #include <cfenv>
 #include <csignal>
 
+namespace framecalc {
+
 namespace {
 
 const Model* FAULT_MODEL = nullptr;
@@ -39,7 +41,7 @@ bool raised() {
 
 // The first of the bar's own quantities that faults, in the order they are
 // formed; false when none does (the fault is then in a coefficient or a sum).
-bool name_bar_quantity(const BarTable& B, int bar, LineText& out) {
+bool name_bar_quantity(const stiffness::BarTable& B, int bar, LineText& out) {
   using R = LineText;
   const int b = bar - 1;
   const float E = B.EMOD()[b], A = B.AREA()[b], G = B.GMOD()[b], L = B.BLEN()[b];
@@ -63,7 +65,7 @@ bool name_bar_quantity(const BarTable& B, int bar, LineText& out) {
       out << "E*A/L overflows (E*A " << R::real(EA) << ", length " << R::real(L) << ")";
     return true;
   }
-  const float L3 = kept(rounded_cube(L));
+  const float L3 = kept(stiffness::rounded_cube(L));
   if (raised()) {
     out << "the cube of its length " << R::real(L) << " overflows";
     return true;
@@ -112,7 +114,7 @@ void name_fault(textio::MathFault, LineText& out) {
   const Model& m = *FAULT_MODEL;
   fedisableexcept(FE_ALL_EXCEPT);
   std::feclearexcept(FE_ALL_EXCEPT);
-  const int bar = STEP == static_cast<int>(RunStep::angles) ? STEP_BAR : BAR_IN_WORK;
+  const int bar = STEP == static_cast<int>(RunStep::angles) ? STEP_BAR : stiffness::BAR_IN_WORK;
   switch (static_cast<RunStep>(STEP)) {
     case RunStep::none: return;
     case RunStep::angles: return name_angle(m, bar, out);
@@ -143,3 +145,5 @@ void note_step(RunStep step, int bar) {
   STEP_BAR = bar;
   STEP = static_cast<int>(step);
 }
+
+}  // namespace framecalc

@@ -2,20 +2,17 @@
 #pragma once
 
 #include "model.hpp"
+#include "package/files.hpp"
 #include "textio.hpp"
 
 #include <bit>
 #include <cstdint>
 
+namespace framecalc {
+
 // Degrees to radians: degrees * PI_DEGREES, then / 180, each rounded to
 // float. 3.1415925: one unit in the last place below the float nearest to pi.
 inline constexpr float PI_DEGREES = std::bit_cast<float>(0x40490FDAu);
-
-// Unit numbers of the four files.
-inline constexpr int SIDE_UNIT = 1;    // st_S.DAT
-inline constexpr int REPORT_UNIT = 3;  // KARK00.RES
-inline constexpr int MODEL_UNIT = 5;   // KARKp0.DAT
-inline constexpr int NODES_UNIT = 6;   // st_DB.DAT, binary
 
 // The whole run, from opening the files to the stop line. Expects a zeroed
 // model and an unbound unit table (textio::begin_run).
@@ -85,7 +82,7 @@ void write_band_warning();
 void write_query_answer(int I, int J, float value);
 void write_query_unaddressed(int I, int J);
 void write_displacements(const Model& model);
-void write_bar_forces(int bar, const BarWork& work);
+void write_bar_forces(int bar, const stiffness::BarWork& work);
 
 // --- the place of an arithmetic fault (fault_place.cpp) ------------------
 
@@ -111,3 +108,5 @@ void note_step(RunStep step, int bar = 0);
 [[noreturn]] void refuse_unknown_count(int NEQ);
 [[noreturn]] void refuse_index_number(int bar, int dof, int number, int NEQ);
 [[noreturn]] void refuse_band_size(int JH, std::int64_t MM);
+
+}  // namespace framecalc

@@ -8,6 +8,8 @@
 
 #include <string_view>
 
+namespace framecalc {
+
 namespace {
 
 using textio::ItemNames;
@@ -92,3 +94,5 @@ ItemNames bar_group_names(BarGroup group) {
 ItemNames index_record_names(const int& bar) { return {name_index_number, &bar}; }
 ItemNames load_names() { return {name_load, nullptr}; }
 ItemNames operator_answer_names() { return {name_operator_answer, nullptr}; }
+
+}  // namespace framecalc

@@ -7,7 +7,7 @@
 namespace {
 
 // Far too large for the stack; zero at program start like every static.
-Model model;
+framecalc::Model model;
 
 constexpr textio::ProgramHelp HELP = {
     "framecalc", "framecalc [--help | --version]",
@@ -32,5 +32,5 @@ constexpr textio::ProgramHelp HELP = {
 int main(int argc, char** argv) {
   textio::take_no_arguments(argc, argv, HELP);
   textio::begin_run();
-  run_framecalc(model);
+  framecalc::run_framecalc(model);
 }

@@ -14,23 +14,25 @@
 #include <cstdint>
 #include <type_traits>
 
+namespace framecalc {
+
 // A small model touches only the start of each array: every array begins a
 // page of its own, so that start is one page, not two; the scalars come
 // last, beside the statics that follow the model.
 inline constexpr std::size_t MODEL_PAGE = 4096;
 
 struct Model {
-  alignas(MODEL_PAGE) BarTable BARS;       // EMOD, AREA, GMOD, BLEN, ANGLE, BARCOS, SECT
-  alignas(MODEL_PAGE) IndexMatrix INDEX;   // entry (K, I) is element 12*(I-1)+K
+  alignas(MODEL_PAGE) stiffness::BarTable BARS;       // EMOD, AREA, GMOD, BLEN, ANGLE, BARCOS, SECT
+  alignas(MODEL_PAGE) stiffness::IndexMatrix INDEX;   // entry (K, I) is element 12*(I-1)+K
 
-  alignas(MODEL_PAGE) LoadVector LOAD;  // loads as read; displacements after solve_band
-  alignas(MODEL_PAGE) BandMatrix BAND;  // global stiffness matrix, upper band
+  alignas(MODEL_PAGE) stiffness::LoadVector LOAD;  // loads as read; displacements after stiffness::solve_band
+  alignas(MODEL_PAGE) stiffness::BandMatrix BAND;  // global stiffness matrix, upper band
 
-  alignas(MODEL_PAGE) NodeNumbers NODE_NUM_X;
-  alignas(MODEL_PAGE) NodeNumbers NODE_NUM_Y;
-  alignas(MODEL_PAGE) NodeNumbers NODE_NUM_Z;
-  alignas(MODEL_PAGE) std::array<float, 3 * MAX_NODES> NODE_XYZ;   // X, Y, Z of node 1, then node 2, ...
-  alignas(MODEL_PAGE) std::array<float, 3 * MAX_NODES> AXIS_DISP;  // X of all nodes, then Y, then Z
+  alignas(MODEL_PAGE) stiffness::NodeNumbers NODE_NUM_X;
+  alignas(MODEL_PAGE) stiffness::NodeNumbers NODE_NUM_Y;
+  alignas(MODEL_PAGE) stiffness::NodeNumbers NODE_NUM_Z;
+  alignas(MODEL_PAGE) std::array<float, 3 * package::MAX_NODES> NODE_XYZ;   // X, Y, Z of node 1, then node 2, ...
+  alignas(MODEL_PAGE) std::array<float, 3 * package::MAX_NODES> AXIS_DISP;  // X of all nodes, then Y, then Z
 
   alignas(MODEL_PAGE) std::array<std::array<char, 4>, 20> TITLE;  // first 80 columns of the model file
   std::int32_t NEQ;           // unknown displacements
@@ -38,14 +40,13 @@ struct Model {
   std::int32_t JH;            // half-band width
   std::int32_t LAST_BAR_MAX;  // largest displacement number of the last bar
   std::int32_t MM;            // entries of the band matrix
-  std::int32_t NNODES;        // nodes found by number_nodes
+  std::int32_t NNODES;        // nodes found by stiffness::number_nodes
   std::int32_t NTRANS;        // node translations written to st_DB.DAT
-  std::int32_t ERRPAR;        // error parameter of the solver
-  std::int32_t PIVOT_ROW;     // unknown where the solver failed or lost precision (0: none)
+  stiffness::SolveStatus SOLUTION;  // what the solver found; the report prints its ERRPAR
   std::int32_t I;             // operator's row number
   std::int32_t J;             // operator's column number
 
-  BarWork WORK;  // KBAR, UBAR, FBAR of the bar being reported
+  stiffness::BarWork WORK;  // KBAR, UBAR, FBAR of the bar being reported
 };
 
 static_assert(std::is_trivially_copyable_v<Model>);
@@ -56,3 +57,5 @@ static_assert(std::is_trivially_copyable_v<Model>);
 // run never lets beyond the capacities (a count beyond them is refused
 // before its array is used), so a small model costs little to clear.
 void zero_model(Model& model);
+
+}  // namespace framecalc

@@ -10,6 +10,8 @@
 
 #include <utility>
 
+namespace framecalc {
+
 namespace {
 
 inline constexpr auto PROMPT = textio::cp866("VVEDITE i and j fo [K]-?");
@@ -32,6 +34,8 @@ void operator_query(Model& model) {
     return;
   }
   float value = 0.0f;  // outside the band the matrix holds zero
-  if (J - I <= JH) value = model.BAND[band_position(I, J, NEQ, JH) - 1];
+  if (J - I <= JH) value = model.BAND[stiffness::band_position(I, J, NEQ, JH) - 1];
   write_query_answer(I, J, value);
 }
+
+}  // namespace framecalc

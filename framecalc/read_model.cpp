@@ -11,6 +11,8 @@
 
 #include <cmath>
 
+namespace framecalc {
+
 namespace {
 
 using textio::elements;
@@ -46,35 +48,35 @@ auto group_values(M& model, BarGroup group) {
 }  // namespace
 
 void read_title(Model& model) {
-  textio::read_layout(MODEL_UNIT, TITLE_IN, title_names(),
+  textio::read_layout(package::MODEL_FILE.unit, TITLE_IN, title_names(),
                       std::span<std::array<char, 4>>(model.TITLE));
 }
 
 void echo_title(const Model& model) {
-  textio::write_layout(REPORT_UNIT, TITLE_LINE, model.TITLE);
-  textio::write_layout(REPORT_UNIT, INPUT_HEADING);
+  textio::write_layout(package::REPORT_FILE.unit, TITLE_LINE, model.TITLE);
+  textio::write_layout(package::REPORT_FILE.unit, INPUT_HEADING);
 }
 
 void read_counts(Model& model) {
-  textio::read_free(MODEL_UNIT, count_names(), model.NEQ, model.NBARS);
+  textio::read_free(package::MODEL_FILE.unit, count_names(), model.NEQ, model.NBARS);
 }
 
 void echo_counts(const Model& model) {
-  textio::write_layout(REPORT_UNIT, COUNTS_LINE, model.NEQ, model.NBARS);
+  textio::write_layout(package::REPORT_FILE.unit, COUNTS_LINE, model.NEQ, model.NBARS);
 }
 
 // Each group is a single read into the bar table.
 void read_bar_group(Model& model, BarGroup group) {
-  textio::read_free(MODEL_UNIT, bar_group_names(group), group_values(model, group));
+  textio::read_free(package::MODEL_FILE.unit, bar_group_names(group), group_values(model, group));
 }
 
 void echo_bar_group(const Model& model, BarGroup group) {
   const bool angles_or_sections = group == BarGroup::ANGLE || group == BarGroup::SECT;
   const textio::LayoutRef echo = angles_or_sections ? textio::LayoutRef(ANGLE_ECHO) : ECHO;
-  textio::write_layout(REPORT_UNIT, echo, group_values(model, group));
+  textio::write_layout(package::REPORT_FILE.unit, echo, group_values(model, group));
 }
 
-void write_index_heading() { textio::write_layout(REPORT_UNIT, INDEX_HEADING); }
+void write_index_heading() { textio::write_layout(package::REPORT_FILE.unit, INDEX_HEADING); }
 
 void convert_angles(Model& model, int bar) {
   std::span<float> angle = elements(model.BARS.ANGLE(), 9 * (bar - 1) + 1, 9 * bar);
@@ -83,26 +85,28 @@ void convert_angles(Model& model, int bar) {
     // Multiply first, divide second, each rounded to float.
     const float degrees_times_pi = angle[k] * PI_DEGREES;
     angle[k] = degrees_times_pi / 180.0f;
-    cosine[k] = rounded_cos(angle[k]);
+    cosine[k] = stiffness::rounded_cos(angle[k]);
   }
 }
 
 void read_index_record(Model& model, int bar) {
-  textio::read_free(MODEL_UNIT, index_record_names(bar), elements(model.INDEX, 12 * (bar - 1) + 1, 12 * bar));
+  textio::read_free(package::MODEL_FILE.unit, index_record_names(bar), elements(model.INDEX, 12 * (bar - 1) + 1, 12 * bar));
 }
 
 void echo_index_record(const Model& model, int bar) {
-  textio::write_layout(REPORT_UNIT, INDEX_ECHO, elements(model.INDEX, 12 * (bar - 1) + 1, 12 * bar));
+  textio::write_layout(package::REPORT_FILE.unit, INDEX_ECHO, elements(model.INDEX, 12 * (bar - 1) + 1, 12 * bar));
 }
 
-void write_bar_count_message() { textio::write_layout(REPORT_UNIT, BAR_COUNT_LINE); }
+void write_bar_count_message() { textio::write_layout(package::REPORT_FILE.unit, BAR_COUNT_LINE); }
 
 void read_load_vector(Model& model) {
-  if (model.NEQ > MAX_NEQ) refuse_unknown_count(model.NEQ);
-  textio::read_free(MODEL_UNIT, load_names(), elements(model.LOAD, 1, model.NEQ));
+  if (model.NEQ > package::MAX_NEQ) refuse_unknown_count(model.NEQ);
+  textio::read_free(package::MODEL_FILE.unit, load_names(), elements(model.LOAD, 1, model.NEQ));
 }
 
 void echo_load_vector(const Model& model) {
-  textio::write_layout(REPORT_UNIT, LOAD_HEADING);
-  textio::write_layout(REPORT_UNIT, ECHO, elements(model.LOAD, 1, model.NEQ));
+  textio::write_layout(package::REPORT_FILE.unit, LOAD_HEADING);
+  textio::write_layout(package::REPORT_FILE.unit, ECHO, elements(model.LOAD, 1, model.NEQ));
 }
+
+}  // namespace framecalc

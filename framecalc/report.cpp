@@ -3,6 +3,8 @@
 
 #include "textio.hpp"
 
+namespace framecalc {
+
 namespace {
 
 using textio::layout;
@@ -31,36 +33,38 @@ inline constexpr std::array<std::int32_t, 12> DOF_NUMBERS = {1, 2, 3, 4, 5, 6, 7
 
 }  // namespace
 
-void write_result_heading() { textio::write_layout(REPORT_UNIT, RESULT_HEADING); }
+void write_result_heading() { textio::write_layout(package::REPORT_FILE.unit, RESULT_HEADING); }
 
 void write_index_warning() { textio::write_layout(textio::CONSOLE, INDEX_WARNING); }
 
-void write_index_error() { textio::write_layout(REPORT_UNIT, INDEX_ERROR); }
+void write_index_error() { textio::write_layout(package::REPORT_FILE.unit, INDEX_ERROR); }
 
-void write_band_size(int JH, int MM) { textio::write_layout(REPORT_UNIT, BAND_SIZE, JH, MM); }
+void write_band_size(int JH, int MM) { textio::write_layout(package::REPORT_FILE.unit, BAND_SIZE, JH, MM); }
 
-void write_band_warning() { textio::write_layout(REPORT_UNIT, BAND_WARNING); }
+void write_band_warning() { textio::write_layout(package::REPORT_FILE.unit, BAND_WARNING); }
 
 void write_query_answer(int I, int J, float value) {
-  textio::write_layout(REPORT_UNIT, QUERY_ANSWER, I, J, value);
+  textio::write_layout(package::REPORT_FILE.unit, QUERY_ANSWER, I, J, value);
 }
 
 void write_query_unaddressed(int I, int J) {
-  textio::write_layout(REPORT_UNIT, QUERY_UNADDRESSED, I, J);
+  textio::write_layout(package::REPORT_FILE.unit, QUERY_UNADDRESSED, I, J);
 }
 
 void write_displacements(const Model& model) {
-  textio::write_layout(REPORT_UNIT, DISP_HEADING);
-  textio::write_layout(REPORT_UNIT, ERROR_PARAMETER, model.ERRPAR);
-  textio::write_layout(REPORT_UNIT, DISPLACEMENTS, textio::elements(model.LOAD, 1, model.NEQ));
+  textio::write_layout(package::REPORT_FILE.unit, DISP_HEADING);
+  textio::write_layout(package::REPORT_FILE.unit, ERROR_PARAMETER, stiffness::error_parameter(model.SOLUTION));
+  textio::write_layout(package::REPORT_FILE.unit, DISPLACEMENTS, textio::elements(model.LOAD, 1, model.NEQ));
 }
 
-void write_bar_forces(int bar, const BarWork& work) {
-  textio::write_layout(REPORT_UNIT, BAR_HEADING, bar);
+void write_bar_forces(int bar, const stiffness::BarWork& work) {
+  textio::write_layout(package::REPORT_FILE.unit, BAR_HEADING, bar);
   std::array<textio::OutValues, 24> pairs;
   for (int k = 0; k < 12; ++k) {
     pairs[2 * k] = textio::out_values(DOF_NUMBERS[k]);
     pairs[2 * k + 1] = textio::out_values(work.UBAR[k]);
   }
-  textio::write_layout_list(REPORT_UNIT, BAR_FORCES, pairs);
+  textio::write_layout_list(package::REPORT_FILE.unit, BAR_FORCES, pairs);
 }
+
+}  // namespace framecalc

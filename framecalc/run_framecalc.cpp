@@ -9,6 +9,8 @@
 
 #include "textio.hpp"
 
+namespace framecalc {
+
 void read_model(Model& model, Echo echo) {
   const bool written = echo == Echo::report_and_side_files;
   read_title(model);
@@ -19,8 +21,8 @@ void read_model(Model& model, Echo echo) {
     write_side_bar_count(model);
     echo_counts(model);
   }
-  if (model.NBARS > MAX_BARS) refuse_bar_count(model.NBARS);
-  lay_out_bars(model.BARS, model.NBARS);
+  if (model.NBARS > package::MAX_BARS) refuse_bar_count(model.NBARS);
+  stiffness::lay_out_bars(model.BARS, model.NBARS);
 
   for (const BarGroup group : {BarGroup::EMOD, BarGroup::AREA, BarGroup::GMOD, BarGroup::BLEN,
                                BarGroup::ANGLE, BarGroup::SECT}) {
@@ -50,12 +52,14 @@ void read_model(Model& model, Echo echo) {
 
 void run_framecalc(Model& model) {
   name_faults_of(model);
-  textio::open_unit(SIDE_UNIT, "st_S.DAT", textio::Access::write);
-  textio::open_binary_unit(NODES_UNIT, "st_DB.DAT");
-  textio::open_unit(MODEL_UNIT, "KARKp0.DAT", textio::Access::read);
-  textio::open_unit(REPORT_UNIT, "KARK00.RES", textio::Access::write);
+  textio::open_unit(package::BAR_FILE.unit, package::BAR_FILE.name, textio::Access::write);
+  textio::open_binary_unit(package::NODES_FILE.unit, package::NODES_FILE.name);
+  textio::open_unit(package::MODEL_FILE.unit, package::MODEL_FILE.name, textio::Access::read);
+  textio::open_unit(package::REPORT_FILE.unit, package::REPORT_FILE.name, textio::Access::write);
 
   read_model(model, Echo::report_and_side_files);
   run_analysis(model);
   stop_framecalc(model);
 }
+
+}  // namespace framecalc

@@ -12,6 +12,8 @@
 #include <bit>
 #include <cstdint>
 
+namespace framecalc {
+
 namespace {
 
 using textio::elements;
@@ -37,11 +39,11 @@ void put_le32(unsigned char* out, std::uint32_t v) {
 }  // namespace
 
 void write_side_bar_count(const Model& model) {
-  textio::write_layout(SIDE_UNIT, SIDE_COUNT, model.NBARS);
+  textio::write_layout(package::BAR_FILE.unit, SIDE_COUNT, model.NBARS);
 }
 
 void write_side_lengths(const Model& model) {
-  textio::write_layout(SIDE_UNIT, SIDE_LENGTHS, elements(model.BARS.BLEN(), 1, model.NBARS));
+  textio::write_layout(package::BAR_FILE.unit, SIDE_LENGTHS, elements(model.BARS.BLEN(), 1, model.NBARS));
 }
 
 // The first three angles (local x against X, Y, Z) of every bar, in degrees:
@@ -56,18 +58,18 @@ void write_side_angles(const Model& model) {
     int n = 0;
     for (; n < CHUNK && bar <= model.NBARS; ++n, ++bar)
       items[n] = textio::out_values(elements(model.BARS.ANGLE(), 9 * (bar - 1) + 1, 9 * (bar - 1) + 3));
-    textio::write_layout_list(SIDE_UNIT, SIDE_DIRECTION, std::span<const textio::OutValues>(items.data(), n));
+    textio::write_layout_list(package::BAR_FILE.unit, SIDE_DIRECTION, std::span<const textio::OutValues>(items.data(), n));
   } while (bar <= model.NBARS);
 }
 
 void write_side_index(const Model& model) {
-  textio::write_layout(SIDE_UNIT, SIDE_INDEX, elements(model.INDEX, 1, 12 * model.NBARS));
+  textio::write_layout(package::BAR_FILE.unit, SIDE_INDEX, elements(model.INDEX, 1, 12 * model.NBARS));
 }
 
 void write_node_translations(Model& model) {
   unsigned char lead[2];
   put_le16(lead, static_cast<std::uint16_t>(DB_LEAD_WORD));
-  textio::write_bytes(NODES_UNIT, lead, sizeof lead);
+  textio::write_bytes(package::NODES_FILE.unit, lead, sizeof lead);
 
   const int nodes = model.NNODES;
   model.NTRANS = 3 * nodes;
@@ -89,6 +91,8 @@ void write_node_translations(Model& model) {
     const int n = model.NTRANS - first < CHUNK ? model.NTRANS - first : CHUNK;
     for (int t = 0; t < n; ++t)
       put_le32(&bytes[4 * t], std::bit_cast<std::uint32_t>(model.AXIS_DISP[first + t]));
-    textio::write_bytes(NODES_UNIT, bytes.data(), 4 * static_cast<std::size_t>(n));
+    textio::write_bytes(package::NODES_FILE.unit, bytes.data(), 4 * static_cast<std::size_t>(n));
   }
 }
+
+}  // namespace framecalc

@@ -11,24 +11,32 @@
 #include "line_text.hpp"
 #include "textio.hpp"
 
+namespace framecalc {
+
 void stop_framecalc(const Model& model) {
-  if (model.ERRPAR == 0) textio::stop_run();
   textio::LineText note;
-  if (model.ERRPAR > 0) {
-    note << "framecalc: precision lost in the solution: the reduced pivot of unknown "
-         << model.PIVOT_ROW
-         << " fell to 1E-8 of its diagonal entry or below; the displacements and end forces may "
-            "have lost their digits";
-    textio::stop_run(0, note.view());
+  switch (model.SOLUTION.outcome) {
+    case stiffness::Solution::solved: textio::stop_run();
+    case stiffness::Solution::precision_lost:
+      note << "framecalc: precision lost in the solution: the reduced pivot of unknown "
+           << model.SOLUTION.row
+           << " fell to 1E-8 of its diagonal entry or below; the displacements and end forces "
+              "may have lost their digits";
+      textio::stop_run(0, note.view());
+    case stiffness::Solution::order_too_small:
+      note << "framecalc: NEQ = " << model.NEQ << " unknowns with the half-band width JH = "
+           << model.JH
+           << " cannot be solved (the band solver needs NEQ > JH); the displacements and end "
+              "forces are meaningless";
+      break;
+    case stiffness::Solution::not_positive_definite:
+      note << "framecalc: the stiffness matrix is not positive definite (a mechanism or a "
+              "non-physical bar): the pivot of unknown "
+           << model.SOLUTION.row
+           << " is not positive; the displacements and end forces are meaningless";
+      break;
   }
-  if (model.PIVOT_ROW == 0)
-    note << "framecalc: NEQ = " << model.NEQ << " unknowns with the half-band width JH = "
-         << model.JH
-         << " cannot be solved (the band solver needs NEQ > JH); the displacements and end "
-            "forces are meaningless";
-  else
-    note << "framecalc: the stiffness matrix is not positive definite (a mechanism or a "
-            "non-physical bar): the pivot of unknown "
-         << model.PIVOT_ROW << " is not positive; the displacements and end forces are meaningless";
   textio::stop_run(2, note.view());
 }
+
+}  // namespace framecalc

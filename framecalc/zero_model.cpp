@@ -11,6 +11,8 @@
 #include <algorithm>
 #include <cstddef>
 
+namespace framecalc {
+
 namespace {
 
 template <class T, std::size_t N>
@@ -23,16 +25,16 @@ void clear(std::array<T, N>& a, std::int64_t count) {
 // Every array is listed: a new one must be added here, which these catch.
 // Each array of Model fills whole pages.
 constexpr std::size_t pages(std::size_t bytes) { return (bytes + MODEL_PAGE - 1) / MODEL_PAGE * MODEL_PAGE; }
-static_assert(sizeof(BarTable) == BAR_TABLE_WIDTH * MAX_BARS * sizeof(float) + sizeof(std::int32_t));
-static_assert(sizeof(Model) == pages(sizeof(BarTable)) + pages(sizeof(IndexMatrix)) +
-                                   pages(sizeof(LoadVector)) + pages(sizeof(BandMatrix)) +
-                                   3 * pages(sizeof(NodeNumbers)) + 2 * pages(3 * MAX_NODES * 4) +
-                                   pages(80 + 11 * 4 + sizeof(BarWork)));
+static_assert(sizeof(stiffness::BarTable) == stiffness::BAR_TABLE_WIDTH * package::MAX_BARS * sizeof(float) + sizeof(std::int32_t));
+static_assert(sizeof(Model) == pages(sizeof(stiffness::BarTable)) + pages(sizeof(stiffness::IndexMatrix)) +
+                                   pages(sizeof(stiffness::LoadVector)) + pages(sizeof(stiffness::BandMatrix)) +
+                                   3 * pages(sizeof(stiffness::NodeNumbers)) + 2 * pages(3 * package::MAX_NODES * 4) +
+                                   pages(80 + 11 * 4 + sizeof(stiffness::BarWork)));
 
 void zero_model(Model& model) {
-  const std::int64_t bars = model.NBARS <= MAX_BARS ? model.NBARS : 0;
-  const std::int64_t nodes = model.NNODES <= MAX_NODES ? model.NNODES : 0;
-  clear(model.BARS.STORE, BAR_TABLE_WIDTH * std::int64_t{model.BARS.NB});
+  const std::int64_t bars = model.NBARS <= package::MAX_BARS ? model.NBARS : 0;
+  const std::int64_t nodes = model.NNODES <= package::MAX_NODES ? model.NNODES : 0;
+  clear(model.BARS.STORE, stiffness::BAR_TABLE_WIDTH * std::int64_t{model.BARS.NB});
   model.BARS.NB = 0;
   clear(model.INDEX, 12 * bars);
   clear(model.LOAD, model.NEQ);
@@ -45,5 +47,8 @@ void zero_model(Model& model) {
   model.WORK = {};
   model.TITLE = {};
   model.NEQ = model.NBARS = model.JH = model.LAST_BAR_MAX = model.MM = 0;
-  model.NNODES = model.NTRANS = model.ERRPAR = model.PIVOT_ROW = model.I = model.J = 0;
+  model.NNODES = model.NTRANS = model.I = model.J = 0;
+  model.SOLUTION = {};
 }
+
+}  // namespace framecalc

@@ -11,6 +11,8 @@
 //===----------------------------------------------------------------------===//
 #pragma once
 
+#include "stiffness.hpp"
+
 #include <array>
 #include <cstdint>
 #include <optional>
@@ -26,7 +28,7 @@ inline constexpr int MAX_CHECK_BARS = 20000;
 inline constexpr int MAX_CHECK_NEQ = 12 * MAX_CHECK_BARS;
 inline constexpr long long MAX_CHECK_BAND = 1LL << 24;
 
-inline constexpr int GEOMETRY_UNIT = 4;  // COS.DAT; KARKp0.DAT is framecalc's MODEL_UNIT
+inline constexpr int GEOMETRY_UNIT = 4;  // COS.DAT; KARKp0.DAT is framecalc's package::MODEL_FILE.unit
 
 // --- input (read_input.cpp) -------------------------------------------------
 
@@ -165,8 +167,7 @@ std::vector<Motion> find_motions(const Analysis& a, bool& more);
 struct LegacyResult {
   bool finished = false;
   std::string why;       // when not finished
-  int ERRPAR = 0;
-  int PIVOT_ROW = 0;                    // unknown where its solver failed or lost precision
+  stiffness::SolveStatus solution{};   // what its solver found
   int JH = 0;                           // framecalc's half-band width
   std::vector<double> u;                // displacements, NEQ
   std::vector<Vector12> forces;         // local end forces per bar

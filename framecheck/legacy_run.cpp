@@ -1,7 +1,7 @@
 //===- legacy_run.cpp - framecalc's own steps, in-process, without files -===//
 //
 // Everything framecheck takes from framecalc goes through this file: the
-// model read into framecalc's Model, its assembly, its solver and its end
+// model read into framecalc's framecalc::Model, its assembly, its solver and its end
 // forces, bit for bit as framecalc computes them. Nothing is written, and
 // the operator is not asked.
 //
@@ -24,7 +24,7 @@ namespace framecheck {
 
 namespace {
 
-Model model;  // far too large for the stack, like framecalc's own
+framecalc::Model model;  // far too large for the stack, like framecalc's own
 
 sigjmp_buf fault_jump;
 volatile sig_atomic_t fault_code = 0;
@@ -46,29 +46,28 @@ const char* fault_text(int code) {
 // framecalc refuses the model before its solution.
 const char* run_steps() {
   step = "the angle conversion";
-  textio::open_unit(MODEL_UNIT, "KARKp0.DAT", textio::Access::read);
-  read_model(model, Echo::none);
+  textio::open_unit(package::MODEL_FILE.unit, "KARKp0.DAT", textio::Access::read);
+  framecalc::read_model(model, framecalc::Echo::none);
 
   // Bars without an unknown leave JH alone; framecalc warns of them on the
   // console, which framecheck reports in words of its own.
-  (void)check_index_matrix(model.JH, model.LAST_BAR_MAX, model.INDEX, model.NBARS);
-  const std::int64_t mm = band_entries(model.NEQ, model.JH);
-  if (mm > MAX_BAND) return "framecalc refuses its band matrix of more than the entries it can hold";
+  (void)stiffness::check_index_matrix(model.JH, model.LAST_BAR_MAX, model.INDEX, model.NBARS);
+  const std::int64_t mm = stiffness::band_entries(model.NEQ, model.JH);
+  if (mm > package::MAX_BAND) return "framecalc refuses its band matrix of more than the entries it can hold";
   model.MM = static_cast<int>(mm);
 
   step = "the assembly";
-  assemble_band_matrix(model.BAND, model.BARS, model.NBARS, model.NEQ, model.JH, model.MM,
+  stiffness::assemble_band_matrix(model.BAND, model.BARS, model.NBARS, model.NEQ, model.JH, model.MM,
                        model.INDEX);
   step = "the solution";
-  model.PIVOT_ROW = solve_band(textio::elements(model.LOAD, 1, model.NEQ),
-                               textio::elements(model.BAND, 1, model.MM), model.NEQ, model.JH,
-                               model.ERRPAR);
+  model.SOLUTION = stiffness::solve_band(textio::elements(model.LOAD, 1, model.NEQ),
+                               textio::elements(model.BAND, 1, model.MM), model.NEQ, model.JH);
   return nullptr;
 }
 
 void end_forces(int bar) {
   step = "the end forces";
-  compute_bar_end_forces(model, bar);
+  framecalc::compute_bar_end_forces(model, bar);
 }
 
 // Calls `steps` with framecalc's traps on; false, with the message, when one
@@ -99,24 +98,23 @@ bool trapped(LegacyResult& r, Steps steps) {
 
 LegacyResult run_legacy(const ModelData& m) {
   LegacyResult r;
-  if (bars(m) > MAX_BARS) {
-    r.why = "framecalc refuses a model of more than " + std::to_string(MAX_BARS) + " bars";
+  if (bars(m) > package::MAX_BARS) {
+    r.why = "framecalc refuses a model of more than " + std::to_string(package::MAX_BARS) + " bars";
     return r;
   }
-  if (unknowns(m) > MAX_NEQ) {
-    r.why = "framecalc refuses a model of more than " + std::to_string(MAX_NEQ) + " unknowns";
+  if (unknowns(m) > package::MAX_NEQ) {
+    r.why = "framecalc refuses a model of more than " + std::to_string(package::MAX_NEQ) + " unknowns";
     return r;
   }
 
-  zero_model(model);
+  framecalc::zero_model(model);
   const char* refused = nullptr;
   if (!trapped(r, [&refused] { refused = run_steps(); })) return r;
   if (refused != nullptr) {
     r.why = refused;
     return r;
   }
-  r.ERRPAR = model.ERRPAR;
-  r.PIVOT_ROW = model.PIVOT_ROW;
+  r.solution = model.SOLUTION;
   r.JH = model.JH;
   r.u.assign(model.LOAD.begin(), model.LOAD.begin() + unknowns(m));
 

@@ -36,7 +36,7 @@ bool mechanism_found(const Findings& f) { return !f.mechanism.empty() || f.unuse
 
 // The unknown at framecalc's pivot row, in the words of the other warnings.
 std::string pivot_words(const LegacyResult& legacy, const std::vector<Place>& places) {
-  const int n = legacy.PIVOT_ROW;
+  const int n = legacy.solution.row;
   if (n < 1 || n > static_cast<int>(places.size())) return "row " + std::to_string(n);
   return unknown_words(n, places[static_cast<std::size_t>(n - 1)]);
 }
@@ -51,7 +51,7 @@ void compare_precision(const ModelData& model, const Analysis& a, const std::vec
     f.warnings.push_back({"precision", "framecalc gives no result for this model: " + legacy.why});
     return;
   }
-  if (legacy.ERRPAR == -1 && legacy.PIVOT_ROW == 0) {
+  if (legacy.solution.outcome == stiffness::Solution::order_too_small) {
     // The solver refuses a band wider than the matrix before it starts
     // (no row failed); framecalc's half-band is never below 1.
     f.warnings.push_back({"precision", "framecalc's solver gives error parameter -1 without "
@@ -61,7 +61,7 @@ void compare_precision(const ModelData& model, const Analysis& a, const std::vec
                                            ", so its displacements are the load vector"});
     return;
   }
-  if (legacy.ERRPAR == -1) {
+  if (legacy.solution.outcome == stiffness::Solution::not_positive_definite) {
     if (!mechanism_found(f))
       f.warnings.push_back({"precision",
                             "framecalc's single-precision solver finds its matrix not positive "
@@ -71,9 +71,9 @@ void compare_precision(const ModelData& model, const Analysis& a, const std::vec
                                 "definite in double precision"});
     return;
   }
-  if (legacy.ERRPAR > 0)
+  if (legacy.solution.outcome == stiffness::Solution::precision_lost)
     f.warnings.push_back({"precision", "framecalc's solver reports error parameter " +
-                                           std::to_string(legacy.ERRPAR) + ": the pivot of " +
+                                           std::to_string(stiffness::error_parameter(legacy.solution)) + ": the pivot of " +
                                            pivot_words(legacy, places) +
                                            " fell to 1e-8 of its diagonal entry"});
 

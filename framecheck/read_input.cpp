@@ -42,10 +42,10 @@ bool is_regular(const char* name) {
 void read_reals(ModelData& m, bool ends_with_line_end, const char* group,
                 textio::ItemNames names, std::vector<float>& values, std::size_t count) {
   values.assign(count, 0.0f);
-  const int first = textio::line_number(MODEL_UNIT);
-  textio::read_free(MODEL_UNIT, names, std::span<float>(values));
-  int last = textio::line_number(MODEL_UNIT);
-  if (textio::peek_char(MODEL_UNIT) != textio::END_OF_FILE || ends_with_line_end) --last;
+  const int first = textio::line_number(package::MODEL_FILE.unit);
+  textio::read_free(package::MODEL_FILE.unit, names, std::span<float>(values));
+  int last = textio::line_number(package::MODEL_FILE.unit);
+  if (textio::peek_char(package::MODEL_FILE.unit) != textio::END_OF_FILE || ends_with_line_end) --last;
   if (last < first) last = first;
   m.real_lines.push_back({group, first, last, static_cast<int>(count)});
 }
@@ -75,14 +75,14 @@ void read_model_file(ModelData& m) {
   if (!is_regular(MODEL_FILE))
     textio::fail_file(textio::Failure::read_fault, MODEL_FILE,
                       "KARKp0.DAT is not a regular file, and framecheck reads it twice");
-  textio::open_unit(MODEL_UNIT, MODEL_FILE, textio::Access::read);
+  textio::open_unit(package::MODEL_FILE.unit, MODEL_FILE, textio::Access::read);
   const bool line_end = read_lines(m);
 
   std::array<std::array<char, 4>, 20> title;
-  textio::read_layout(MODEL_UNIT, TITLE_IN, title_names(), std::span<std::array<char, 4>>(title));
+  textio::read_layout(package::MODEL_FILE.unit, TITLE_IN, framecalc::title_names(), std::span<std::array<char, 4>>(title));
   for (int k = 0; k < 80; ++k) m.TITLE[k] = title[k / 4][k % 4];
 
-  textio::read_free(MODEL_UNIT, count_names(), m.NEQ, m.NBARS);
+  textio::read_free(package::MODEL_FILE.unit, framecalc::count_names(), m.NEQ, m.NBARS);
   if (m.NBARS > MAX_CHECK_BARS)
     (textio::Refusal() << "framecheck: KARKp0.DAT gives " << m.NBARS << " bars; at most "
                        << MAX_CHECK_BARS << " can be checked")
@@ -92,26 +92,26 @@ void read_model_file(ModelData& m) {
                        << MAX_CHECK_NEQ << " can be checked")
         .refuse();
   const std::size_t n = static_cast<std::size_t>(bars(m));
-  read_reals(m, line_end, "moduli of elasticity", bar_group_names(BarGroup::EMOD), m.EMOD, n);
-  read_reals(m, line_end, "areas", bar_group_names(BarGroup::AREA), m.AREA, n);
-  read_reals(m, line_end, "shear moduli", bar_group_names(BarGroup::GMOD), m.GMOD, n);
-  read_reals(m, line_end, "lengths", bar_group_names(BarGroup::BLEN), m.BLEN, n);
-  read_reals(m, line_end, "angles", bar_group_names(BarGroup::ANGLE), m.ANGLE, 9 * n);
-  read_reals(m, line_end, "section constants", bar_group_names(BarGroup::SECT), m.SECT, 3 * n);
+  read_reals(m, line_end, "moduli of elasticity", framecalc::bar_group_names(framecalc::BarGroup::EMOD), m.EMOD, n);
+  read_reals(m, line_end, "areas", framecalc::bar_group_names(framecalc::BarGroup::AREA), m.AREA, n);
+  read_reals(m, line_end, "shear moduli", framecalc::bar_group_names(framecalc::BarGroup::GMOD), m.GMOD, n);
+  read_reals(m, line_end, "lengths", framecalc::bar_group_names(framecalc::BarGroup::BLEN), m.BLEN, n);
+  read_reals(m, line_end, "angles", framecalc::bar_group_names(framecalc::BarGroup::ANGLE), m.ANGLE, 9 * n);
+  read_reals(m, line_end, "section constants", framecalc::bar_group_names(framecalc::BarGroup::SECT), m.SECT, 3 * n);
   m.INDEX.assign(12 * n, 0);
   for (int bar = 1; bar <= bars(m); ++bar) {
     const std::size_t first = 12 * static_cast<std::size_t>(bar - 1);
-    textio::read_free(MODEL_UNIT, index_record_names(bar),
+    textio::read_free(package::MODEL_FILE.unit, framecalc::index_record_names(bar),
                       std::span<std::int16_t>(m.INDEX).subspan(first, 12));
   }
-  read_reals(m, line_end, "loads", load_names(), m.LOAD, static_cast<std::size_t>(unknowns(m)));
+  read_reals(m, line_end, "loads", framecalc::load_names(), m.LOAD, static_cast<std::size_t>(unknowns(m)));
 }
 
 void read_geometry_file(Geometry& g) {
   g.present = exists(GEOMETRY_FILE);
   if (!g.present) return;
   textio::open_unit(GEOMETRY_UNIT, GEOMETRY_FILE, textio::Access::read);
-  textio::read_free(GEOMETRY_UNIT, bar_count_names(), g.NBARS);
+  textio::read_free(GEOMETRY_UNIT, dircos::bar_count_names(), g.NBARS);
   if (g.NBARS > MAX_CHECK_BARS)
     (textio::Refusal() << "framecheck: COS.DAT gives " << g.NBARS << " bars; at most "
                        << MAX_CHECK_BARS << " can be checked")
@@ -119,7 +119,7 @@ void read_geometry_file(Geometry& g) {
   const std::size_t n = g.NBARS > 0 ? static_cast<std::size_t>(g.NBARS) : 0;
   g.XYZ.assign(9 * n, 0.0f);
   for (int bar = 1; bar <= g.NBARS; ++bar)
-    textio::read_free(GEOMETRY_UNIT, coordinate_names(bar),
+    textio::read_free(GEOMETRY_UNIT, dircos::coordinate_names(bar),
                       std::span<float>(g.XYZ).subspan(9 * static_cast<std::size_t>(bar - 1), 9));
 }
 

@@ -97,7 +97,7 @@ std::string json_report(const Findings& f) {
        ", \"error_bound\": " + (f.solved ? number(f.error_bound) : "null");
   o += ",\n \"legacy\": {\"finished\": ";
   o += f.legacy.finished ? "true" : "false";
-  o += ", \"errpar\": " + (f.legacy.finished ? std::to_string(f.legacy.ERRPAR) : "null");
+  o += ", \"errpar\": " + (f.legacy.finished ? std::to_string(stiffness::error_parameter(f.legacy.solution)) : "null");
   o += ", \"why\": " + (f.legacy.finished ? "null" : string(f.legacy.why)) + "}}\n";
   return o;
 }

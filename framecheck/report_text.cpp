@@ -104,7 +104,7 @@ std::string text_report(const Findings& f) {
     if (!l.finished) {
       out += "framecalc's own result: none, " + l.why + ".\n";
     } else {
-      out += "framecalc's own result: error parameter " + std::to_string(l.ERRPAR);
+      out += "framecalc's own result: error parameter " + std::to_string(stiffness::error_parameter(l.solution));
       if (f.residual) out += ", residual " + ratio_text(*f.residual) + " of the largest load";
       out += ".\n";
       if (f.precision) {

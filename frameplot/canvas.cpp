@@ -18,6 +18,8 @@
 #include <cstdio>
 #include <string_view>
 
+namespace frameplot {
+
 using namespace geometry;
 
 namespace {
@@ -88,6 +90,10 @@ Canvas fit_canvas(const View& view, const Bounds& bounds, double draw_width, int
 
 // --- records ------------------------------------------------------------
 
+namespace {
+int picture_unit = 0;  // the unit of the picture being written
+}  // namespace
+
 void put(const char* format, ...) {
   std::array<char, 512> line{};
   std::va_list args;
@@ -98,11 +104,12 @@ void put(const char* format, ...) {
                                            line.size() - 3);
   line[size++] = '\r';
   line[size++] = '\n';
-  textio::write_bytes(SVG_UNIT, line.data(), size);
+  textio::write_bytes(picture_unit, line.data(), size);
 }
 
-void svg_begin(const char* file, const Canvas& canvas) {
-  textio::open_binary_unit(SVG_UNIT, file);
+void svg_begin(const package::File& file, const Canvas& canvas) {
+  picture_unit = file.unit;
+  textio::open_binary_unit(file.unit, file.name);
   const double w = std::ceil(canvas.width), h = std::ceil(canvas.height);
   put("<?xml version=\"1.0\" encoding=\"US-ASCII\"?>");
   put("<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"%.0f\" height=\"%.0f\" "
@@ -201,3 +208,5 @@ void moment_text(double value, std::array<char, 24>& text) {
   if (end > 0 && text[end - 1] == '.') --end;
   text[end] = 0;
 }
+
+}  // namespace frameplot

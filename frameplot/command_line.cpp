@@ -12,6 +12,8 @@
 #include <string_view>
 #include <utility>
 
+namespace frameplot {
+
 extern const textio::ProgramHelp FRAMEPLOT_HELP = {
     "frameplot", "frameplot [--view iso|xy|xz|yz] [--help | --version]",
     "Draws a finished analysis. Run it in the folder where framecalc has run: it\n"
@@ -70,3 +72,5 @@ void read_view_option(std::span<const char* const> ARGS, ViewChoice& CHOICE) {
     given = true;
   }
 }
+
+}  // namespace frameplot

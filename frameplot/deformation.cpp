@@ -10,6 +10,8 @@
 #include <algorithm>
 #include <cmath>
 
+namespace frameplot {
+
 double round_number(double raw) {
   const double power = std::pow(10.0, std::floor(std::log10(raw)));
   const double steps[] = {1.0, 2.0, 5.0, 10.0};
@@ -59,3 +61,5 @@ void deform_nodes(const NodePoints& POS, const NodePoints& TRANS, int NNODES,
   for (int J = 1; J <= NNODES; ++J)
     for (int K = 0; K < 3; ++K) DEFPOS[J - 1][K] = POS[J - 1][K] + SCALE * TRANS[J - 1][K];
 }
+
+}  // namespace frameplot

@@ -14,6 +14,8 @@
 #include <cmath>
 #include <cstdio>
 
+namespace frameplot {
+
 using namespace geometry;
 
 namespace {
@@ -104,7 +106,7 @@ void write_frame_svg(const Plot& P) {
   const Canvas canvas = fit_canvas(P.VIEW, bounds, 720, P.REPORT.ERRPAR != 0 ? 7 : 6,
                                    std::max(title + 40, 160 + text_width(P.REPORT.ERRPAR != 0 ? 96 : 72, 13)));
 
-  svg_begin("FRAME.SVG", canvas);
+  svg_begin(package::FRAME_PICTURE, canvas);
   if (P.REPORT.PRESENT) put_title(canvas, P.REPORT.TITLE);
 
   Obstacles& O = OBSTACLES;
@@ -189,3 +191,5 @@ void write_frame_svg(const Plot& P) {
   draw_legend(P, canvas);
   svg_end();
 }
+
+}  // namespace frameplot

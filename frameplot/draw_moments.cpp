@@ -26,6 +26,8 @@
 #include <numbers>
 #include <string_view>
 
+namespace frameplot {
+
 using namespace geometry;
 
 namespace {
@@ -138,7 +140,7 @@ void write_moments_svg(const Plot& P) {
   const Canvas canvas = fit_canvas(P.VIEW, bounds, 960, P.REPORT.ERRPAR != 0 ? 6 : 5,
                                    std::max(title + 40, 140 + text_width(P.REPORT.ERRPAR != 0 ? 96 : 80, 13)));
 
-  svg_begin("MOMENTS.SVG", canvas);
+  svg_begin(package::MOMENTS_PICTURE, canvas);
   put_title(canvas, P.REPORT.TITLE);
   Obstacles& O = OBSTACLES;
   O.NSEG = O.NBOX = 0;
@@ -276,3 +278,5 @@ void write_moments_svg(const Plot& P) {
   put_solver_warning(P.REPORT, lx, ly);
   svg_end();
 }
+
+}  // namespace frameplot

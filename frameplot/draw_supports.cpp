@@ -21,6 +21,8 @@
 #include <cstdio>
 #include <numbers>
 
+namespace frameplot {
+
 namespace {
 
 constexpr double S = 13.0;  // symbol size, pixels
@@ -254,3 +256,5 @@ void put_support_key(double x, double y, SupportKind kind) {
   put_symbol(path, kind, false, p, a);
   put("</g>");
 }
+
+}  // namespace frameplot

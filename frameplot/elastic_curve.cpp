@@ -19,6 +19,8 @@
 
 #include "geometry.hpp"
 
+namespace frameplot {
+
 using namespace geometry;
 
 std::array<Point, 4> elastic_curve(const Point& A, const Point& B, const Point& uA,
@@ -64,3 +66,5 @@ void bend_bars(Plot& P) {
     P.CURVES[I - 1] = curve;
   }
 }
+
+}  // namespace frameplot

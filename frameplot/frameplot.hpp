@@ -9,7 +9,7 @@
 //
 //   read_view_option(ARGS, CHOICE);
 //   read_bar_file(BARS);                 // st_S.DAT
-//   number_bar_ends(...); number_nodes(...);
+//   stiffness::number_bar_ends(...); stiffness::number_nodes(...);
 //   read_translations(NNODES, TRANS);    // st_DB.DAT
 //   place_nodes(BARS, END_NODE, NNODES, POS, MISFIT);
 //   read_report(P);                      // KARK00.RES, checked against the side files
@@ -22,15 +22,20 @@
 //===----------------------------------------------------------------------===//
 #pragma once
 
+#include "command_line.hpp"
+#include "package/capacities.hpp"
+#include "package/files.hpp"
 #include "stiffness.hpp"
 
 #include <array>
 #include <cstdint>
 #include <span>
 
-inline constexpr int BAR_FILE_UNIT = 1;     // "st_S.DAT"
-inline constexpr int SVG_UNIT = 2;          // "FRAME.SVG", then "MOMENTS.SVG"
-inline constexpr int REPORT_UNIT = 3;       // "KARK00.RES"
+namespace frameplot {
+
+using package::MAX_BARS;
+using package::MAX_NEQ;
+using package::MAX_NODES;
 
 // What st_S.DAT holds. XANGLE(K, I), the angle in degrees of the local x
 // axis of bar I with global axis K (X, Y, Z), is element 3*(I-1) + K.
@@ -38,7 +43,7 @@ struct SideBars {
   int NBARS = 0;
   std::array<float, MAX_BARS> BLEN{};
   std::array<float, 3 * MAX_BARS> XANGLE{};
-  IndexMatrix INDEX{};
+  stiffness::IndexMatrix INDEX{};
 };
 
 // END_NODE(L, I), the node of end L (1 or 2) of bar I, is element 2*(I-1) + L.
@@ -105,8 +110,8 @@ struct Plot {
   ViewChoice CHOICE = ViewChoice::automatic;
   SideBars BARS;
   int NNODES = 0;
-  EndNodes END_NODE{};
-  NodeNumbers NODE_NUM_X{}, NODE_NUM_Y{}, NODE_NUM_Z{};
+  stiffness::EndNodes END_NODE{};
+  stiffness::NodeNumbers NODE_NUM_X{}, NODE_NUM_Y{}, NODE_NUM_Z{};
   NodePoints TRANS{};   // from st_DB.DAT
   NodePoints POS{};     // rebuilt from the bars
   NodePoints DEFPOS{};  // POS + SCALE * TRANS
@@ -125,9 +130,6 @@ struct Plot {
 void read_view_option(std::span<const char* const> ARGS, ViewChoice& CHOICE);
 
 // What --help shows, and the usage line of a refused command line.
-namespace textio {
-struct ProgramHelp;
-}
 extern const textio::ProgramHelp FRAMEPLOT_HELP;
 
 // Reads NBARS, the lengths, the first three angles and the index numbers of
@@ -160,7 +162,7 @@ Point end_rotation(const SideBars& BARS, const Report& REPORT, int L, int I);
 // at the origin, every other end at +- length times the bar's direction from
 // an end already placed; a part not joined to what is placed starts at an
 // origin of its own, set apart along X. The first placement of a node is kept.
-void place_nodes(const SideBars& BARS, const EndNodes& END_NODE, int NNODES,
+void place_nodes(const SideBars& BARS, const stiffness::EndNodes& END_NODE, int NNODES,
                  NodePoints& POS, LoopMisfit& MISFIT);
 
 // Unit direction of bar I (from 1): the cosines of its three x angles.
@@ -200,7 +202,7 @@ void choose_view(const NodePoints& POS, const NodePoints& TRANS, int NNODES, Vie
                  View& VIEW);
 
 // RESTRAINED of nodes 1..NNODES from the index matrix.
-void node_restraints(const SideBars& BARS, const EndNodes& END_NODE, int NNODES,
+void node_restraints(const SideBars& BARS, const stiffness::EndNodes& END_NODE, int NNODES,
                      NodeRestraints& RESTRAINED);
 
 // The support of each node. In a view normal to a global axis, the
@@ -225,3 +227,5 @@ void write_moments_svg(const Plot& P);
 // The whole run: reads every file, writes the pictures, shows the notes on
 // the console, and stops.
 [[noreturn]] void run_frameplot(std::span<const char* const> ARGS);
+
+}  // namespace frameplot

@@ -10,6 +10,8 @@
 #include <array>
 #include <cmath>
 
+namespace frameplot {
+
 namespace geometry {
 
 using Vec = std::array<double, 3>;
@@ -43,3 +45,5 @@ inline Vec bezier(const std::array<Vec, 4>& c, double t) {
 }
 
 }  // namespace geometry
+
+}  // namespace frameplot

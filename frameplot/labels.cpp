@@ -15,6 +15,8 @@
 #include <cstdio>
 #include <numbers>
 
+namespace frameplot {
+
 namespace {
 
 bool boxes_meet(const Box& a, const Box& b) {
@@ -184,3 +186,5 @@ void put_bar_numbers(const Plot& P, const Canvas& canvas, Obstacles& O) {
   }
   put("</g>");
 }
+
+}  // namespace frameplot

@@ -12,6 +12,8 @@
 #include <array>
 #include <span>
 
+namespace frameplot {
+
 struct Screen {
   double x = 0, y = 0;
 };
@@ -48,8 +50,8 @@ int title_chars(const std::array<char, 80>& title);
 
 // --- records ------------------------------------------------------------
 
-// Opens `file` on SVG_UNIT and writes the head of the picture.
-void svg_begin(const char* file, const Canvas& canvas);
+// Opens `file` on its unit and writes the head of the picture.
+void svg_begin(const package::File& file, const Canvas& canvas);
 // One record of the picture.
 [[gnu::format(printf, 1, 2)]] void put(const char* format, ...);
 // The model's title (CP866) as an XML text, centred over the picture.
@@ -116,3 +118,5 @@ Box put_support(const Canvas& canvas, int J, Screen node, const Support& support
 void put_support_key(double x, double y, SupportKind kind);
 // "fixed", "pinned", "roller" or "partial".
 const char* support_name(SupportKind kind);
+
+}  // namespace frameplot

@@ -13,6 +13,8 @@
 #include <cmath>
 #include <numbers>
 
+namespace frameplot {
+
 Point bar_direction(const SideBars& BARS, int I) {
   Point d{};
   for (int K = 0; K < 3; ++K) {
@@ -36,7 +38,7 @@ double rounding_reach(double L) {
 
 struct Walk {
   const SideBars& BARS;
-  const EndNodes& END_NODE;
+  const stiffness::EndNodes& END_NODE;
   NodePoints& POS;
   std::array<bool, MAX_NODES + 1> placed{};
   std::array<bool, MAX_BARS + 1> placing{};  // the bar placed one of its ends
@@ -101,7 +103,7 @@ void x_range(const NodePoints& POS, const std::array<bool, MAX_NODES + 1>& mask,
 
 }  // namespace
 
-void place_nodes(const SideBars& BARS, const EndNodes& END_NODE, int NNODES,
+void place_nodes(const SideBars& BARS, const stiffness::EndNodes& END_NODE, int NNODES,
                  NodePoints& POS, LoopMisfit& MISFIT) {
   Walk walk{BARS, END_NODE, POS};
   MISFIT = LoopMisfit{};
@@ -154,3 +156,5 @@ void place_nodes(const SideBars& BARS, const EndNodes& END_NODE, int NNODES,
     MISFIT.closed = true;
   }
 }
+
+}  // namespace frameplot

@@ -13,6 +13,8 @@
 
 #include <string_view>
 
+namespace frameplot {
+
 namespace {
 
 // The items of each read, named in the message of a read that fails.
@@ -39,16 +41,18 @@ void name_index(const void* bar, int item, textio::LineText& out) {
 }  // namespace
 
 void read_bar_file(SideBars& BARS) {
-  textio::open_unit(BAR_FILE_UNIT, "st_S.DAT", textio::Access::read);
+  textio::open_unit(package::BAR_FILE.unit, package::BAR_FILE.name, textio::Access::read);
   int& NBARS = BARS.NBARS;
-  textio::read_free(BAR_FILE_UNIT, {name_count}, NBARS);
+  textio::read_free(package::BAR_FILE.unit, {name_count}, NBARS);
   if (NBARS < 1 || NBARS > MAX_BARS) refuse_bar_count(NBARS);
 
-  textio::read_free(BAR_FILE_UNIT, {name_length}, textio::elements(BARS.BLEN, 1, NBARS));
+  textio::read_free(package::BAR_FILE.unit, {name_length}, textio::elements(BARS.BLEN, 1, NBARS));
   for (int I = 1; I <= NBARS; ++I)
-    textio::read_free(BAR_FILE_UNIT, {name_direction, &I},
+    textio::read_free(package::BAR_FILE.unit, {name_direction, &I},
                       textio::elements(BARS.XANGLE, 3 * I - 2, 3 * I));
   for (int I = 1; I <= NBARS; ++I)
-    textio::read_free(BAR_FILE_UNIT, {name_index, &I},
+    textio::read_free(package::BAR_FILE.unit, {name_index, &I},
                       textio::elements(BARS.INDEX, 12 * I - 11, 12 * I));
 }
+
+}  // namespace frameplot

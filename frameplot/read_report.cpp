@@ -25,6 +25,8 @@
 
 #include <sys/stat.h>
 
+namespace frameplot {
+
 namespace {
 
 using textio::cp866;
@@ -50,17 +52,17 @@ bool next_line(Line& line) {
   ++line.number;
   line.size = 0;
   line.too_long = false;
-  if (textio::peek_char(REPORT_UNIT) == textio::END_OF_FILE) return false;
+  if (textio::peek_char(package::REPORT_FILE.unit) == textio::END_OF_FILE) return false;
   for (;;) {
-    const int c = textio::peek_char(REPORT_UNIT);
+    const int c = textio::peek_char(package::REPORT_FILE.unit);
     if (c == textio::END_OF_LINE || c == textio::END_OF_FILE) break;
-    textio::next_char(REPORT_UNIT);
+    textio::next_char(package::REPORT_FILE.unit);
     if (line.size < static_cast<int>(line.text.size()))
       line.text[line.size++] = static_cast<char>(c);
     else
       line.too_long = true;
   }
-  textio::skip_line(REPORT_UNIT);
+  textio::skip_line(package::REPORT_FILE.unit);
   return true;
 }
 
@@ -231,7 +233,7 @@ void read_results(Line& line, const SideBars& BARS, int NEQ, Report& R) {
 // Each node's translations as the report has them, against st_DB.DAT: E12.4
 // keeps four digits, so they agree to half a unit of the fourth.
 void check_translations(const Plot& P) {
-  const NodeNumbers* numbers[3] = {&P.NODE_NUM_X, &P.NODE_NUM_Y, &P.NODE_NUM_Z};
+  const stiffness::NodeNumbers* numbers[3] = {&P.NODE_NUM_X, &P.NODE_NUM_Y, &P.NODE_NUM_Z};
   for (int J = 1; J <= P.NNODES; ++J) {
     for (int K = 0; K < 3; ++K) {
       const int number = (*numbers[K])[J - 1];
@@ -251,11 +253,13 @@ void read_report(Plot& P) {
   Report& R = P.REPORT;
   R = Report{};
   struct stat info {};
-  if (::stat("KARK00.RES", &info) != 0) return;  // a folder without a report: chords
+  if (::stat(package::REPORT_FILE.name, &info) != 0) return;  // a folder without a report: chords
   R.PRESENT = true;
-  textio::open_unit(REPORT_UNIT, "KARK00.RES", textio::Access::read);
+  textio::open_unit(package::REPORT_FILE.unit, package::REPORT_FILE.name, textio::Access::read);
   Line line;
   const int NEQ = read_echo(line, P.BARS, R);
   read_results(line, P.BARS, NEQ, R);
   check_translations(P);
 }
+
+}  // namespace frameplot

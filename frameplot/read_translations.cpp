@@ -24,6 +24,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+namespace frameplot {
+
 namespace {
 
 constexpr int MAX_BYTES = 2 + 12 * MAX_NODES;
@@ -39,7 +41,7 @@ float little_endian_float(const unsigned char* p) {
 }  // namespace
 
 void read_translations(int NNODES, NodePoints& TRANS) {
-  const int fd = ::open("st_DB.DAT", O_RDONLY);
+  const int fd = ::open(package::NODES_FILE.name, O_RDONLY);
   if (fd < 0) (Message() << "frameplot: cannot open st_DB.DAT: " << std::strerror(errno)).refuse();
   struct stat info {};
   if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
@@ -78,3 +80,5 @@ void read_translations(int NNODES, NodePoints& TRANS) {
     }
   }
 }
+
+}  // namespace frameplot

@@ -16,6 +16,8 @@
 #include <string_view>
 #include <unistd.h>
 
+namespace frameplot {
+
 namespace {
 
 Plot PLOT;  // static: with 999 bars it is far too large for the stack
@@ -56,8 +58,8 @@ void read_results(Plot& P) {
   read_bar_file(P.BARS);
   // The nodes, and their count, as the analysis numbered them when it wrote
   // st_DB.DAT.
-  number_bar_ends(P.BARS.NBARS, P.BARS.INDEX, P.NNODES, P.END_NODE);
-  number_nodes(P.BARS.NBARS, P.BARS.INDEX, P.NNODES, P.NODE_NUM_X, P.NODE_NUM_Y, P.NODE_NUM_Z);
+  stiffness::number_bar_ends(P.BARS.NBARS, P.BARS.INDEX, P.NNODES, P.END_NODE);
+  stiffness::number_nodes(P.BARS.NBARS, P.BARS.INDEX, P.NNODES, P.NODE_NUM_X, P.NODE_NUM_Y, P.NODE_NUM_Z);
   read_translations(P.NNODES, P.TRANS);
   read_report(P);
 }
@@ -83,7 +85,7 @@ void run_frameplot(std::span<const char* const> ARGS) {
   else {
     say("frameplot: no KARK00.RES: bars drawn as chords, MOMENTS.SVG not drawn");
     // Not to be taken for this run's.
-    if (::access("MOMENTS.SVG", F_OK) == 0) say("frameplot: the MOMENTS.SVG here is from an earlier run");
+    if (::access(package::MOMENTS_PICTURE.name, F_OK) == 0) say("frameplot: the MOMENTS.SVG here is from an earlier run");
   }
   if (P.MISFIT.closed && P.MISFIT.largest > P.MISFIT.bound)
     say("frameplot: a closed loop misses by %.4f cm at node %d, more than the rounding of its "
@@ -91,3 +93,5 @@ void run_frameplot(std::span<const char* const> ARGS) {
         P.MISFIT.largest, P.MISFIT.node, P.MISFIT.bound);
   textio::stop_run();
 }
+
+}  // namespace frameplot

@@ -16,7 +16,9 @@
 //===----------------------------------------------------------------------===//
 #include "frameplot.hpp"
 
-void node_restraints(const SideBars& BARS, const EndNodes& END_NODE, int NNODES,
+namespace frameplot {
+
+void node_restraints(const SideBars& BARS, const stiffness::EndNodes& END_NODE, int NNODES,
                      NodeRestraints& RESTRAINED) {
   for (int J = 1; J <= NNODES; ++J) RESTRAINED[J - 1].fill(true);
   for (int I = 1; I <= BARS.NBARS; ++I) {
@@ -62,3 +64,5 @@ void classify_supports(const NodeRestraints& RESTRAINED, int NNODES, int NORMAL_
       s.KIND = SupportKind::partial;
   }
 }
+
+}  // namespace frameplot

@@ -17,6 +17,8 @@
 #include <algorithm>
 #include <cmath>
 
+namespace frameplot {
+
 using namespace geometry;
 
 namespace {
@@ -166,3 +168,5 @@ void choose_view(const NodePoints& POS, const NodePoints& TRANS, int NNODES, Vie
   if (along > in_plane) return;
   VIEW = normal_to(n);
 }
+
+}  // namespace frameplot

@@ -55,7 +55,7 @@ void read_case_folder(const Model& model, const LoadCase& c, CaseFiles& files) {
   }
   // Nothing of this run but what `files` and the model hold is on the heap
   // here: frameplot's readers may end the run.
-  const Plot& P = read_folder_results(c.folder);
+  const frameplot::Plot& P = read_folder_results(c.folder);
   if (static_cast<std::size_t>(P.BARS.NBARS) != model.bars.size())
     refuse_earlier(c, "they have " + std::to_string(P.BARS.NBARS) + " bars");
   for (std::size_t b = 0; b < model.bars.size(); ++b)

@@ -1,7 +1,7 @@
 //===- case_state.cpp - Whose files a case folder holds, and how the run went
 //
 // A case folder belongs to MODEL.JSON when its KARKp0.DAT has the bytes the
-// case's digest was taken of (FNV-1a 64). framerun keeps framecalc's console
+// case's digest was taken of. framerun keeps framecalc's console
 // in CONSOLE.TXT: a run-time error message in it, or no stop line, means the
 // run failed, whatever files it left. A run that ended may still have
 // solved a singular matrix.
@@ -9,27 +9,19 @@
 //===----------------------------------------------------------------------===//
 #include "framereport.hpp"
 
-#include <cstdint>
-#include <cstdio>
+#include "model_json.hpp"
+
 #include <fstream>
+#include <sstream>
 
 namespace framereport {
 
 std::string file_digest(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   if (!in) return {};
-  std::uint64_t h = 0xcbf29ce484222325ULL;
-  char buffer[65536];
-  while (in.read(buffer, sizeof buffer) || in.gcount() > 0) {
-    for (std::streamsize k = 0; k < in.gcount(); ++k) {
-      h ^= static_cast<unsigned char>(buffer[k]);
-      h *= 0x100000001b3ULL;
-    }
-    if (!in) break;
-  }
-  char text[17];
-  std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(h));
-  return text;
+  std::ostringstream bytes;
+  bytes << in.rdbuf();
+  return results::model_digest(bytes.str());
 }
 
 std::string failed_run(const std::string& console) {

@@ -46,6 +46,7 @@ CaseResult combine(const Model& model, const Combination& combination,
       for (results::MemberLoad load : one.member_loads[b]) {
         load.w1 *= factor;
         load.w2 *= factor;
+        load.value *= factor;
         r.member_loads[b].push_back(load);
       }
   }

@@ -20,7 +20,7 @@ namespace framereport {
 
 namespace {
 
-Plot PLOT;  // static: with 999 bars far too large for the stack
+frameplot::Plot PLOT;  // static: with 999 bars far too large for the stack
 
 bool exists(const std::string& path) {
   struct stat info {};
@@ -46,7 +46,7 @@ double as_written(float v) {
 
 }  // namespace
 
-const Plot& read_folder_results(const std::string& folder) {
+const frameplot::Plot& read_folder_results(const std::string& folder) {
   for (const char* name : {"st_S.DAT", "st_DB.DAT", "KARK00.RES"})
     if (!exists(folder + "/" + name))
       refuse_folder(folder, std::string("no ") + name + "; framecalc has not run here");
@@ -55,7 +55,7 @@ const Plot& read_folder_results(const std::string& folder) {
   if (RUN_FOLDER >= 0) ::close(RUN_FOLDER);
   RUN_FOLDER = ::open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (RUN_FOLDER < 0 || ::chdir(folder.c_str()) != 0) refuse_folder(folder, "the folder cannot be entered");
-  read_results(PLOT);
+  frameplot::read_results(PLOT);
   const bool back = ::fchdir(RUN_FOLDER) == 0;
   ::close(RUN_FOLDER);
   RUN_FOLDER = -1;
@@ -64,12 +64,12 @@ const Plot& read_folder_results(const std::string& folder) {
   return PLOT;
 }
 
-void take_results(const Plot& P, CaseFiles& files) {
-  const Report& R = P.REPORT;
+void take_results(const frameplot::Plot& P, CaseFiles& files) {
+  const frameplot::Report& R = P.REPORT;
   files.errpar = R.ERRPAR;
   files.unknown.assign(static_cast<std::size_t>(R.NDISP), 0.0);
   for (int n = 0; n < R.NDISP; ++n) files.unknown[n] = as_written(R.DISP[n]);
-  const NodeNumbers* numbers[3] = {&P.NODE_NUM_X, &P.NODE_NUM_Y, &P.NODE_NUM_Z};
+  const stiffness::NodeNumbers* numbers[3] = {&P.NODE_NUM_X, &P.NODE_NUM_Y, &P.NODE_NUM_Z};
   for (int J = 1; J <= P.NNODES; ++J)
     for (int K = 0; K < 3; ++K) {
       const int n = (*numbers[K])[J - 1];

@@ -16,10 +16,10 @@ namespace framereport {
 
 // The results in `folder` ("." for the current one): the run ends with a
 // refusal when they are missing, cut or do not belong together.
-const Plot& read_folder_results(const std::string& folder);
+const frameplot::Plot& read_folder_results(const std::string& folder);
 
 // The error parameter, each unknown's value from the most precise copy and
 // framecalc's end forces of every bar.
-void take_results(const Plot& plot, CaseFiles& files);
+void take_results(const frameplot::Plot& plot, CaseFiles& files);
 
 }  // namespace framereport

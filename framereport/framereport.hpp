@@ -148,9 +148,10 @@ struct Refused {
 
 // --- reading ------------------------------------------------------------------
 
-// MODEL.JSON of the current folder, checked: every name known, every count
-// right, every number finite. A document that is not one is refused.
-Model read_model_json();
+// MODEL.JSON of the current folder, read by its reader (results/model_json)
+// and checked for what framereport needs besides; a document that is not
+// one is refused.
+Model read_model_folder();
 
 // A plain folder: the nodes numbered by their positions (COS.DAT, or the bars
 // placed from st_S.DAT), the one load case of KARKp0.DAT, and its files.
@@ -162,8 +163,8 @@ void read_plain_folder(Model& model, CaseFiles& files);
 // that is not positive definite, makes the case not valid.
 void read_case_folder(const Model& model, const LoadCase& c, CaseFiles& files);
 
-// FNV-1a 64 of the bytes of `path`, as 16 lower-case hex digits; empty when
-// the file cannot be read.
+// MODEL.JSON's digest of the bytes of `path`; empty when the file cannot be
+// read.
 std::string file_digest(const std::string& path);
 
 // Whether the console framecalc left in CONSOLE.TXT tells of a failed run:

@@ -14,7 +14,6 @@
 #include "folder_files.hpp"
 
 #include "framecheck.hpp"
-#include "stiffness.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -33,7 +32,7 @@ constexpr double SAME_PLACED = 1e-3;
 framecheck::Geometry GEOMETRY;
 
 // The place of every bar end, bar 1 end 1 first; `typed` when COS.DAT gives them.
-std::vector<Vec3> end_places(const Plot& P, bool& typed) {
+std::vector<Vec3> end_places(const frameplot::Plot& P, bool& typed) {
   const int NBARS = P.BARS.NBARS;
   framecheck::Geometry& g = GEOMETRY;
   g = framecheck::Geometry{};
@@ -49,9 +48,9 @@ std::vector<Vec3> end_places(const Plot& P, bool& typed) {
         for (int K = 0; K < 3; ++K) ends[2 * I + e][K] = g.XYZ[9 * I + 3 * K + e];
     return ends;
   }
-  NodePoints POS{};
-  LoopMisfit misfit;
-  place_nodes(P.BARS, P.END_NODE, P.NNODES, POS, misfit);
+  frameplot::NodePoints POS{};
+  frameplot::LoopMisfit misfit;
+  frameplot::place_nodes(P.BARS, P.END_NODE, P.NNODES, POS, misfit);
   for (int I = 0; I < NBARS; ++I)
     for (int e = 0; e < 2; ++e) ends[2 * I + e] = POS[P.END_NODE[2 * I + e] - 1];
   return ends;
@@ -70,7 +69,7 @@ double largest_extent(const std::vector<Vec3>& places) {
 }  // namespace
 
 void read_plain_folder(Model& model, CaseFiles& files) {
-  const Plot& P = read_folder_results(".");
+  const frameplot::Plot& P = read_folder_results(".");
   const int NBARS = P.BARS.NBARS;
   bool typed = false;
   const std::vector<Vec3> ends = end_places(P, typed);
@@ -82,7 +81,7 @@ void read_plain_folder(Model& model, CaseFiles& files) {
   model.title = clean_text(framecheck::utf8_title(echoed));
   model.neq = P.REPORT.NDISP;
   int last = 0;
-  (void)check_index_matrix(model.half_band, last, P.BARS.INDEX, NBARS);
+  (void)stiffness::check_index_matrix(model.half_band, last, P.BARS.INDEX, NBARS);
 
   std::vector<int> node_of(ends.size());
   for (std::size_t k = 0; k < ends.size(); ++k) {

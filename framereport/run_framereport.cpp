@@ -37,7 +37,7 @@ void gather() {
   Run& r = RUN;
   struct stat info {};
   if (::stat("MODEL.JSON", &info) == 0) {
-    r.model = read_model_json();
+    r.model = read_model_folder();
     for (const LoadCase& c : r.model.cases) {
       read_case_folder(r.model, c, r.files);
       r.cases.push_back(case_result(r.model, c, r.files));

@@ -10,6 +10,8 @@
 #include <cstdint>
 #include <string_view>
 
+using namespace dircos;
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   fuzz::set_up();
   const std::string_view file(reinterpret_cast<const char*>(data), size);

@@ -12,11 +12,13 @@
 #include <cstdint>
 #include <string_view>
 
+using namespace framecalc;
+
 namespace {
 
 Model model;  // far too large for the stack
 
-void framecalc() {
+void run_model() {
   zero_model(model);
   run_framecalc(model);
 }
@@ -42,7 +44,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       fuzz::remove_file(name);
   }
 
-  const fuzz::RunEnd end = fuzz::run(framecalc);
+  const fuzz::RunEnd end = fuzz::run(run_model);
   fuzz::check_end(end, {"KARKp0.DAT", "CON"}, "KARKp0.DAT: ", "framecalc: ");
   bool all_written = true;
   for (const char* name : TEXT_OUTPUTS) all_written &= fuzz::check_output(name, true, planted, end);

@@ -19,12 +19,14 @@
 #include <string>
 #include <string_view>
 
+using namespace frameplot;
+
 namespace {
 
 std::array<const char*, 2> ARGS{};
 std::size_t NARGS = 0;
 
-void frameplot() { run_frameplot(std::span<const char* const>(ARGS.data(), NARGS)); }
+void run_pictures() { run_frameplot(std::span<const char* const>(ARGS.data(), NARGS)); }
 
 std::size_t word(std::string_view input, std::size_t at) {
   if (input.size() < at + 2) return 0;
@@ -66,7 +68,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       fuzz::remove_file(name);
   }
 
-  const fuzz::RunEnd end = fuzz::run(frameplot);
+  const fuzz::RunEnd end = fuzz::run(run_pictures);
   fuzz::check_end(end, {"st_S.DAT", "KARK00.RES", "FRAME.SVG", "MOMENTS.SVG"}, "frameplot: ");
   if (end.err.find("run-time error M61") != std::string::npos)
     fuzz::finding("an arithmetic fault while drawing", end);

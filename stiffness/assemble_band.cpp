@@ -11,6 +11,8 @@
 #include <cstdint>
 #include <cstdlib>
 
+namespace stiffness {
+
 void assemble_band_matrix(BandMatrix& BAND, const BarTable& BARS, int NBARS, int NEQ, int JH,
                           int MM, const IndexMatrix& INDEX) {
   // The data are checked before the assembly; a number outside 1..NEQ or
@@ -62,3 +64,5 @@ void assemble_band_matrix(BandMatrix& BAND, const BarTable& BARS, int NBARS, int
     }
   }
 }
+
+}  // namespace stiffness

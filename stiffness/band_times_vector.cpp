@@ -8,6 +8,8 @@
 //===----------------------------------------------------------------------===//
 #include "stiffness.hpp"
 
+namespace stiffness {
+
 void band_times_vector(BarWork& WORK) {
   const auto& K = WORK.KBAR;
   const auto& u = WORK.UBAR;
@@ -22,3 +24,5 @@ void band_times_vector(BarWork& WORK) {
     WORK.FBAR[i - 1] = fi;
   }
 }
+
+}  // namespace stiffness

@@ -40,6 +40,8 @@
 #include <cstdint>
 #include <cstdlib>
 
+namespace stiffness {
+
 namespace {
 
 // `x`, handed on by an empty asm that also takes `earlier`: no operation on
@@ -248,3 +250,5 @@ void bar_stiffness_matrix(const BarTable& BARS, int bar, std::array<float, 78>& 
 #pragma GCC unroll 78
   for (int p = 0; p < 78; ++p) K[p] = V[VALUE_OF[p]];
 }
+
+}  // namespace stiffness

@@ -3,6 +3,8 @@
 
 #include <cstdlib>
 
+namespace stiffness {
+
 int check_index_matrix(int& JH, int& LAST_BAR_MAX, const IndexMatrix& INDEX, int NBARS) {
   if (NBARS > MAX_BARS) std::abort();  // a caller bug: the bar count is checked on input
   int without_unknowns = 0;
@@ -28,3 +30,5 @@ int check_index_matrix(int& JH, int& LAST_BAR_MAX, const IndexMatrix& INDEX, int
   }
   return without_unknowns;
 }
+
+}  // namespace stiffness

@@ -15,6 +15,8 @@
 #include <cstdlib>
 #include <limits>
 
+namespace stiffness {
+
 static_assert(2 * MAX_BARS <= MAX_NODES, "every bar end may be a node");
 
 namespace {
@@ -87,3 +89,5 @@ void number_nodes(int NBARS, const IndexMatrix& INDEX, int& NNODES, NodeNumbers&
     }
   }
 }
+
+}  // namespace stiffness

@@ -43,6 +43,8 @@
 #include <bit>
 #include <cstdint>
 
+namespace stiffness {
+
 namespace {
 
 using u32 = std::uint32_t;
@@ -248,3 +250,5 @@ float rounded_cos(float x) {
   const int quadrant = static_cast<int>(std::bit_cast<u64>(shifted) & 3);
   return from_reduced((negative ? -f : f) * HALF_PI, quadrant, negative, ax);
 }
+
+}  // namespace stiffness

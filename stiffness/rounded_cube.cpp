@@ -20,6 +20,8 @@
 #include <bit>
 #include <cstdint>
 
+namespace stiffness {
+
 float rounded_cube(float x) {
   const double L = x;
   // An infinity or a NaN: inf * inf raises nothing, nor does a quiet NaN.
@@ -37,3 +39,5 @@ float rounded_cube(float x) {
   if (t != 0.0 && (bits & 1) == 0) bits = (t > 0.0) == (h > 0.0) ? bits + 1 : bits - 1;
   return static_cast<float>(std::bit_cast<double>(bits));
 }
+
+}  // namespace stiffness

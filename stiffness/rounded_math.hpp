@@ -14,8 +14,12 @@
 //===----------------------------------------------------------------------===//
 #pragma once
 
+namespace stiffness {
+
 // cos(x), x in radians; NaN for an infinite or NaN x.
 float rounded_cos(float x);
 
 // x * x * x.
 float rounded_cube(float x);
+
+}  // namespace stiffness

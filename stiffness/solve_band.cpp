@@ -18,17 +18,13 @@
 // band_entries(NEQ, JH) elements (stiffness.hpp). On return element P(r,c)
 // holds u(r,c).
 //
-// Quick return: JH < 0 or NEQ < JH+1 leave everything but ERRPAR as it was.
+// Quick return: JH < 0 or NEQ < JH+1 leave everything as it was.
 //
-// ERRPAR:
-//    0      success.
-//    k-1    warning: the reduced diagonal of row k, the first such row, fell
-//           to 1.0E-8*a(k,k) or below; the result is complete.
-//   -1      bad JH or NEQ; or A is not positive definite at row k (rows
-//           1..k-1 hold U, rows k.. still A, RHS unchanged).
-// The return value is that row k: where the factorization stopped (-1) or
-// first lost precision (k-1); 0 when there is none (success, bad arguments).
-// Once the factorization succeeds every pivot is a positive float, so the
+// The status (stiffness.hpp) names the row k where the factorization stopped
+// (rows 1..k-1 hold U, rows k.. still A, RHS unchanged) or first lost
+// precision (the reduced diagonal of row k fell to 1.0E-8*a(k,k) or below;
+// the result is complete). Row 1 cannot lose precision: its reduced diagonal
+// is its entry. Once the factorization succeeds every pivot is a positive float, so the
 // substitutions need no test: products of floats are multiples of 2^-298, so
 // a reduced diagonal above 0 is at least 2^-298, whose root 2^-149 is a float.
 //
@@ -49,6 +45,8 @@
 #include <cstddef>
 #include <cstdlib>
 
+namespace stiffness {
+
 namespace {
 
 // A walk up column k of the band, nearest row first. From row i+1 to row i is
@@ -65,9 +63,9 @@ struct ColumnWalk {
   }
 };
 
-// Returns 0, or the row whose reduced diagonal is not positive (A is not
-// positive definite).
-int factor(float* B, int NEQ, int JH, int& ERRPAR) {
+// Factors in place; stops at the row whose reduced diagonal is not positive.
+SolveStatus factor(float* B, int NEQ, int JH) {
+  SolveStatus status{Solution::solved, 0};
   // The sums of the columns of one row, all formed in one walk up the band
   // (static: a row of the largest band would be much for the stack).
   alignas(4096) static double sigma[MAX_NEQ];  // one page up to a half-band of 511
@@ -134,18 +132,16 @@ int factor(float* B, int NEQ, int JH, int& ERRPAR) {
     }
 
     const double reduced = static_cast<double>(diag[0]) - sigma[0];
-    if (!std::isgreater(reduced, 0.0)) {
-      ERRPAR = -1;
-      return k;
-    }
-    if (reduced <= static_cast<double>(diag[0]) * 1.0E-8 && ERRPAR == 0) ERRPAR = k - 1;
+    if (!std::isgreater(reduced, 0.0)) return {Solution::not_positive_definite, k};
+    if (reduced <= static_cast<double>(diag[0]) * 1.0E-8 && status.outcome == Solution::solved)
+      status = {Solution::precision_lost, k};
     const double rho = std::sqrt(reduced);
     diag[0] = static_cast<float>(rho);
     const double r = 1.0 / rho;
     for (int l = 1; l < width; ++l) diag[l] = static_cast<float>((static_cast<double>(diag[l]) - sigma[l]) * r);
     diag += width;
   }
-  return 0;
+  return status;
 }
 
 // U'y = b, rows downwards.
@@ -188,15 +184,24 @@ void back(float* x, const float* B, int NEQ, int JH) {
 
 }  // namespace
 
-int solve_band(std::span<float> RHS, std::span<float> BAND, int NEQ, int JH, int& ERRPAR) {
-  if (JH < 0 || NEQ <= JH) {
-    ERRPAR = -1;
-    return 0;
-  }
+SolveStatus solve_band(std::span<float> RHS, std::span<float> BAND, int NEQ, int JH) {
+  if (JH < 0 || NEQ <= JH) return {Solution::order_too_small, 0};
   if (JH >= MAX_NEQ) std::abort();  // a caller bug: no band of the program is that wide
-  ERRPAR = 0;
-  if (const int failed = factor(BAND.data(), NEQ, JH, ERRPAR); failed != 0) return failed;
+  const SolveStatus status = factor(BAND.data(), NEQ, JH);
+  if (status.outcome == Solution::not_positive_definite) return status;
   forward(RHS.data(), BAND.data(), NEQ, JH);
   back(RHS.data(), BAND.data(), NEQ, JH);
-  return ERRPAR > 0 ? ERRPAR + 1 : 0;
+  return status;
 }
+
+int error_parameter(SolveStatus status) {
+  switch (status.outcome) {
+    case Solution::solved: return 0;
+    case Solution::precision_lost: return status.row - 1;
+    case Solution::not_positive_definite:
+    case Solution::order_too_small: return -1;
+  }
+  return -1;
+}
+
+}  // namespace stiffness

@@ -11,12 +11,16 @@
 //===----------------------------------------------------------------------===//
 #pragma once
 
+#include "package/capacities.hpp"
+
 #include <algorithm>
 #include <array>
 #include <csignal>
 #include <cstddef>
 #include <cstdint>
 #include <span>
+
+namespace stiffness {
 
 // Element number P(r,c) (from 1) of K(r,c), r <= c <= min(r+JH, NEQ):
 //   P(r,c) = (r-1)*JH + c - m*(m+1)/2,  m = max(0, r+JH-NEQ-1).
@@ -32,17 +36,12 @@ constexpr std::int64_t band_entries(int NEQ, int JH) {
   return (jh + 1) * NEQ - (jh * (jh + 1)) / 2;
 }
 
-// Capacities, fixed at build time. 999 bars is the largest count the I3
-// fields print. A connected frame of 999 bars has at most 1000 nodes, one of
-// them held: 5994 unknowns; apart, every bar end is a node. The band does not
-// hold every numbering of 5994 unknowns: a wider one is refused once MM is
-// known. Only what a model uses is touched, so a small model pays nothing
-// for the size.
-inline constexpr int MAX_BARS = 999;
-inline constexpr int MAX_NEQ = 5994;
-inline constexpr int MAX_BAND = 4'194'304;
-inline constexpr int MAX_NODES = 1998;
-static_assert(MAX_NEQ == 6 * MAX_BARS && MAX_NODES == 2 * MAX_BARS);
+// Only what a model uses is touched, so a small model pays nothing for the
+// capacities' size.
+using package::MAX_BAND;
+using package::MAX_BARS;
+using package::MAX_NEQ;
+using package::MAX_NODES;
 
 // Index matrix: entry (K, I), K = 1..12, is element 12*(I-1) + K (from 1).
 using IndexMatrix = std::array<std::int16_t, 12 * MAX_BARS>;
@@ -151,12 +150,29 @@ void bar_stiffness_matrix(const BarTable& BARS, int bar, std::array<float, 78>& 
 void assemble_band_matrix(BandMatrix& BAND, const BarTable& BARS, int NBARS, int NEQ, int JH,
                           int MM, const IndexMatrix& INDEX);
 
+// What solve_band found, one meaning per value.
+enum class Solution : std::uint8_t {
+  solved,                 // x complete
+  precision_lost,         // x complete, but the reduced diagonal of `row` (the first
+                          // such row) fell to 1.0E-8 of its entry or below
+  not_positive_definite,  // stopped at `row`: rows before it hold the factor, RHS unchanged
+  order_too_small,        // JH < 0 or NEQ <= JH: nothing was touched
+};
+struct SolveStatus {
+  Solution outcome;
+  int row;  // the row of precision_lost and not_positive_definite, else 0
+};
+
 // Band Cholesky solution of A x = b: A in BAND(1..MM) is overwritten by its
-// factor, b in RHS(1..NEQ) by x. ERRPAR: 0 success, k-1 warning at row k,
-// -1 failure (solve_band.cpp gives each case). Returns the row k of the
-// failure or warning, 0 when there is none (also for refused arguments).
-int solve_band(std::span<float> RHS, std::span<float> BAND, int NEQ, int JH, int& ERRPAR);
+// factor, b in RHS(1..NEQ) by x.
+SolveStatus solve_band(std::span<float> RHS, std::span<float> BAND, int NEQ, int JH);
+
+// The report's error parameter ERRPAR: 0 solved, row-1 for lost precision,
+// -1 for a matrix that is not positive definite and for an order too small.
+int error_parameter(SolveStatus status);
 
 // FBAR = KBAR * UBAR for the bar's symmetric 12x12 matrix, of which KBAR holds
 // the upper triangle packed as above.
 void band_times_vector(BarWork& WORK);
+
+}  // namespace stiffness

@@ -14,6 +14,8 @@
 #include <bit>
 #include <cstdint>
 
+using namespace dircos;
+
 namespace {
 
 struct Bar {

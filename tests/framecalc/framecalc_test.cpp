@@ -10,6 +10,8 @@
 #include <set>
 #include <string>
 
+using namespace framecalc;
+
 namespace {
 
 Model model;  // too large for the stack
@@ -113,11 +115,12 @@ InputPhase read_in_child(Echo echo) {
   InputPhase phase;
   phase.run = test_support::run_in_child([echo] {
     if (echo == Echo::report_and_side_files) {
-      textio::open_unit(SIDE_UNIT, "st_S.DAT", textio::Access::write);
-      textio::open_binary_unit(NODES_UNIT, "st_DB.DAT");
+      textio::open_unit(package::BAR_FILE.unit, package::BAR_FILE.name, textio::Access::write);
+      textio::open_binary_unit(package::NODES_FILE.unit, package::NODES_FILE.name);
     }
-    textio::open_unit(MODEL_UNIT, "KARKp0.DAT", textio::Access::read);
-    if (echo == Echo::report_and_side_files) textio::open_unit(REPORT_UNIT, "KARK00.RES", textio::Access::write);
+    textio::open_unit(package::MODEL_FILE.unit, package::MODEL_FILE.name, textio::Access::read);
+    if (echo == Echo::report_and_side_files)
+      textio::open_unit(package::REPORT_FILE.unit, package::REPORT_FILE.name, textio::Access::write);
     zero_model(model);
     read_model(model, echo);
     test_support::write_file("model.bin", std::string(reinterpret_cast<const char*>(&model), sizeof model));
@@ -170,27 +173,27 @@ TEST(ReadModel, WithoutEchoAReadFailureLeavesNoFile) {
 TEST(StopFramecalc, TheErrorParameterIsSaidAfterTheStopLine) {
   const std::string meaningless = "; the displacements and end forces are meaningless\r\n";
   const struct {
-    int ERRPAR, PIVOT_ROW, NEQ, JH, status;
+    stiffness::SolveStatus solution;
+    int NEQ, JH, status;
     std::string err;
   } cases[] = {
-      {0, 0, 18, 11, 0, ""},
-      {-1, 7, 9, 8, 2,
+      {{stiffness::Solution::solved, 0}, 18, 11, 0, ""},
+      {{stiffness::Solution::not_positive_definite, 7}, 9, 8, 2,
        "framecalc: the stiffness matrix is not positive definite (a mechanism or a non-physical "
        "bar): the pivot of unknown 7 is not positive" + meaningless},
-      {-1, 0, 1, 1, 2,
+      {{stiffness::Solution::order_too_small, 0}, 1, 1, 2,
        "framecalc: NEQ = 1 unknowns with the half-band width JH = 1 cannot be solved (the band "
        "solver needs NEQ > JH)" + meaningless},
-      {4, 5, 18, 11, 0,
+      {{stiffness::Solution::precision_lost, 5}, 18, 11, 0,
        "framecalc: precision lost in the solution: the reduced pivot of unknown 5 fell to 1E-8 of "
        "its diagonal entry or below; the displacements and end forces may have lost their "
        "digits\r\n"},
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(c.ERRPAR);
+    SCOPED_TRACE(c.err);
     test_support::ScratchDir dir;
     zero_model(model);
-    model.ERRPAR = c.ERRPAR;
-    model.PIVOT_ROW = c.PIVOT_ROW;
+    model.SOLUTION = c.solution;
     model.NEQ = c.NEQ;
     model.JH = c.JH;
     const test_support::RunResult r = test_support::run_in_child([] { stop_framecalc(model); });

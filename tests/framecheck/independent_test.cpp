@@ -11,6 +11,9 @@
 
 #include <cmath>
 
+using namespace framecalc;
+using namespace stiffness;
+
 namespace {
 
 using framecheck::ModelData;
@@ -121,7 +124,8 @@ TEST(LegacyRun, IsFramecalcBitForBit) {
     framecheck::read_model_file(m);
     const framecheck::LegacyResult legacy = framecheck::run_legacy(m);
     ASSERT_TRUE(legacy.finished) << legacy.why;
-    EXPECT_EQ(fc.ERRPAR, legacy.ERRPAR);
+    EXPECT_EQ(fc.SOLUTION.outcome, legacy.solution.outcome);
+    EXPECT_EQ(fc.SOLUTION.row, legacy.solution.row);
     ASSERT_EQ(static_cast<std::size_t>(fc.NEQ), legacy.u.size());
     for (int n = 0; n < fc.NEQ; ++n) EXPECT_EQ(static_cast<double>(fc.LOAD[n]), legacy.u[n]) << n + 1;
     for (int bar = 1; bar <= fc.NBARS; ++bar) {

@@ -5,6 +5,8 @@
 
 #include <cmath>
 
+using namespace frameplot;
+
 namespace {
 
 // A 100 cm bar along X whose tip moves by `t` along Z.

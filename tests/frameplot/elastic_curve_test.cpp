@@ -6,6 +6,8 @@
 
 #include <cmath>
 
+using namespace frameplot;
+
 namespace {
 
 using geometry::cross;

@@ -7,6 +7,9 @@
 #include <numbers>
 #include <vector>
 
+using namespace frameplot;
+using namespace stiffness;
+
 namespace {
 
 // A frame given by its true node coordinates and its bars (node pairs); the

@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+using namespace frameplot;
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -61,7 +63,7 @@ class Report : public ::testing::Test {
 TEST_F(Report, PortalGivesRotationsAxesAndEndForces) {
   copy_results("portal-frame");
   ASSERT_EQ(test_support::run_here(read_all), 0);
-  const ::Report& R = PLOT.REPORT;
+  const frameplot::Report& R = PLOT.REPORT;
   EXPECT_TRUE(R.PRESENT);
   EXPECT_EQ(std::string(R.TITLE.data(), 12), "PORTAL FRAME");
   EXPECT_EQ(R.ERRPAR, 0);

@@ -10,6 +10,9 @@
 #include <fstream>
 #include <string>
 
+using namespace frameplot;
+using namespace stiffness;
+
 namespace {
 
 namespace fs = std::filesystem;

@@ -6,6 +6,9 @@
 #include <string>
 #include <vector>
 
+using namespace frameplot;
+using namespace stiffness;
+
 namespace {
 
 using Row = std::array<int, 12>;

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+using namespace frameplot;
+
 namespace {
 
 struct Case {

@@ -314,7 +314,7 @@ def check_refusals():
     folder, doc, r = model("beams")
     with open(os.path.join(folder, "MODEL.JSON"), "r+b") as f:
         f.truncate(200)
-    refused("a cut MODEL.JSON", folder, "MODEL.JSON is not JSON")
+    refused("a cut MODEL.JSON", folder, "MODEL.JSON: not JSON")
 
     folder = scratch("empty")
     refused("an empty folder", folder, "no st_S.DAT")

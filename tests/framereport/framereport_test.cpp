@@ -55,7 +55,7 @@ TEST(CaseResult, ClampedBarCarriesItsLoadThroughItsFixedEndForces) {
   const Model m = one_bar(L, {});
   LoadCase c;
   c.name = "dead";
-  c.member_loads = {{{results::MemberLoad::Kind::distributed, 2, 0.0, L, -w, -w}}};
+  c.member_loads = {{{results::LoadKind::distributed, 2, 0.0, L, -w, -w}}};
   c.fixed_end_forces = {{0, 0, w * L / 2, 0, -w * L * L / 12, 0, 0, 0, w * L / 2, 0, w * L * L / 12, 0}};
   c.nodal_loads = {{0, 0, -300, 0, 0, 0}, {}};
   CaseFiles files;
@@ -128,7 +128,7 @@ TEST(Combinations, AreTheFactoredSumsAndTheEnvelopeNamesItsCombination) {
   }
   a.displacements[1][2] = -1.0;
   a.end_forces[0][4] = 300.0;
-  a.member_loads[0] = {{results::MemberLoad::Kind::point, 2, 100.0, 0.0, -10.0, 0.0}};
+  a.member_loads[0] = {{results::LoadKind::point, 2, 0, 0, 0, 0, 100.0, -10.0}};
   b.displacements[1][0] = 2.0;
   b.end_forces[0][4] = -100.0;
   const std::vector<CaseResult> cases{a, b};
@@ -140,7 +140,7 @@ TEST(Combinations, AreTheFactoredSumsAndTheEnvelopeNamesItsCombination) {
   EXPECT_DOUBLE_EQ(combined[0].displacements[1][0], 3.0);
   EXPECT_DOUBLE_EQ(combined[1].end_forces[0][4], 450.0);
   ASSERT_EQ(combined[0].member_loads[0].size(), 1u);
-  EXPECT_DOUBLE_EQ(combined[0].member_loads[0][0].w1, -13.5);
+  EXPECT_DOUBLE_EQ(combined[0].member_loads[0][0].value, -13.5);
   EXPECT_EQ(combined[0].factors[1], (std::pair<std::string, double>{"wind", 1.5}));
 
   const std::optional<Envelope> e = envelope(with, combined);

@@ -19,6 +19,9 @@
 #include <filesystem>
 #include <string>
 
+using namespace framecalc;
+using namespace dircos;
+
 namespace {
 
 using test_support::read_file;

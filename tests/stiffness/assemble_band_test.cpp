@@ -6,6 +6,8 @@
 #include <bit>
 #include <memory>
 
+using namespace stiffness;
+
 namespace {
 
 constexpr float UNTOUCHED = 99.0f;

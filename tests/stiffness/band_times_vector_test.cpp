@@ -6,6 +6,8 @@
 #include <bit>
 #include <cmath>
 
+using namespace stiffness;
+
 namespace {
 
 // K(r, c) of the bar's symmetric matrix, either order.

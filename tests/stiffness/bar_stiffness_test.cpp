@@ -7,6 +7,8 @@
 #include <bit>
 #include <cstdint>
 
+using namespace stiffness;
+
 namespace {
 
 BarTable table_of(const std::vector<BarData>& bars) {

@@ -14,6 +14,8 @@
 #include <cfenv>
 #include <cstdint>
 
+using namespace stiffness;
+
 namespace {
 
 constexpr int FAULTS = FE_INVALID | FE_DIVBYZERO | FE_OVERFLOW;

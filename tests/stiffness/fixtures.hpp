@@ -13,8 +13,8 @@
 using Column = std::array<int, 12>;
 
 // Index matrix from one column of 12 numbers per bar.
-inline IndexMatrix index_of(const std::vector<Column>& bars) {
-  IndexMatrix INDEX{};
+inline stiffness::IndexMatrix index_of(const std::vector<Column>& bars) {
+  stiffness::IndexMatrix INDEX{};
   for (std::size_t b = 0; b < bars.size(); ++b)
     for (int K = 0; K < 12; ++K) INDEX[12 * b + K] = static_cast<std::int16_t>(bars[b][K]);
   return INDEX;
@@ -35,14 +35,14 @@ inline std::array<float, 9> driver_angles(const std::array<float, 9>& deg) {
 }
 
 // K(I, J) of bar `bar`, I and J in either order, from its 78 coefficients.
-inline float coefficient(const BarTable& BARS, int I, int J, int bar) {
+inline float coefficient(const stiffness::BarTable& BARS, int I, int J, int bar) {
   std::array<float, 78> K;
-  bar_stiffness_matrix(BARS, bar, K);
-  return K[band_position(std::min(I, J), std::max(I, J), 12, 11) - 1];
+  stiffness::bar_stiffness_matrix(BARS, bar, K);
+  return K[stiffness::band_position(std::min(I, J), std::max(I, J), 12, 11) - 1];
 }
 
 // The table is laid out for `bar` bars or more.
-inline void put_bar(BarTable& BARS, int bar, const BarData& d) {
+inline void put_bar(stiffness::BarTable& BARS, int bar, const BarData& d) {
   const int b = bar - 1;
   BARS.EMOD()[b] = d.E;
   BARS.AREA()[b] = d.A;
@@ -50,7 +50,7 @@ inline void put_bar(BarTable& BARS, int bar, const BarData& d) {
   BARS.BLEN()[b] = d.L;
   for (int k = 0; k < 9; ++k) {
     BARS.ANGLE()[9 * b + k] = d.angle[k];
-    BARS.BARCOS()[9 * b + k] = rounded_cos(d.angle[k]);  // as the run driver forms them
+    BARS.BARCOS()[9 * b + k] = stiffness::rounded_cos(d.angle[k]);  // as the run driver forms them
   }
   BARS.SECT()[3 * b] = d.Jt;
   BARS.SECT()[3 * b + 1] = d.Iy;

@@ -7,6 +7,8 @@
 #include <random>
 #include <vector>
 
+using namespace stiffness;
+
 namespace {
 
 using Column = std::array<std::int16_t, 12>;

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace stiffness;
+
 namespace {
 
 constexpr int UNTOUCHED = -7;

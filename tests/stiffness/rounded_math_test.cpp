@@ -16,6 +16,8 @@
 #include <cstdint>
 #include <limits>
 
+using namespace stiffness;
+
 namespace {
 
 struct Case {

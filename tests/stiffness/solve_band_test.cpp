@@ -22,6 +22,8 @@
 #include <random>
 #include <vector>
 
+using namespace stiffness;
+
 namespace {
 
 using Floats = std::vector<float>;
@@ -131,12 +133,14 @@ std::vector<std::uint32_t> bits(const Floats& v) {
   return out;
 }
 
-// ERRPAR, and in `row` the row that solve_band returns.
-int solve(Floats& RHS, Floats& BAND, int NEQ, int JH, int* row = nullptr) {
-  int ERRPAR = 12345;
-  const int returned = solve_band(RHS, BAND, NEQ, JH, ERRPAR);
-  if (row) *row = returned;
-  return ERRPAR;
+// The report's ERRPAR of solve_band's status, and in `row` and `outcome` the
+// status itself.
+int solve(Floats& RHS, Floats& BAND, int NEQ, int JH, int* row = nullptr,
+          Solution* outcome = nullptr) {
+  const SolveStatus status = solve_band(RHS, BAND, NEQ, JH);
+  if (row) *row = status.row;
+  if (outcome) *outcome = status.outcome;
+  return error_parameter(status);
 }
 
 class SolveBand : public ::testing::Test {
@@ -164,7 +168,9 @@ TEST_F(SolveBand, RefusedArgumentsTouchNothing) {
     SCOPED_TRACE(::testing::Message() << "NEQ " << c.NEQ << " JH " << c.JH);
     Floats band = A3, rhs = B3;
     int row = -1;
-    EXPECT_EQ(-1, solve(rhs, band, c.NEQ, c.JH, &row));
+    Solution outcome{};
+    EXPECT_EQ(-1, solve(rhs, band, c.NEQ, c.JH, &row, &outcome));
+    EXPECT_EQ(Solution::order_too_small, outcome);
     EXPECT_EQ(0, row);  // no row failed: the arguments did
     EXPECT_EQ(bits(A3), bits(band));
     EXPECT_EQ(bits(B3), bits(rhs));
@@ -201,7 +207,9 @@ TEST_F(SolveBand, FirstDiagonalNotPositive) {
     band[0] = a11;
     const Floats before = band;
     int row = -1;
-    EXPECT_EQ(-1, solve(rhs, band, 3, 2, &row));
+    Solution outcome{};
+    EXPECT_EQ(-1, solve(rhs, band, 3, 2, &row, &outcome));
+    EXPECT_EQ(Solution::not_positive_definite, outcome);
     EXPECT_EQ(1, row);
     EXPECT_EQ(bits(before), bits(band));
     EXPECT_EQ(bits(B3), bits(rhs));
@@ -253,7 +261,9 @@ TEST_F(SolveBand, WarningNamesTheFirstRow) {
     reference_solve(ref_rhs, ref_band, 6, 2, ref);
     EXPECT_EQ(c.ERRPAR, ref);
     int row = -1;
-    EXPECT_EQ(c.ERRPAR, solve(rhs, band, 6, 2, &row));
+    Solution outcome{};
+    EXPECT_EQ(c.ERRPAR, solve(rhs, band, 6, 2, &row, &outcome));
+    EXPECT_EQ(c.ERRPAR == 0 ? Solution::solved : Solution::precision_lost, outcome);
     EXPECT_EQ(c.ERRPAR == 0 ? 0 : c.ERRPAR + 1, row);  // the row whose precision was lost
     EXPECT_EQ(bits(ref_band), bits(band));
     EXPECT_EQ(bits(ref_rhs), bits(rhs));

@@ -1,0 +1,26 @@
+//===- files.hpp - Every file the programs read and write ----------------===//
+//
+// Each file has its name in the current folder and the text-library unit
+// every program binds it to, so that no two files one process may hold open
+// at once share a unit.
+//
+//===----------------------------------------------------------------------===//
+#pragma once
+
+namespace package {
+
+struct File {
+  int unit;
+  const char* name;
+};
+
+inline constexpr File BAR_FILE{1, "st_S.DAT"};           // bar count, lengths, directions, index matrix
+inline constexpr File FRAME_PICTURE{2, "FRAME.SVG"};
+inline constexpr File REPORT_FILE{3, "KARK00.RES"};
+inline constexpr File GEOMETRY_FILE{4, "COS.DAT"};
+inline constexpr File MODEL_FILE{5, "KARKp0.DAT"};
+inline constexpr File NODES_FILE{6, "st_DB.DAT"};         // node translations, binary
+inline constexpr File GEOMETRY_REPORT{7, "COS.RES"};
+inline constexpr File MOMENTS_PICTURE{8, "MOMENTS.SVG"};
+
+}  // namespace package
