@@ -8,6 +8,8 @@
 //===----------------------------------------------------------------------===//
 #include "folder_files.hpp"
 
+#include "package/files.hpp"
+
 #include <charconv>
 #include <cstdlib>
 
@@ -47,7 +49,7 @@ double as_written(float v) {
 }  // namespace
 
 const frameplot::Plot& read_folder_results(const std::string& folder) {
-  for (const char* name : {"st_S.DAT", "st_DB.DAT", "KARK00.RES"})
+  for (const char* name : {package::BAR_FILE.name, package::NODES_FILE.name, package::REPORT_FILE.name})
     if (!exists(folder + "/" + name))
       refuse_folder(folder, std::string("no ") + name + "; framecalc has not run here");
   std::destroy_at(&PLOT);

@@ -14,6 +14,7 @@
 #include "folder_files.hpp"
 
 #include "framecheck.hpp"
+#include "package/files.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -123,7 +124,7 @@ void read_plain_folder(Model& model, CaseFiles& files) {
   }
 
   LoadCase c;
-  c.name = "KARKp0.DAT";
+  c.name = package::MODEL_FILE.name;
   c.folder = ".";
   model.cases.push_back(c);
   files = CaseFiles{};

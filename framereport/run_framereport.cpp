@@ -10,6 +10,7 @@
 //===----------------------------------------------------------------------===//
 #include "framereport.hpp"
 
+#include "package/files.hpp"
 #include "textio.hpp"
 
 #include <cfenv>
@@ -18,9 +19,6 @@
 namespace framereport {
 
 namespace {
-
-constexpr int RESULTS_UNIT = 7;  // "RESULTS.JSON"
-constexpr int PAGE_UNIT = 8;     // "REPORT.HTML"
 
 // What a run holds while other readers may end it (a read failure, a
 // refusal of frameplot's readers): kept here, where it stays reachable, and
@@ -54,9 +52,9 @@ void gather() {
   r.results = results_text(results);
 }
 
-void write_file(int unit, const char* name, const std::string& bytes) {
-  textio::open_binary_unit(unit, name);
-  textio::write_bytes(unit, bytes.data(), bytes.size());
+void write_file(const package::File& file, const std::string& bytes) {
+  textio::open_binary_unit(file.unit, file.name);
+  textio::write_bytes(file.unit, bytes.data(), bytes.size());
 }
 
 }  // namespace
@@ -82,8 +80,8 @@ void run_framereport() {
     RUN = Run{};
     textio::refuse_run(std::string_view(refusal, refused));
   }
-  write_file(RESULTS_UNIT, "RESULTS.JSON", RUN.results);
-  write_file(PAGE_UNIT, "REPORT.HTML", RUN.page);
+  write_file(package::RESULTS_FILE, RUN.results);
+  write_file(package::REPORT_PAGE, RUN.page);
   textio::stop_run();
 }
 

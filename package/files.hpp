@@ -22,5 +22,8 @@ inline constexpr File MODEL_FILE{5, "KARKp0.DAT"};
 inline constexpr File NODES_FILE{6, "st_DB.DAT"};         // node translations, binary
 inline constexpr File GEOMETRY_REPORT{7, "COS.RES"};
 inline constexpr File MOMENTS_PICTURE{8, "MOMENTS.SVG"};
+// framereport's outputs; it opens neither COS.RES nor a picture.
+inline constexpr File RESULTS_FILE{9, "RESULTS.JSON"};
+inline constexpr File REPORT_PAGE{7, "REPORT.HTML"};
 
 }  // namespace package

@@ -186,15 +186,14 @@
   const barGroups = BARS.map((b) => {
     const g = svgEl("g", { class: "bar", "data-bar": b.bar });
     const member = svgEl("line", { class: "member" });
-    const diagram = svgEl("polygon", { class: "diagram" });
     const deformed = svgEl("polyline", { class: "deformed" });
     const hit = svgEl("line", { class: "hit" });
-    g.appendChild(diagram);
     g.appendChild(member);
     g.appendChild(deformed);
     g.appendChild(hit);
     barLayer.appendChild(g);
-    return { g: g, member: member, diagram: diagram, deformed: deformed, hit: hit };
+    // The diagram's polygon is made when a diagram is first chosen.
+    return { g: g, member: member, diagram: null, deformed: deformed, hit: hit };
   });
   const nodeDots = NODES.map((n) => {
     const c = svgEl("circle", { class: n.support ? "node support" : "node", "data-node": n.name, r: "3" });
@@ -222,9 +221,12 @@
     return automatic * Math.pow(10, Number($("deformation-size").value));
   }
 
+  // Screen coordinates to a hundredth of a pixel.
+  function px(v) { return String(Math.round(v * 100) / 100); }
+
   function pointsText(points) {
     let s = "";
-    for (const p of points) s += p[0].toFixed(2) + "," + p[1].toFixed(2) + " ";
+    for (const p of points) s += px(p[0]) + "," + px(p[1]) + " ";
     return s;
   }
 
@@ -274,11 +276,12 @@
       parts.g.classList.toggle("hidden", !shownBar[i]);
       if (!shownBar[i]) return;
       const pa = project(NODES[b.a].xyz), pb = project(NODES[b.b].xyz);
+      const x1 = px(pa[0]), y1 = px(pa[1]), x2 = px(pb[0]), y2 = px(pb[1]);
       for (const line of [parts.member, parts.hit]) {
-        line.setAttribute("x1", pa[0].toFixed(2));
-        line.setAttribute("y1", pa[1].toFixed(2));
-        line.setAttribute("x2", pb[0].toFixed(2));
-        line.setAttribute("y2", pb[1].toFixed(2));
+        line.setAttribute("x1", x1);
+        line.setAttribute("y1", y1);
+        line.setAttribute("x2", x2);
+        line.setAttribute("y2", y2);
       }
       const s = d ? d.bars[i] : null;
       if (showDeformed) {
@@ -292,6 +295,10 @@
         parts.deformed.classList.add("hidden");
       }
       if (k > 0) {
+        if (!parts.diagram) {
+          parts.diagram = svgEl("polygon", { class: "diagram" });
+          parts.g.insertBefore(parts.diagram, parts.member);
+        }
         const axis = diagramAxis(b, q);
         const points = [project(placeAlong(b, s.fx[0]))];
         s.fx.forEach((x, j) => {
@@ -301,7 +308,7 @@
         points.push(project(placeAlong(b, s.fx[s.fx.length - 1])));
         parts.diagram.setAttribute("points", pointsText(points));
         parts.diagram.classList.remove("hidden");
-      } else {
+      } else if (parts.diagram) {
         parts.diagram.classList.add("hidden");
       }
     });
@@ -310,18 +317,22 @@
       c.classList.toggle("hidden", !shownNode[i]);
       if (!shownNode[i]) return;
       const p = project(n.xyz);
-      c.setAttribute("cx", p[0].toFixed(2));
-      c.setAttribute("cy", p[1].toFixed(2));
+      c.setAttribute("cx", px(p[0]));
+      c.setAttribute("cy", px(p[1]));
     });
     placeScene();
   }
 
   // Pan and zoom move the scene as a whole; labels and the axis triad stay
   // their size.
+  let dotsFor = 1;  // the zoom the nodes' radius is set for
   function placeScene() {
     scene.setAttribute("transform", "translate(" + view.panX + " " + view.panY + ") scale(" + view.zoom + ")");
-    const r = (3 / view.zoom).toFixed(3);
-    for (const c of nodeDots) c.setAttribute("r", r);
+    if (dotsFor !== view.zoom) {
+      dotsFor = view.zoom;
+      const r = (3 / view.zoom).toFixed(3);
+      for (const c of nodeDots) c.setAttribute("r", r);
+    }
     drawLabels();
     drawTriad();
   }
@@ -539,40 +550,50 @@
 
   // --- the tables ----------------------------------------------------------------
 
-  // In each column from `from` on, the largest positive and the most
-  // negative number marked.
-  function markExtremes(tbody, from, columns) {
-    for (let c = from; c < columns; ++c) {
-      let hi = null, lo = null, top = 0, bottom = 0;
-      for (const tr of tbody.rows) {
-        if (tr.classList.contains("hidden")) continue;
-        const td = tr.cells[c];
-        if (!td || !td.hasAttribute("data-value")) continue;
-        const v = Number(td.getAttribute("data-value"));
-        if (v > top) top = v, hi = td;
-        if (v < bottom) bottom = v, lo = td;
-      }
-      if (hi) hi.classList.add("max");
-      if (lo) lo.classList.add("min");
-    }
-  }
-
-  function fillTable(t, heads, rows, from, columns) {
+  // A table of many rows: its head built as elements, its body as markup of
+  // numbers only (a number's text and data-value hold digits, signs, points
+  // and exponents, nothing a user wrote), one parse for thousands of cells.
+  // The names (user text) are set as text afterwards. In each column of
+  // values from `marked` on, the largest positive and the most negative
+  // shown value are marked.
+  //   rows: [{names: [text...], values: [number...], shown, key: [attribute, text]}]
+  function fillTable(t, heads, rows, marked) {
     t.replaceChildren();
     const head = el("thead");
     for (const h of heads) {
       const tr = el("tr");
-      for (const cell of h) {
-        const th = el("th", cell[1] ? { colspan: String(cell[1]) } : {}, cell[0]);
-        tr.appendChild(th);
-      }
+      for (const cell of h) tr.appendChild(el("th", cell[1] ? { colspan: String(cell[1]) } : {}, cell[0]));
       head.appendChild(tr);
     }
     t.appendChild(head);
+    const columns = rows.length ? rows[0].values.length : 0;
+    const hi = new Array(columns).fill(-1), lo = new Array(columns).fill(-1);
+    const top = new Array(columns).fill(0), bottom = new Array(columns).fill(0);
+    rows.forEach((r, i) => {
+      if (!r.shown) return;
+      r.values.forEach((v, c) => {
+        if (c < marked) return;
+        if (v > top[c]) top[c] = v, hi[c] = i;
+        if (v < bottom[c]) bottom[c] = v, lo[c] = i;
+      });
+    });
+    const markup = rows.map((r, i) => {
+      let row = r.shown ? "<tr>" : "<tr class=\"hidden\">";
+      for (let k = 0; k < r.names.length; ++k) row += "<td class=\"name\"></td>";
+      r.values.forEach((v, c) => {
+        const mark = hi[c] === i ? " class=\"max\"" : lo[c] === i ? " class=\"min\"" : "";
+        row += typeof v === "number" ? "<td" + mark + " data-value=\"" + String(v) + "\">" + fmt(v) + "</td>" : "<td>\u2013</td>";
+      });
+      return row + "</tr>";
+    });
     const body = el("tbody");
-    for (const r of rows) body.appendChild(r);
+    body.innerHTML = markup.join("");
+    rows.forEach((r, i) => {
+      const tr = body.rows[i];
+      tr.setAttribute(r.key[0], r.key[1]);
+      r.names.forEach((name, k) => { tr.cells[k].textContent = name; });
+    });
     t.appendChild(body);
-    markExtremes(body, from, columns);
   }
 
   function noResults(t, it) {
@@ -582,7 +603,7 @@
     t.appendChild(el("tbody")).appendChild(tr);
   }
 
-  function fillTables() {
+  function showStatus() {
     const it = item();
     const status = $("case-status");
     status.className = it.valid ? "" : "invalid";
@@ -590,6 +611,10 @@
       ? (it.factors ? "Combination " + it.name + ": " + it.factors.map((f) => fmt(f.factor) + " \u00d7 " + f.case).join(" + ")
         : "Load case " + it.name) + (it.notes && it.notes.length ? " \u2014 " + it.notes.join("; ") : "")
       : it.name + " is not valid: " + it.why;
+  }
+
+  function fillTables() {
+    const it = item();
     const tables = [document.querySelector("table.displacements"), document.querySelector("table.reactions"),
       document.querySelector("table.end-forces")];
     if (!it.valid) {
@@ -598,39 +623,26 @@
     }
     const nodeRows = NODES.map((n, i) => {
       const r = own(it.nodes, n.name);
-      const tr = el("tr", { "data-row-node": n.name });
-      tr.appendChild(el("td", { class: "name" }, n.name));
-      for (const v of r.xyz.concat(r.displacement)) tr.appendChild(valueCell(v));
-      if (!shownNode[i]) tr.classList.add("hidden");
-      return tr;
+      return { names: [n.name], values: r.xyz.concat(r.displacement), shown: shownNode[i], key: ["data-row-node", n.name] };
     });
     fillTable(tables[0], [[["Node"], ["x"], ["y"], ["z"]].concat(DISPLACEMENTS.map((c) => [c])),
-      [[""], [LENGTH], [LENGTH], [LENGTH]].concat(DISPLACEMENTS.map((c, k) => [unitOfDisplacement(k)]))], nodeRows, 4, 10);
+      [[""], [LENGTH], [LENGTH], [LENGTH]].concat(DISPLACEMENTS.map((c, k) => [unitOfDisplacement(k)]))],
+      nodeRows, 3);
     const reactionRows = [];
     NODES.forEach((n, i) => {
       const r = own(it.reactions, n.name);
-      if (!r) return;
-      const tr = el("tr", { "data-row-node": n.name });
-      tr.appendChild(el("td", { class: "name" }, n.name));
-      for (const v of r) tr.appendChild(valueCell(v));
-      if (!shownNode[i]) tr.classList.add("hidden");
-      reactionRows.push(tr);
+      if (r) reactionRows.push({ names: [n.name], values: r, shown: shownNode[i], key: ["data-row-node", n.name] });
     });
     fillTable(tables[1], [[["Node"]].concat(FORCES.map((c) => [c])), [[""]].concat(FORCES.map((c, k) => [unitOfForce(k)]))],
-      reactionRows, 1, 7);
-    const barRows = BARS.map((b, i) => {
-      const r = own(it.bars, b.bar);
-      const tr = el("tr", { "data-row-bar": b.bar });
-      tr.appendChild(el("td", { class: "name" }, b.bar));
-      tr.appendChild(el("td", { class: "name" }, NODES[b.a].name + " \u2013 " + NODES[b.b].name));
-      for (const v of r.end_forces) tr.appendChild(valueCell(v));
-      if (!shownBar[i]) tr.classList.add("hidden");
-      return tr;
-    });
+      reactionRows, 0);
+    const barRows = BARS.map((b, i) => ({
+      names: [b.bar, NODES[b.a].name + " \u2013 " + NODES[b.b].name], values: own(it.bars, b.bar).end_forces,
+      shown: shownBar[i], key: ["data-row-bar", b.bar],
+    }));
     const ends = FORCES.map((c) => [c]);
     fillTable(tables[2], [[["Bar"], ["Nodes"], ["end 1", 6], ["end 2", 6]],
       [[""], [""]].concat(ends, ends), [[""], [""]].concat(FORCES.map((c, k) => [unitOfForce(k)]), FORCES.map((c, k) => [unitOfForce(k)]))],
-      barRows, 2, 14);
+      barRows, 0);
   }
 
   // --- the envelope -----------------------------------------------------------------
@@ -688,10 +700,30 @@
 
   // --- wiring -----------------------------------------------------------------------
 
+  // The tables are filled when one of them comes near the view, and before
+  // printing: a drawing of 999 bars is then ready without waiting for tens
+  // of thousands of cells.
+  let tablesShow = null;  // the case and restriction the tables show
+  let tablesWanted = false;
+  function showTables() {
+    const key = $("case").selectedIndex + "|" + $("storey").value + "|" + $("plane").value;
+    if (tablesShow === key) return;
+    tablesShow = key;
+    fillTables();
+  }
+  const watcher = new IntersectionObserver((entries) => {
+    if (!entries.some((e) => e.isIntersecting)) return;
+    tablesWanted = true;
+    showTables();
+  });
+  for (const box of document.querySelectorAll(".table-box")) watcher.observe(box);
+  window.addEventListener("beforeprint", showTables);
+
   function refresh() {
     chooseShown();
     render();
-    fillTables();
+    showStatus();
+    if (tablesWanted) showTables();
     showDetails();
   }
 

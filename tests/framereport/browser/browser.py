@@ -60,6 +60,19 @@ def load(driver, path, seconds=60):
     return time.monotonic() - start
 
 
+def table_rows(driver, css, seconds=10):
+    """The body rows of a table, once it has been brought into view (the page
+    fills its tables when they come into view)."""
+    table = driver.find_element(By.CSS_SELECTOR, css)
+    driver.execute_script("arguments[0].scrollIntoView()", table)
+    start = time.monotonic()
+    while not table.find_elements(By.CSS_SELECTOR, "tbody tr"):
+        if time.monotonic() - start > seconds:
+            break
+        time.sleep(0.02)
+    return table.find_elements(By.CSS_SELECTOR, "tbody tr")
+
+
 def console_errors(driver):
     return [e for e in driver.get_log("browser") if e["level"] in ("SEVERE", "ERROR")]
 

@@ -36,7 +36,7 @@ try:
     nodes = [e.get_attribute("data-node") for e in d.find_elements(By.CSS_SELECTOR, "#drawing [data-node]")]
     check(sorted(bars) == sorted(case["bars"]), "the bars drawn are not RESULTS.JSON's")
     check(sorted(nodes) == sorted(case["nodes"]), "the nodes drawn are not RESULTS.JSON's")
-    rows = lambda css: len(d.find_elements(By.CSS_SELECTOR, css + " tbody tr"))
+    rows = lambda css: len(browser.table_rows(d, css))
     check(rows("table.end-forces") == 999 and rows("table.displacements") == len(case["nodes"]), "tables not whole")
     # Readable at this size: no numbers drawn until asked for.
     check(not d.find_elements(By.CSS_SELECTOR, "#labels text"), "labels drawn unasked")

@@ -119,7 +119,7 @@ def every_page(d, name, folder):
     check(sorted(drawn(d, "data-bar")) == sorted(case["bars"]), "%s: the bars drawn are not RESULTS.JSON's" % name)
     check(sorted(drawn(d, "data-node")) == sorted(case["nodes"]), "%s: the nodes drawn are not RESULTS.JSON's" % name)
     if results["load_cases"][0]["valid"]:
-        rows = lambda css: len(d.find_elements(By.CSS_SELECTOR, css + " tbody tr"))
+        rows = lambda css: len(browser.table_rows(d, css))
         check(rows("table.displacements") == len(case["nodes"]), "%s: not a row per node" % name)
         check(rows("table.reactions") == len(case["reactions"]), "%s: not a row per reaction" % name)
         check(rows("table.end-forces") == len(case["bars"]), "%s: not a row per bar" % name)
@@ -237,7 +237,7 @@ def not_valid(d):
     check(options == ["twist (not valid)", "failed (not valid)", "sum (not valid)"], "options %s" % options)
     status = d.find_element(By.ID, "case-status")
     check("invalid" in status.get_attribute("class") and "mechanism" in status.text, "status %r" % status.text)
-    check("No results" in d.find_element(By.CSS_SELECTOR, "table.displacements").text, "the tables show numbers")
+    check("No results" in browser.table_rows(d, "table.displacements")[0].text, "the tables show numbers")
     Select(d.find_element(By.ID, "case")).select_by_index(1)
     check("run failed" in d.find_element(By.ID, "case-status").text, "the failed run is not said")
     click(d, d.find_element(By.CSS_SELECTOR, '#drawing [data-bar="1"] .hit'))
