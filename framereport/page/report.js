@@ -658,20 +658,12 @@
   }
 
   function envelopeTable(className, heads, names, of) {
-    const rows = names.map((name) => {
+    return table(className, heads, names.map((name) => {
       const tr = el("tr");
       tr.appendChild(el("td", { class: "name" }, name));
       for (const td of of(name)) tr.appendChild(td);
       return tr;
-    });
-    const t = el("table", { class: className });
-    const tr = el("tr");
-    for (const h of heads) tr.appendChild(el("th", {}, h));
-    t.appendChild(el("thead")).appendChild(tr);
-    const body = el("tbody");
-    for (const r of rows) body.appendChild(r);
-    t.appendChild(body);
-    return t;
+    }));
   }
 
   function bounds(b, k) { return boundCell(b.max[k], b.max_by[k], b.min[k], b.min_by[k]); }

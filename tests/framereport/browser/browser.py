@@ -7,11 +7,9 @@ network on its own; as root (a container) it needs --no-sandbox.
 import json
 import os
 import shutil
-import struct
 import sys
 import tempfile
 import time
-import zlib
 
 try:
     from selenium import webdriver
@@ -21,6 +19,9 @@ try:
 except ImportError:
     sys.exit("the browser tests need Selenium for %s (Debian: python3-selenium; tools/install-deps test)"
              % sys.executable)
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "frameplot"))
+import svg_checks  # noqa: E402  (its PNG reader)
 
 CHROMIUM = shutil.which("chromium") or "/usr/bin/chromium"
 CHROMEDRIVER = shutil.which("chromedriver") or "/usr/bin/chromedriver"
@@ -81,40 +82,14 @@ def page_data(driver):
     return driver.execute_script("return JSON.parse(document.getElementById('report-data').textContent)")
 
 
-def png_pixels(png):
-    """Width, height and the RGB triples of an 8-bit RGB or RGBA PNG."""
-    assert png[:8] == b"\x89PNG\r\n\x1a\n"
-    at, data, width = 8, b"", 0
-    while at < len(png):
-        size, kind = struct.unpack(">I4s", png[at:at + 8])
-        body = png[at + 8:at + 8 + size]
-        if kind == b"IHDR":
-            width, height, depth, colour = struct.unpack(">IIBB", body[:10])
-            assert depth == 8 and colour in (2, 6), (depth, colour)
-            step = 3 if colour == 2 else 4
-        elif kind == b"IDAT":
-            data += body
-        at += 12 + size
-    raw, stride = zlib.decompress(data), width * step
-    rows, previous = [], bytearray(stride)
-    for y in range(height):
-        kind, line = raw[y * (stride + 1)], bytearray(raw[y * (stride + 1) + 1:(y + 1) * (stride + 1)])
-        for i in range(stride):
-            a = line[i - step] if i >= step else 0
-            b, c = previous[i], previous[i - step] if i >= step else 0
-            if kind == 1:
-                line[i] = (line[i] + a) & 255
-            elif kind == 2:
-                line[i] = (line[i] + b) & 255
-            elif kind == 3:
-                line[i] = (line[i] + (a + b) // 2) & 255
-            elif kind == 4:
-                p = a + b - c
-                pa, pb, pc = abs(p - a), abs(p - b), abs(p - c)
-                line[i] = (line[i] + (a if pa <= pb and pa <= pc else b if pb <= pc else c)) & 255
-        rows.append(line)
-        previous = line
-    return width, height, [tuple(r[i:i + 3]) for r in rows for i in range(0, stride, step)]
+def inked_share(driver, element, path):
+    """The share of the element's screenshot that is not white, and how many
+    colours it shows (the PNG read by the frameplot tests' reader)."""
+    with open(path, "wb") as f:
+        f.write(element.screenshot_as_png)
+    width, height, bpp, rows = svg_checks.png_pixels(path)
+    pixels = [bytes(r[i:i + 3]) for r in rows for i in range(0, width * bpp, bpp)]
+    return sum(1 for p in pixels if p != b"\xff\xff\xff") / max(len(pixels), 1), len(set(pixels))
 
 
 class Checks:

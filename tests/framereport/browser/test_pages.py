@@ -123,9 +123,8 @@ def every_page(d, name, folder):
         check(rows("table.displacements") == len(case["nodes"]), "%s: not a row per node" % name)
         check(rows("table.reactions") == len(case["reactions"]), "%s: not a row per reaction" % name)
         check(rows("table.end-forces") == len(case["bars"]), "%s: not a row per bar" % name)
-    width, height, pixels = browser.png_pixels(d.find_element(By.ID, "drawing").screenshot_as_png)
-    inked = sum(1 for p in pixels if p != (255, 255, 255))
-    check(inked > 0.002 * len(pixels) and len(set(pixels)) > 3, "%s: the drawing's screenshot is blank" % name)
+    inked, colours = browser.inked_share(d, d.find_element(By.ID, "drawing"), os.path.join(folder, "drawing.png"))
+    check(inked > 0.002 and colours > 3, "%s: the drawing's screenshot is blank" % name)
     print("%s: %d bars, ready in %.2f s" % (name, len(case["bars"]), seconds), flush=True)
     return data
 
