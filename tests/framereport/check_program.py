@@ -218,6 +218,10 @@ def check_frame48():
     folder, model_doc, r = model("frame48")
     if r.returncode != 0:
         return fail("frame48", r.stderr.decode(errors="replace"))
+    before = snapshot(folder)
+    again = run(folder)
+    if again.returncode != 0 or snapshot(folder) != before:
+        fail("frame48", "run again on its own outputs, framereport changed a file")
     doc = results(folder)
     cases = {c["name"]: c for c in doc["load_cases"]}
     if len(doc["load_cases"]) != 2 or len(doc["combinations"]) != 3 or len(cases["dead"]["bars"]) != 48:
