@@ -6,10 +6,11 @@
 // bar, adds the member loads, combines the cases, and writes RESULTS.JSON
 // and REPORT.HTML, changing nothing else:
 //
-//   Model model = read_model_json();             // or read_plain_folder(model, cases)
-//   CaseResult r = case_result(model, c, read_case_folder(model, c));
-//   combine(...); envelopes(...);
-//   write_results_json(...); write_report_page(...);
+//   Model model = read_model_folder();           // or read_plain_folder(model, files)
+//   read_case_folder(model, c, files);           // each load case's folder
+//   CaseResult r = case_result(model, c, files);
+//   combine(...); envelope(...);
+//   results_document(...); drawing_document(...); report_page(...);
 //
 // Inside, lengths are cm and forces kgf, as in the case folders' files;
 // the outputs give them in the model's units (Units).
