@@ -2,7 +2,7 @@
 //
 // In this order: the folder's KARKp0.DAT must be the case's (its digest);
 // a failed run of framecalc makes the case not valid without reading its
-// files; the files must be whole and belong together (frameplot's readers);
+// files; the files must be whole and belong together (their readers);
 // a singular matrix makes the case not valid;
 // and they must be the results of this KARKp0.DAT: its bars, index numbers
 // and unknowns, and end forces that balance its loads.
@@ -54,8 +54,8 @@ void read_case_folder(const Model& model, const LoadCase& c, CaseFiles& files) {
     return;
   }
   // Nothing of this run but what `files` and the model hold is on the heap
-  // here: frameplot's readers may end the run.
-  const frameplot::Plot& P = read_folder_results(c.folder);
+  // here: the readers may end the run.
+  const results::Run& P = read_folder_results(c.folder);
   if (static_cast<std::size_t>(P.BARS.NBARS) != model.bars.size())
     refuse_earlier(c, "they have " + std::to_string(P.BARS.NBARS) + " bars");
   for (std::size_t b = 0; b < model.bars.size(); ++b)

@@ -1,9 +1,9 @@
 //===- folder_files.cpp - A folder's side files and report, read ---------===//
 //
-// frameplot's readers name fixed files in the current folder, so a case
-// folder is read from inside it, and the folder of the run is the current
-// one again afterwards. (A refusal ends the run inside the case folder,
-// before any output is open.)
+// The readers name fixed files in the current folder, so a case folder is
+// read from inside it, and the folder of the run is the current one again
+// afterwards. (A refusal ends the run inside the case folder, before any
+// output is open.)
 //
 //===----------------------------------------------------------------------===//
 #include "folder_files.hpp"
@@ -22,7 +22,7 @@ namespace framereport {
 
 namespace {
 
-frameplot::Plot PLOT;  // static: with 999 bars far too large for the stack
+results::Run RUN;  // static: with 999 bars far too large for the stack
 
 bool exists(const std::string& path) {
   struct stat info {};
@@ -48,34 +48,34 @@ double as_written(float v) {
 
 }  // namespace
 
-const frameplot::Plot& read_folder_results(const std::string& folder) {
+const results::Run& read_folder_results(const std::string& folder) {
   for (const char* name : {package::BAR_FILE.name, package::NODES_FILE.name, package::REPORT_FILE.name})
     if (!exists(folder + "/" + name))
       refuse_folder(folder, std::string("no ") + name + "; framecalc has not run here");
-  std::destroy_at(&PLOT);
-  std::construct_at(&PLOT);
+  std::destroy_at(&RUN);
+  std::construct_at(&RUN);
   if (RUN_FOLDER >= 0) ::close(RUN_FOLDER);
   RUN_FOLDER = ::open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (RUN_FOLDER < 0 || ::chdir(folder.c_str()) != 0) refuse_folder(folder, "the folder cannot be entered");
-  frameplot::read_results(PLOT);
+  results::read_run(RUN, "framereport");
   const bool back = ::fchdir(RUN_FOLDER) == 0;
   ::close(RUN_FOLDER);
   RUN_FOLDER = -1;
   if (!back) refuse_folder(folder, "the run's folder cannot be entered again");
-  if (!PLOT.REPORT.PRESENT) refuse_folder(folder, "no KARK00.RES; framecalc has not run here");
-  return PLOT;
+  if (!RUN.REPORT.PRESENT) refuse_folder(folder, "no KARK00.RES; framecalc has not run here");
+  return RUN;
 }
 
-void take_results(const frameplot::Plot& P, CaseFiles& files) {
-  const frameplot::Report& R = P.REPORT;
+void take_results(const results::Run& P, CaseFiles& files) {
+  const results::Report& R = P.REPORT;
   files.errpar = R.ERRPAR;
   files.unknown.assign(static_cast<std::size_t>(R.NDISP), 0.0);
   for (int n = 0; n < R.NDISP; ++n) files.unknown[n] = as_written(R.DISP[n]);
   const stiffness::NodeNumbers* numbers[3] = {&P.NODE_NUM_X, &P.NODE_NUM_Y, &P.NODE_NUM_Z};
-  for (int J = 1; J <= P.NNODES; ++J)
+  for (int J = 1; J <= P.NCALC; ++J)
     for (int K = 0; K < 3; ++K) {
       const int n = (*numbers[K])[J - 1];
-      if (n >= 1 && n <= R.NDISP) files.unknown[n - 1] = as_written(static_cast<float>(P.TRANS[J - 1][K]));
+      if (n >= 1 && n <= R.NDISP) files.unknown[n - 1] = as_written(static_cast<float>(P.CALC_TRANS[J - 1][K]));
     }
   files.end_forces.assign(static_cast<std::size_t>(P.BARS.NBARS), Vec12{});
   for (int I = 0; I < P.BARS.NBARS; ++I)

@@ -21,7 +21,7 @@ namespace framereport {
 namespace {
 
 // What a run holds while other readers may end it (a read failure, a
-// refusal of frameplot's readers): kept here, where it stays reachable, and
+// refusal of the readers of a finished run): kept here, where it stays reachable, and
 // made afresh by every run.
 struct Run {
   Model model;

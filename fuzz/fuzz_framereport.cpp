@@ -124,10 +124,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (here < 0 || ::fchdir(here) != 0) std::abort();
   ::close(here);
 
-  std::string_view refusal = "framereport: ";
-  for (std::string_view other : {"frameplot: ", "framecheck: "})
-    if (end.err.rfind(other, 0) == 0) refusal = other;
-  fuzz::check_end(end, {"st_S.DAT", "KARK00.RES", "COS.DAT", "RESULTS.JSON", "REPORT.HTML"}, refusal);
+  fuzz::check_end(end, {"st_S.DAT", "KARK00.RES", "COS.DAT", "RESULTS.JSON", "REPORT.HTML"}, "framereport: ");
   if (end.status == 0) {
     check_outputs(end);
   } else if (fuzz::get_file("RESULTS.JSON") != old_results || fuzz::get_file("REPORT.HTML") != old_page) {

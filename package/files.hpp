@@ -22,8 +22,13 @@ inline constexpr File MODEL_FILE{5, "KARKp0.DAT"};
 inline constexpr File NODES_FILE{6, "st_DB.DAT"};         // node translations, binary
 inline constexpr File GEOMETRY_REPORT{7, "COS.RES"};
 inline constexpr File MOMENTS_PICTURE{8, "MOMENTS.SVG"};
-// framereport's outputs; it opens neither COS.RES nor a picture.
-inline constexpr File RESULTS_FILE{9, "RESULTS.JSON"};
-inline constexpr File REPORT_PAGE{7, "REPORT.HTML"};
+// framemodel's: framecalc's query answered, in each case folder; and the
+// model as built, beside them (on st_S.DAT's unit, which framemodel never opens).
+inline constexpr File ANSWER_FILE{9, "ANSWER.TXT"};
+inline constexpr File MODEL_JSON_FILE{1, "MODEL.JSON"};
+// framereport's outputs, on the units of COS.RES and MOMENTS.SVG, which
+// framereport never opens.
+inline constexpr File RESULTS_FILE{7, "RESULTS.JSON"};
+inline constexpr File REPORT_PAGE{8, "REPORT.HTML"};
 
 }  // namespace package

@@ -52,7 +52,7 @@ struct BarInput {
   std::array<double, 12> end_forces{};
   // ux uy uz rx ry rz of end 1, then of end 2, in local axes.
   std::array<double, 12> end_displacements{};
-  std::vector<MemberLoad> loads;  // as MODEL.JSON gives them (member_load.hpp)
+  std::vector<MemberLoad> loads;
 };
 
 // The largest and smallest value along the bar and where they stand

@@ -1,7 +1,7 @@
-//===- member_load.hpp - One load on a bar, as MODEL.JSON gives it -------===//
+//===- member_load.hpp - One load along a bar, as MODEL.JSON gives it ----===//
 //
-// The one description of a member load: MODEL.JSON's reader fills it, and
-// the diagrams along a bar are worked out from it.
+// The one description of a member load: MODEL.JSON's reader fills it, the
+// diagrams along a bar take it.
 //
 //===----------------------------------------------------------------------===//
 #pragma once
