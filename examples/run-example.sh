@@ -3,12 +3,12 @@
 # (tools/install-deps run), builds the programs in build/example, and in a
 # fresh scratch folder runs them. An example with the package's own files
 # (COS.DAT, KARKp0.DAT) gets dircos on COS.DAT, framecalc on KARKp0.DAT with
-# the operator's answer from stdin.txt, framecheck and frameplot, the console
-# and the report shown in UTF-8. An example with a MODEL.TOML gets framerun
-# on it too, in the folder framerun/ of the scratch folder (the folder itself
-# for an example that has only MODEL.TOML), and the script says where the
-# results page REPORT.HTML is and how to open it. The folder is kept for a
-# look.
+# the operator's answer from stdin.txt, framecheck (its verdict also kept in
+# CHECK.JSON), frameplot and framereport, the console and the report shown
+# in UTF-8. An example with a MODEL.TOML gets framerun on it too, in the
+# folder framerun/ of the scratch folder (the folder itself for an example
+# that has only MODEL.TOML). The folder is kept for a look, and the last
+# lines say where each results page REPORT.HTML is and how to open it.
 #
 #   examples/run-example.sh [example]      (default: portal-frame)
 #
@@ -34,13 +34,14 @@ else
   # The programs only: no test framework is needed to run an example.
   bin=$root/build/example
   cmake -S "$root" -B "$bin" -DCMAKE_BUILD_TYPE=Release -DFRAME_TESTS=OFF >/dev/null
-  cmake --build "$bin" -j 4 >/dev/null
+  cmake --build "$bin" --target dircos framecalc framecheck frameplot framemodel framereport framerun -j 4 >/dev/null
 fi
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/$example.XXXXXX")
 cd "$work"
 # The programs write code page 866 with CR LF line ends.
 to_utf8() { iconv -f CP866 -t UTF-8 "$@" | tr -d '\r'; }
+pages=
 
 if [ -f "$src/COS.DAT" ]; then
   cp "$src/COS.DAT" "$src/KARKp0.DAT" "$work"
@@ -54,13 +55,15 @@ if [ -f "$src/COS.DAT" ]; then
   status=0
   "$bin/framecheck/framecheck" || status=$?
   echo "== framecheck exit status $status"
+  "$bin/framecheck/framecheck" --json >CHECK.JSON || true
   echo "== frameplot draws it"
   "$bin/frameplot/frameplot" </dev/null 2>&1 | to_utf8
+  echo "== framereport gathers the results"
+  "$bin/framereport/framereport" </dev/null 2>&1 | to_utf8
+  pages=$work/REPORT.HTML
 fi
 
-if [ -f "$src/MODEL.TOML" ] && { [ ! -x "$bin/framemodel/framemodel" ] || [ ! -x "$bin/framereport/framereport" ]; }; then
-  echo "== framerun needs framemodel and framereport, which $bin does not hold: MODEL.TOML not run"
-elif [ -f "$src/MODEL.TOML" ]; then
+if [ -f "$src/MODEL.TOML" ]; then
   results=$work
   [ -f "$src/COS.DAT" ] && results=$work/framerun
   mkdir -p "$results"
@@ -69,9 +72,11 @@ elif [ -f "$src/MODEL.TOML" ]; then
   status=0
   (cd "$results" && "$bin/framerun/framerun" MODEL.TOML) || status=$?
   echo "== framerun exit status $status"
-  echo "== the results page: $results/REPORT.HTML"
-  echo "   open it in a web browser (it needs no network): xdg-open $results/REPORT.HTML"
-  echo "   or the address file://$results/REPORT.HTML; the numbers are in RESULTS.JSON beside it"
+  pages="$pages $results/REPORT.HTML"
 fi
 echo "== $work holds every file of the run:"
 ls "$work"
+for page in $pages; do
+  echo "== the results page: $page"
+  echo "   open it in a browser: xdg-open $page (or the address file://$page; it loads nothing from the network)"
+done
