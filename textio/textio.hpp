@@ -164,6 +164,13 @@ struct ItemNames {
 
 void read_free_list(int unit, std::span<const InItems> items, ItemNames names = {});
 
+// One line more for the message of any read of `unit` that fails, after the
+// line that names its place: `note` writes it into `out` (nothing: no line),
+// given `context` as it is. Set once the unit is bound; binding it anew, or
+// the end of the run, forgets it.
+using ReadNote = void (*)(const void* context, LineText& out);
+void set_read_note(int unit, ReadNote note, const void* context);
+
 // read_free(5, NEQ, NBARS): one free-form read of the listed items.
 template <class... V>
   requires(!std::is_same_v<std::remove_cvref_t<V>, ItemNames> && ...)

@@ -73,10 +73,10 @@ void show_on_stderr(const Message& m) {
 }
 
 // The empty line and the two lines of a run-time error message, and a line
-// `- detail` after them when there is one; `name` is the file of the
-// statement, or nullptr.
+// `- detail`, then `- more`, after them for each that is given; `name` is
+// the file of the statement, or nullptr.
 Message error_message(const char* code, const char* statement, const char* name, const char* cause,
-                      std::string_view detail = {}) {
+                      std::string_view detail = {}, std::string_view more = {}) {
   Message m;
   m.add("\r\nrun-time error ");
   m.add(code);
@@ -90,17 +90,19 @@ Message error_message(const char* code, const char* statement, const char* name,
   m.add("\r\n- ");
   m.add(cause);
   m.add("\r\n");
-  if (!detail.empty()) {
+  for (const std::string_view line : {detail, more}) {
+    if (line.empty()) continue;
     m.add("- ");
-    m.add(detail);
+    m.add(line);
     m.add("\r\n");
   }
   return m;
 }
 
 [[noreturn]] void fail_with(const char* code, const char* statement, const char* name,
-                            const char* cause, std::string_view detail = {}) {
-  show_on_stderr(error_message(code, statement, name, cause, detail));
+                            const char* cause, std::string_view detail = {},
+                            std::string_view more = {}) {
+  show_on_stderr(error_message(code, statement, name, cause, detail, more));
   end_run(1);
 }
 
@@ -227,9 +229,9 @@ void fail_math(MathFault fault) {
 
 namespace detail {
 
-void fail_unit(Failure why, int unit, std::string_view detail) {
+void fail_unit(Failure why, int unit, std::string_view detail, std::string_view more) {
   Cause c = cause_of(why);
-  fail_with(c.code, c.statement, unit_name(unit), c.text, detail);
+  fail_with(c.code, c.statement, unit_name(unit), c.text, detail, more);
 }
 
 void fail_system(Failure why, int unit, int error) {
