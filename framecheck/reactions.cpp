@@ -2,9 +2,11 @@
 //
 // A restrained degree of freedom (index number 0) of a bar end is held by a
 // support; the force the support exerts on the frame there is the bar's end
-// force in global axes, K u. With COS.DAT the support ends are merged into
-// nodes by their coordinates and the loads and reactions are summed about
-// the origin; without it each support end is listed by itself.
+// force in global axes, K u, less the loads that fall there (member loads,
+// from MODEL.JSON). With COS.DAT the support ends are merged into nodes by
+// their coordinates (decision 19's rule: within 1e-6 of the frame's largest
+// dimension) and the loads and reactions are summed about the origin;
+// without it each support end is listed by itself.
 //
 //===----------------------------------------------------------------------===//
 #include "framecheck.hpp"
@@ -28,19 +30,24 @@ Point end_point(const Geometry& g, int bar, int end) {
   return {c[end - 1], c[end + 2], c[end + 5]};
 }
 
+}  // namespace
+
 double frame_size(const Geometry& g) {
   double size = 0;
   for (int axis = 0; axis < 3; ++axis) {
     double lo = HUGE_VAL, hi = -HUGE_VAL;
     for (std::size_t bar = 0; bar < static_cast<std::size_t>(g.NBARS); ++bar)
-      for (int k = 0; k < 3; ++k) {
-        lo = std::min(lo, static_cast<double>(g.XYZ[9 * bar + 3 * axis + k]));
-        hi = std::max(hi, static_cast<double>(g.XYZ[9 * bar + 3 * axis + k]));
+      for (int end = 0; end < 2; ++end) {  // the orientation point is no part of the frame
+        const double v = g.XYZ[9 * bar + 3 * static_cast<std::size_t>(axis) + static_cast<std::size_t>(end)];
+        lo = std::min(lo, v);
+        hi = std::max(hi, v);
       }
     if (hi > lo) size = std::max(size, hi - lo);
   }
   return size;
 }
+
+namespace {
 
 Point cross(const Point& a, const Point& b) {
   return {a[1] * b[2] - a[2] * b[1], a[2] * b[0] - a[0] * b[2], a[0] * b[1] - a[1] * b[0]};
@@ -71,7 +78,7 @@ void compute_reactions(const ModelData& model, const Geometry& geometry, const A
   const bool nodes = f.geometry_used;
   const double tolerance = nodes ? SAME_POINT * frame_size(geometry) : 0;
   for (int bar = 1; bar <= bars(model); ++bar) {
-    const Vector12& F = a.end_forces[bar - 1];
+    const Vector12& F = a.end_forces[static_cast<std::size_t>(bar - 1)];
     for (int end = 1; end <= 2; ++end) {
       Point force{}, moment{};
       bool held = false;
@@ -114,8 +121,9 @@ void compute_reactions(const ModelData& model, const Geometry& geometry, const A
   Sums sums;
   for (int n = 1; n <= unknowns(model); ++n) {
     const Place& p = places[static_cast<std::size_t>(n - 1)];
-    const double load = model.LOAD[n - 1];
-    if (p.bar == 0 || load == 0) continue;
+    const double load = model.LOAD[static_cast<std::size_t>(n - 1)];
+    // A load on an unknown nothing resists goes nowhere; its warning says so.
+    if (p.bar == 0 || load == 0 || std::binary_search(a.zero_rows.begin(), a.zero_rows.end(), n)) continue;
     Point force{}, moment{};
     (p.component <= 3 ? force[p.component - 1] : moment[p.component - 4]) = load;
     sums.add(end_point(geometry, p.bar, p.end), force, moment);
@@ -127,11 +135,13 @@ void compute_reactions(const ModelData& model, const Geometry& geometry, const A
   if (largest(sums.force) > BALANCE_LIMIT * sums.force_size ||
       largest(sums.moment) > BALANCE_LIMIT * sums.moment_size)
     f.warnings.push_back(
-        {"geometry", "loads and reactions do not balance at the points COS.DAT gives: force (" +
-                         number_text(sums.force[0]) + ", " + number_text(sums.force[1]) + ", " +
-                         number_text(sums.force[2]) + "), moment about the origin (" +
-                         number_text(sums.moment[0]) + ", " + number_text(sums.moment[1]) + ", " +
-                         number_text(sums.moment[2]) + ")"});
+        {"equilibrium", "loads and reactions do not balance at the points COS.DAT gives: force (" +
+                            number_text(sums.force[0]) + ", " + number_text(sums.force[1]) + ", " +
+                            number_text(sums.force[2]) + ") kgf, moment about the origin (" +
+                            number_text(sums.moment[0]) + ", " + number_text(sums.moment[1]) + ", " +
+                            number_text(sums.moment[2]) +
+                            ") kgf·cm: the model's lengths and angles are not those of COS.DAT's "
+                            "points; check the geometry warnings, or COS.DAT itself"});
 }
 
 }  // namespace framecheck

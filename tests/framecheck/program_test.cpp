@@ -39,16 +39,16 @@ TEST(Program, ExitStatusSaysWhetherEveryCheckPasses) {
   restrained["KARKp0.DAT"] = check_support::with_line(
       check_support::with_line(restrained["KARKp0.DAT"], 2, "0 1"), 9, "0 0 0 0 0 0 0 0 0 0 0 0");
   const char* const no_unknowns =
-      "\n1 warning:\n  input: the model has no unknowns (NEQ = 0): there is nothing to analyse, "
-      "and framecalc ends without a result\n";
+      "\n1 warning:\n  data: check line 2 of KARKp0.DAT: the model has no unknowns (NEQ = 0): there "
+      "is nothing to analyse, and framecalc ends without a result\n";
   const struct {
     Files files;
     int status;
     const char* says;
   } cases[] = {
       {check_support::example_files("portal-frame"), 0, "\nEvery check passes.\n"},
-      {check_support::case_files("pinned-one-end"), 2, "\n4 warnings:\n  mechanism: "},
-      {check_support::case_files("ill-conditioned"), 2, "  precision: translations differ by"},
+      {check_support::case_files("pinned-one-end"), 2, "\n3 warnings:\n  mechanism: "},
+      {check_support::case_files("ill-conditioned"), 2, "  precision: framecalc's translations differ by"},
       {{{"KARKp0.DAT", "EMPTY\r\n0 0\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n"}}, 2, no_unknowns},
       {restrained, 2, no_unknowns},
       // Unknowns and no bar: each is used by no bar.
@@ -63,7 +63,7 @@ TEST(Program, ExitStatusSaysWhetherEveryCheckPasses) {
       EXPECT_EQ(c.status, o.status) << o.out << o.err;
       EXPECT_EQ("", o.err);
       if (args.empty()) EXPECT_NE(std::string::npos, o.out.find(c.says)) << o.out;
-      else EXPECT_EQ(0u, o.out.find(c.status ? "{\"status\": \"warning\"" : "{\"status\": \"ok\""));
+      else EXPECT_EQ(0u, o.out.find(c.status ? "{\"status\":\"warnings\"" : "{\"status\":\"ok\""));
     }
     EXPECT_EQ(c.files, check_support::folder_files(dir.path()));  // nothing written
   }
