@@ -8,7 +8,7 @@
 // the matrix again, assemble it anew.
 //
 // A mechanism is a matrix the factorization cannot factor, or whose
-// reciprocal condition (LAPACK's estimate, dpbcon) is below NEQ times the
+// reciprocal condition (LAPACK's estimate) is below NEQ times the
 // machine precision: to double precision it is singular, and its null space
 // is a motion without deformation. A matrix above that is solved, however
 // ill-conditioned; the relative error of the scaled solution is then within
@@ -45,7 +45,7 @@ Band empty_band(int n, int kd) {
   Band b;
   b.n = n;
   b.kd = kd;
-  b.ab.assign(static_cast<std::size_t>(kd + 1) * static_cast<std::size_t>(n), 0.0);
+  b.ab = ZeroedDoubles(static_cast<std::size_t>(kd + 1) * static_cast<std::size_t>(n));
   return b;
 }
 
@@ -86,6 +86,25 @@ void scale_in_place(Band& K, const std::vector<double>& scale, const std::vector
 
 int band_width(const ModelData& m) { return std::min(half_band(m), unknowns(m) - 1); }
 
+// 1 / (||A||_1 ||A^-1||_1) for the factored A: LAPACK's estimate, as dpbcon
+// forms it (dlacn2, Higham's estimator, A symmetric), with the products by
+// A^-1 taken by dpbtrs. dpbcon's own solves guard each column against
+// overflow, which on a large band costs as much as the factorization and
+// changes nothing where the estimate matters (it gives the same figure).
+double reciprocal_condition(const Band& factor, double norm) {
+  const int n = factor.n, kd = factor.kd, ld = kd + 1, one = 1;
+  std::vector<double> v(static_cast<std::size_t>(n)), x(static_cast<std::size_t>(n));
+  std::vector<lapack_int> sign(static_cast<std::size_t>(n));
+  double estimate = 0;
+  lapack_int kase = 0, info = 0, save[3] = {0, 0, 0};
+  for (;;) {
+    LAPACK_dlacn2(&n, v.data(), x.data(), sign.data(), &estimate, &kase, save);
+    if (kase == 0) break;
+    LAPACK_dpbtrs("U", &n, &kd, &one, factor.ab.data(), &ld, x.data(), &n, &info);
+  }
+  return estimate > 0 && norm > 0 ? (1 / estimate) / norm : 0;
+}
+
 }  // namespace
 
 Band scaled_matrix(const ModelData& m, const Analysis& a) {
@@ -111,19 +130,13 @@ void analyse(const ModelData& m, Analysis& a) {
   scale_in_place(a.factor, a.scale, a.zero_rows);
   a.u.assign(static_cast<std::size_t>(n), 0.0);
 
-  std::vector<double> work(3 * static_cast<std::size_t>(n));
+  std::vector<double> work(static_cast<std::size_t>(n));
   const double norm = LAPACK_dlansb("1", "U", &n, &kd, a.factor.ab.data(), &ld, work.data());
   const int info = LAPACKE_dpbtrf_work(LAPACK_COL_MAJOR, 'U', n, kd, a.factor.ab.data(), ld);
   a.factored = info == 0;
   a.failed_pivot = info > 0 ? info : 0;
   const double eps = LAPACKE_dlamch('E');
-  if (a.factored) {
-    std::vector<lapack_int> iwork(static_cast<std::size_t>(n));
-    double rcond = 0;
-    LAPACKE_dpbcon_work(LAPACK_COL_MAJOR, 'U', n, kd, a.factor.ab.data(), ld, norm, &rcond, work.data(),
-                        iwork.data());
-    a.rcond = rcond;
-  }
+  if (a.factored) a.rcond = reciprocal_condition(a.factor, norm);
   a.singular = !a.factored || !(*a.rcond >= n * eps);
   if (a.singular) return;
 

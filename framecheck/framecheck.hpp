@@ -161,12 +161,35 @@ Vector12 to_local(const Rotation& lambda, const Vector12& global);
 
 // --- the double-precision analysis (band_analysis.cpp) ----------------------
 
+// Doubles that start as zero, on pages of their own from the system, in huge
+// pages where it gives them (zero_pages.cpp): a band of megabytes otherwise
+// costs a page fault per 4 KiB, and a pass to zero it.
+class ZeroedDoubles {
+ public:
+  ZeroedDoubles() = default;
+  explicit ZeroedDoubles(std::size_t n);
+  ZeroedDoubles(const ZeroedDoubles& other);
+  ZeroedDoubles& operator=(const ZeroedDoubles& other);
+  ~ZeroedDoubles();
+  double* data() { return data_; }
+  const double* data() const { return data_; }
+  std::size_t size() const { return n_; }
+  double& operator[](std::size_t i) { return data_[i]; }
+  double operator[](std::size_t i) const { return data_[i]; }
+
+ private:
+  void* map_ = nullptr;
+  std::size_t bytes_ = 0;
+  double* data_ = nullptr;
+  std::size_t n_ = 0;
+};
+
 // Upper band in LAPACK's storage: entry (i, j), i <= j <= i + kd, from 1, is
 // ab[kd + i - j + (j - 1)*(kd + 1)].
 struct Band {
   int n = 0;
   int kd = 0;
-  std::vector<double> ab;
+  ZeroedDoubles ab;
   double& at(int i, int j) { return ab[static_cast<std::size_t>(kd + i - j) + static_cast<std::size_t>(j - 1) * (kd + 1)]; }
   double at(int i, int j) const { return ab[static_cast<std::size_t>(kd + i - j) + static_cast<std::size_t>(j - 1) * (kd + 1)]; }
 };
@@ -187,7 +210,7 @@ struct Analysis {
   Diagonal diagonal;
   bool factored = false;       // dpbtrf succeeded
   int failed_pivot = 0;        // where it failed
-  std::optional<double> rcond;      // LAPACK's estimate for S K S, 1-norm
+  std::optional<double> rcond;      // LAPACK's estimate for S K S, 1-norm (dlacn2)
   bool singular = false;       // not factored, or rcond below NEQ eps: a mechanism
   bool solved = false;
   std::vector<double> u;       // displacements, zero rows held at 0

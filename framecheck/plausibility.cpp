@@ -102,6 +102,7 @@ void note_plausibility(const ModelData& m, const Analysis* a, Findings& f) {
       const double A = m.AREA[b], Jt = m.SECT[3 * b], Iy = m.SECT[3 * b + 1], Iz = m.SECT[3 * b + 2];
       if (!reaches_an_unknown(m, bar) || !(A > 0) || !(Iy > 0) || !(Iz > 0)) continue;
       const double least = A * A / (2 * std::numbers::pi);
+      if (Iy + Iz >= least && Jt <= JT_SLACK * (Iy + Iz)) continue;
       const int line = bar_line(m, Group::SECT, bar);
       const int area_line = bar_line(m, Group::AREA, bar);
       if (Iy + Iz < least)

@@ -23,19 +23,19 @@ constexpr double PRECISION_LIMIT = 1e-3;
 
 const char* const KIND_WORDS[4] = {"translations", "rotations", "end forces", "end moments"};
 
+// The largest difference of one kind, and where it is: an unknown, or
+// entry k (1..12) of a bar's end forces.
 struct Worst {
   double largest = 0;  // largest double-precision magnitude
   double diff = -1;    // largest difference
   double framecalc = 0, exact = 0;
-  std::string where, unit;
-  int bar = 0, unknown = 0;
+  int bar = 0, unknown = 0, k = 0;
 };
 
-void take(Worst& w, double framecalc, double exact, const std::string& where, const char* unit, int bar,
-          int unknown) {
+void take(Worst& w, double framecalc, double exact, int bar, int unknown, int k) {
   w.largest = std::fmax(w.largest, std::fabs(exact));
   const double d = std::fabs(framecalc - exact);
-  if (d > w.diff) w = {w.largest, d, framecalc, exact, where, unit, bar, unknown};
+  if (d > w.diff) w = {w.largest, d, framecalc, exact, bar, unknown, k};
 }
 
 // The bar unknown n first stands in, 0 for none.
@@ -106,33 +106,34 @@ void compare_precision(const ModelData& model, const Analysis& a, const std::vec
     const Place& p = places[static_cast<std::size_t>(n - 1)];
     if (p.bar == 0) continue;
     const std::size_t k = static_cast<std::size_t>(n - 1);
-    take(worst[p.component <= 3 ? 0 : 1], run.u[k], a.u[k], unknown_words(n, p), unit_of(p.component), p.bar, n);
+    take(worst[p.component <= 3 ? 0 : 1], run.u[k], a.u[k], p.bar, n, 0);
   }
   for (int bar = 1; bar <= bars(model); ++bar) {
     // framecalc's definition: the global end forces K u turned by lambda,
     // which is not k T u where the copied angles leave lambda not quite
     // orthogonal.
     const Vector12 exact = to_local(bar_rotation(model, bar), a.end_forces[static_cast<std::size_t>(bar - 1)]);
-    for (int k = 1; k <= 12; ++k) {
-      const std::string where = "bar " + std::to_string(bar) + ", end " +
-                                std::to_string(k <= 6 ? 1 : 2) + ", " + local_force_words(k);
+    for (int k = 1; k <= 12; ++k)
       take(worst[(k - 1) % 6 < 3 ? 2 : 3], run.forces[static_cast<std::size_t>(bar - 1)][k - 1], exact[k - 1],
-           where, force_unit_of(k), bar, 0);
-    }
+           bar, 0, k);
   }
   std::array<double, 4> ratio;
   for (int kind = 0; kind < 4; ++kind) {
     const Worst& w = worst[kind];
     const double diff = w.diff < 0 ? 0 : w.diff;
     ratio[kind] = diff == 0 ? 0 : (w.largest == 0 ? HUGE_VAL : diff / w.largest);
-    if (ratio[kind] > PRECISION_LIMIT)
-      f.warnings.push_back({"precision", "framecalc's " + std::string(KIND_WORDS[kind]) + " differ by " +
-                                             ratio_text(ratio[kind]) +
-                                             " of their largest value; the worst is " + w.where +
-                                             ": framecalc " + number_text(w.framecalc) + " " + w.unit +
-                                             ", double precision " + number_text(w.exact) + " " + w.unit +
-                                             "; trust framecheck's figures, not the report's",
-                            w.bar, w.unknown});
+    if (!(ratio[kind] > PRECISION_LIMIT)) continue;
+    const Place& p = w.unknown ? places[static_cast<std::size_t>(w.unknown - 1)] : Place{};
+    const std::string where = w.unknown ? unknown_words(w.unknown, p)
+                                        : "bar " + std::to_string(w.bar) + ", end " + std::to_string(w.k <= 6 ? 1 : 2) +
+                                              ", " + local_force_words(w.k);
+    const std::string unit = w.unknown ? unit_of(p.component) : force_unit_of(w.k);
+    f.warnings.push_back({"precision", "framecalc's " + std::string(KIND_WORDS[kind]) + " differ by " +
+                                           ratio_text(ratio[kind]) + " of their largest value; the worst is " +
+                                           where + ": framecalc " + number_text(w.framecalc) + " " + unit +
+                                           ", double precision " + number_text(w.exact) + " " + unit +
+                                           "; trust framecheck's figures, not the report's",
+                          w.bar, w.unknown});
   }
   f.precision = ratio;
 }

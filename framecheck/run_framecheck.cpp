@@ -3,8 +3,10 @@
 // Everything is read first, so that a read failure ends the run before a
 // line of findings is out: the model through framecalc's reader, COS.DAT
 // through dircos's, then the model's lines as typed. Then the checks of the
-// data as read, the double-precision analysis and what it finds singular,
-// framecalc's own single-precision run, and the checks that compare the two.
+// data as read; the double-precision analysis and what it finds singular,
+// while framecalc's own single-precision run goes on beside it on a thread
+// of its own (the two share nothing but the model as read, and the wait for
+// the slower is all a large frame costs); then the checks that compare them.
 //
 //===----------------------------------------------------------------------===//
 #include "framecheck.hpp"
@@ -13,7 +15,14 @@
 #include "textio.hpp"
 
 #include <cfenv>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+static double T0(){return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count()*1e3;}
+#define TT(x) std::fprintf(stderr,"%-12s %.3f\n",x,T0()-t0)
 #include <cmath>
+#include <system_error>
+#include <thread>
 
 namespace framecheck {
 
@@ -22,8 +31,9 @@ Findings check_model() {
   // while they run.
   std::feclearexcept(FE_ALL_EXCEPT);
   fedisableexcept(FE_ALL_EXCEPT);
+  const double t0=T0();
   ModelData model;
-  read_model_file(model);
+  read_model_file(model);TT("read");
   Geometry geometry;
   read_geometry_file(geometry, bars(model));
   scan_model_text(model);
@@ -49,6 +59,11 @@ Findings check_model() {
                        << " entries")
         .refuse();
 
+  // framecalc's steps keep to their own static model and their own
+  // floating-point state, traps included, on their own thread.
+  TT("checks");std::thread single;
+  if (std::getenv("NOTHREAD")) f.framecalc = run_framecalc_steps(model);
+  else single = std::thread([&f, &model,t0] { TT("single start"); f.framecalc = run_framecalc_steps(model); TT("single end"); });
   Analysis a;
   analyse(model, a);
   f.analysed = true;
@@ -67,7 +82,7 @@ Findings check_model() {
   note_plausibility(model, &a, f);
   describe_mechanism(model, a, places, f);
 
-  f.framecalc = run_framecalc_steps(model);
+  TT("main done");if (single.joinable()) single.join();TT("joined");
   compare_precision(model, a, places, f);
   compute_reactions(model, geometry, a, places, f);
   check_displacements(model, geometry, a, places, f);

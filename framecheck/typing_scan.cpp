@@ -14,6 +14,8 @@
 #include "framecheck.hpp"
 
 #include "input.hpp"
+
+#include <algorithm>
 #include "textio.hpp"
 
 namespace framecheck {
@@ -146,9 +148,10 @@ void scan_model_text(ModelData& m) {
 
 int value_line(const ModelData& m, Group g, long long k) {
   const GroupText& t = m.text[static_cast<std::size_t>(g)];
-  for (const auto& [line, so_far] : t.counted)
-    if (so_far > k) return static_cast<int>(line);
-  return t.last;
+  // The first line whose count so far passes k.
+  const auto at = std::upper_bound(t.counted.begin(), t.counted.end(), k,
+                                   [](long long value, const std::array<long long, 2>& c) { return value < c[1]; });
+  return at == t.counted.end() ? t.last : static_cast<int>((*at)[0]);
 }
 
 int bar_line(const ModelData& m, Group g, int bar) {
