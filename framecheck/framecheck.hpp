@@ -367,8 +367,9 @@ void note_plausibility(const ModelData& model, const Analysis* a, Findings& f);
 
 // --- the run (run_framecheck.cpp, report_*.cpp) -----------------------------
 
-// Every check on the model in the current folder.
-Findings check_model();
+// Every check on the model in the current folder; the findings stay until
+// the next check.
+const Findings& check_model();
 // 0: every check passes; 2: a check failed.
 int exit_status(const Findings& f);
 std::string text_report(const Findings& f);

@@ -59,7 +59,7 @@ int main(int argc, char** argv) {
       textio::refuse_command_line(help,
                                   "unknown argument '" + std::string(arg.substr(0, 100)) + "'");
   }
-  const framecheck::Findings findings = framecheck::check_model();
+  const framecheck::Findings& findings = framecheck::check_model();
   write_report(json ? framecheck::json_report(findings) : framecheck::text_report(findings));
   textio::end_run(framecheck::exit_status(findings));
 }

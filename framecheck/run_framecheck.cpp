@@ -15,35 +15,46 @@
 #include "textio.hpp"
 
 #include <cfenv>
-#include <chrono>
-#include <cstdio>
-#include <cstdlib>
-static double T0(){return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count()*1e3;}
-#define TT(x) std::fprintf(stderr,"%-12s %.3f\n",x,T0()-t0)
 #include <cmath>
 #include <system_error>
 #include <thread>
 
 namespace framecheck {
 
-Findings check_model() {
+namespace {
+
+// One run's model and findings, off the stack: a read that fails, or a
+// refusal, ends the run from deep inside, and an in-process harness (the
+// fuzz target, the tests) then leaves the stack at once.
+struct Run {
+  ModelData model;
+  Geometry geometry;
+  std::vector<Place> places;
+  Findings findings;
+};
+Run run;
+
+}  // namespace
+
+const Findings& check_model() {
   // The traps stay off: framecalc's steps are watched through them only
   // while they run.
   std::feclearexcept(FE_ALL_EXCEPT);
   fedisableexcept(FE_ALL_EXCEPT);
-  const double t0=T0();
-  ModelData model;
-  read_model_file(model);TT("read");
-  Geometry geometry;
+  run = Run{};
+  ModelData& model = run.model;
+  read_model_file(model);
+  Geometry& geometry = run.geometry;
   read_geometry_file(geometry, bars(model));
   scan_model_text(model);
 
-  Findings f;
+  Findings& f = run.findings;
   f.title = utf8_title(model);
   f.neq = model.NEQ;
   f.nbars = model.NBARS;
   f.member_loads = find_member_loads();
-  const std::vector<Place> places = first_places(model);
+  run.places = first_places(model);
+  const std::vector<Place>& places = run.places;
   const bool data_ok = check_data(model, f);
   check_typing(model, places, f);
   check_geometry(model, geometry, f);
@@ -59,11 +70,15 @@ Findings check_model() {
                        << " entries")
         .refuse();
 
-  // framecalc's steps keep to their own static model and their own
-  // floating-point state, traps included, on their own thread.
-  TT("checks");std::thread single;
-  if (std::getenv("NOTHREAD")) f.framecalc = run_framecalc_steps(model);
-  else single = std::thread([&f, &model,t0] { TT("single start"); f.framecalc = run_framecalc_steps(model); TT("single end"); });
+  // framecalc's steps keep to their own static model and to their own
+  // thread's floating-point state, traps included; this thread's traps stay
+  // off, so that no fault of its own can meet their handler. Where no thread
+  // can be had they run here, after the analysis.
+  std::thread single;
+  try {
+    single = std::thread([] { run.findings.framecalc = run_framecalc_steps(run.model); });
+  } catch (const std::system_error&) {
+  }
   Analysis a;
   analyse(model, a);
   f.analysed = true;
@@ -82,7 +97,8 @@ Findings check_model() {
   note_plausibility(model, &a, f);
   describe_mechanism(model, a, places, f);
 
-  TT("main done");if (single.joinable()) single.join();TT("joined");
+  if (single.joinable()) single.join();
+  else f.framecalc = run_framecalc_steps(model);
   compare_precision(model, a, places, f);
   compute_reactions(model, geometry, a, places, f);
   check_displacements(model, geometry, a, places, f);

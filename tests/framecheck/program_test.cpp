@@ -8,6 +8,10 @@
 //===----------------------------------------------------------------------===//
 #include "check_support.hpp"
 
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -113,6 +117,32 @@ TEST(Program, AMissingModelIsNotCreated) {
       "- KARKp0.DAT does not exist in this folder\r\n",
       o.err);
   EXPECT_EQ(1u, check_support::folder_files(dir.path()).size());
+}
+
+// The model is read through the text library's bounded input, its lines as
+// typed too: sixteen million empty lines (16 MB) before the loads cost no
+// memory. A store of the lines would take some 500 MB.
+TEST(Program, ManyLinesAreReadInBoundedMemory) {
+  ScratchDir dir;
+  const std::string portal = check_support::example_files("portal-frame").at("KARKp0.DAT");
+  std::size_t loads = 0;
+  for (int k = 1; k < 16; ++k) loads = portal.find('\n', loads) + 1;
+  std::string model = portal.substr(0, loads);
+  model.append(16000000, '\n');
+  model += portal.substr(loads);
+  write_file("KARKp0.DAT", model);
+  const pid_t pid = fork();
+  if (pid == 0) {
+    const int null = open("/dev/null", O_WRONLY);
+    dup2(null, 1);
+    execl(FRAMECHECK_EXE, FRAMECHECK_EXE, static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  int status = 0;
+  rusage usage{};
+  ASSERT_EQ(pid, wait4(pid, &status, 0, &usage));
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+  EXPECT_LT(usage.ru_maxrss, 64 * 1024) << "kB at most";
 }
 
 TEST(Program, HelpAndArguments) {

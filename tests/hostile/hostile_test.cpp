@@ -463,6 +463,14 @@ std::vector<Row> counts_and_geometry() {
   return rows;
 }
 
+// One bar numbered 1..6 and from 1+JH on: that half-band width in 5994 unknowns.
+std::string one_wide_bar(int JH) {
+  std::string text = "WIDE\r\n5994 1\r\n2.1E6\r\n10\r\n8.1E5\r\n100\r\n0 90 90 90 0 90 90 90 0\r\n"
+                     "1 2 3\r\n1 2 3 4 5 6";
+  for (int n = JH - 4; n <= JH + 1; ++n) text += ' ' + std::to_string(n);
+  return text + "\r\n5994*0\r\n";
+}
+
 // The capacities: 999 bars, 5994 unknowns, 4194304 band entries; dircos 999
 // bars. At them a model runs, one beyond them is refused where the count
 // is known.
@@ -479,13 +487,6 @@ std::vector<Row> capacities() {
     }
     for (int k = 1; k <= bars; ++k) text += "0 0 -100 0 0 0 ";
     return text + "\r\n";
-  };
-  // One bar numbered 1..6 and from 1+JH on: that half-band width in 5994 unknowns.
-  auto one_wide_bar = [](int JH) {
-    std::string text = "WIDE\r\n5994 1\r\n2.1E6\r\n10\r\n8.1E5\r\n100\r\n0 90 90 90 0 90 90 90 0\r\n"
-                       "1 2 3\r\n1 2 3 4 5 6";
-    for (int n = JH - 4; n <= JH + 1; ++n) text += ' ' + std::to_string(n);
-    return text + "\r\n5994*0\r\n";
   };
   constexpr auto BAR_COUNT = textio::cp866("     ЧИCЛO CTEPЖHEЙ ПPEBЫШAET 30\r\n"
                                           "                                        BEKTOP HAГPУЗKИ\r\n");
@@ -845,12 +846,44 @@ std::vector<Row> frameplot_files() {
   return rows;
 }
 
+// In the child: standard output onto `device`.
+std::function<void()> stdout_to(const char* device) {
+  return [device] {
+    const int fd = ::open(device, O_WRONLY | O_CLOEXEC);
+    if (fd >= 0) ::dup2(fd, 1);
+  };
+}
+
 // framecheck never writes or creates a file, and reads its model twice, so
-// the model must be a regular file.
+// the model must be a regular file. Its report goes out whole or ends with
+// the write's failure; beyond framecalc's capacities and its own band it
+// refuses the model.
 std::vector<Row> framecheck_files() {
   const std::string not_regular =
       read_fault(MODEL, "KARKp0.DAT is not a regular file, and framecheck reads it twice");
-  return {
+  const std::string portal = example("portal-frame", "KARKp0.DAT");
+  const std::string largest = read_file(CORPUS_DIR "/framecheck/largest_band");
+  std::vector<Row> rows = {
+      {.what = "framecheck --json onto a full device", .program = Program::framecheck,
+       .files = {{MODEL, portal}}, .typed = "", .status = 1,
+       .err = write_fault("CON", "No space left on device"), .unchanged = {MODEL}, .args = {"--json"},
+       .setup = stdout_to("/dev/full")},
+      {.what = "framecheck --json cut by the file size limit", .program = Program::framecheck,
+       .files = {{MODEL, portal}}, .typed = "", .status = 1, .err = write_fault("CON", "File too large"),
+       .unchanged = {MODEL}, .args = {"--json"}, .setup = file_size_limit(200)},
+      {.what = "framecheck's text cut by the file size limit", .program = Program::framecheck,
+       .files = {{MODEL, portal}}, .typed = "", .status = 1, .err = write_fault("CON", "File too large"),
+       .unchanged = {MODEL}, .setup = file_size_limit(200)},
+      {"framecheck on 1000 bars", Program::framecheck, {{MODEL, cantilevers(1000)}}, "", 1,
+       refusal("KARKp0.DAT: 1000 bars, more than the 999 that can be analysed"), {MODEL}},
+      {"framecheck on a band beyond its own bound", Program::framecheck, {{MODEL, one_wide_bar(5988)}}, "", 1,
+       refusal("framecheck: the band of 5994 unknowns and half-band 5988 is more than 16777216 entries"), {MODEL}},
+      // The fuzz target's largest seed, which its runs take only in part.
+      {.what = "framecheck --json on the largest model, at full size", .program = Program::framecheck,
+       .files = {{MODEL, largest}}, .typed = "", .status = 0, .err = NOTHING, .unchanged = {MODEL},
+       .args = {"--json"}},
+  };
+  const std::vector<Row> more = {
       {"framecheck on a model without COS.DAT", Program::framecheck,
        {{MODEL, example("portal-frame", "KARKp0.DAT")}}, "", 0, NOTHING, {MODEL}},
       {"framecheck on a cut model", Program::framecheck, {{MODEL, joined(PORTAL, 7)}}, "", 1,
@@ -863,6 +896,8 @@ std::vector<Row> framecheck_files() {
        {{MODEL, example("portal-frame", "KARKp0.DAT")}, {COS_DAT, "/dev/zero", Entry::link}}, "", 1,
        read_fault(COS_DAT, TOO_LONG), {MODEL, COS_DAT}},
   };
+  rows.insert(rows.end(), more.begin(), more.end());
+  return rows;
 }
 
 // --- running a row -----------------------------------------------------------
