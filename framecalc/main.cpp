@@ -32,5 +32,6 @@ constexpr textio::ProgramHelp HELP = {
 int main(int argc, char** argv) {
   textio::take_no_arguments(argc, argv, HELP);
   textio::begin_run();
+  framecalc::choose_solver_form("framecalc");
   framecalc::run_framecalc(model);
 }

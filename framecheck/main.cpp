@@ -8,6 +8,8 @@
 //===----------------------------------------------------------------------===//
 #include "framecheck.hpp"
 
+#include "framecalc.hpp"
+
 #include "command_line.hpp"
 #include "textio.hpp"
 
@@ -59,6 +61,7 @@ int main(int argc, char** argv) {
       textio::refuse_command_line(help,
                                   "unknown argument '" + std::string(arg.substr(0, 100)) + "'");
   }
+  framecalc::choose_solver_form("framecheck");  // framecheck solves with framecalc's solver
   const framecheck::Findings& findings = framecheck::check_model();
   write_report(json ? framecheck::json_report(findings) : framecheck::text_report(findings));
   textio::end_run(framecheck::exit_status(findings));
