@@ -17,6 +17,7 @@
 
 #include <array>
 #include <cstdint>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -100,13 +101,23 @@ void read_geometry_file(Geometry& geometry, int model_bars);
 // The largest extent of its points along a global axis, cm.
 double frame_size(const Geometry& geometry);
 
-// The member loads of MODEL.JSON (framemodel's, in the folder or the one
-// above it): what the reactions take off at the supports.
+// The loads MODEL.JSON (framemodel's, in the folder or the one above it)
+// puts on held components: the nodal loads given there and the member loads'
+// equivalent nodal loads, which the reactions take off at the supports.
 struct MemberLoads {
-  std::string state = "none";  // "none": no MODEL.JSON; "not read"; "included"
-  std::string file;            // where MODEL.JSON was found
+  // "none" (no MODEL.JSON), "included", "not this model's" (no load case of
+  // it has this KARKp0.DAT), "unreadable", "no COS.DAT" (reactions per bar
+  // end, not per node)
+  std::string state = "none";
+  std::string file;        // where MODEL.JSON was found
+  std::string load_case;   // the case this folder holds
+  std::string why;         // for "unreadable"
+  // Node by bar end (bar, end from 1), and each node's held loads, global
+  // ux uy uz rx ry rz (kgf, kgf·cm), nodal and member together.
+  std::map<std::array<int, 2>, std::string> node_of_end;
+  std::map<std::string, std::array<double, 6>> held;
 };
-MemberLoads find_member_loads();
+MemberLoads find_member_loads(bool geometry_used);
 
 // --- naming (naming.cpp) ----------------------------------------------------
 

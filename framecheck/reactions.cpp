@@ -118,7 +118,30 @@ void compute_reactions(const ModelData& model, const Geometry& geometry, const A
   }
   if (!nodes) return;
 
+  // The loads on held components that MODEL.JSON gives (nodal, and the
+  // member loads' share): the supports carry them, and they are loads too.
   Sums sums;
+  const MemberLoads& member = f.member_loads;
+  if (member.state == "included")
+    for (Reaction& r : f.reactions) {
+      std::vector<std::string> taken;
+      for (const auto& end : r.ends) {
+        const auto node = member.node_of_end.find(end);
+        if (node == member.node_of_end.end() ||
+            std::find(taken.begin(), taken.end(), node->second) != taken.end())
+          continue;
+        taken.push_back(node->second);
+        const auto held = member.held.find(node->second);
+        if (held == member.held.end()) continue;
+        const auto& h = held->second;
+        const Point force{h[0], h[1], h[2]}, moment{h[3], h[4], h[5]};
+        for (int k = 0; k < 3; ++k) {
+          r.force[k] -= force[k];
+          r.moment[k] -= moment[k];
+        }
+        sums.add(*r.xyz, force, moment);
+      }
+    }
   for (int n = 1; n <= unknowns(model); ++n) {
     const Place& p = places[static_cast<std::size_t>(n - 1)];
     const double load = model.LOAD[static_cast<std::size_t>(n - 1)];

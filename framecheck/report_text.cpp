@@ -36,15 +36,20 @@ std::string ends_text(const Reaction& r) {
 }
 
 void member_loads_text(const Findings& f, std::string& out) {
-  if (f.member_loads.state == "included")
-    out += "Member loads: those of " + f.member_loads.file + " are in the reactions and the balance.\n";
-  else if (f.member_loads.state == "not read")
-    out += "Member loads: " + f.member_loads.file +
-           " is there, but this framecheck does not read its member loads yet: the reactions and "
-           "the balance show the nodal loads of KARKp0.DAT only.\n";
+  const MemberLoads& m = f.member_loads;
+  const std::string only = " the reactions and the balance show the nodal loads of KARKp0.DAT only.\n";
+  if (m.state == "included")
+    out += "Member loads: those of load case \"" + m.load_case + "\" of " + m.file +
+           " are in the reactions and the balance (the loads on held components taken off).\n";
+  else if (m.state == "unreadable")
+    out += "Member loads: " + m.file + " cannot be read (" + m.why + "), so" + only;
+  else if (m.state == "not this model's")
+    out += "Member loads: no load case of " + m.file + " has this KARKp0.DAT (an earlier run's?), so" + only;
+  else if (m.state == "no COS.DAT")
+    out += "Member loads: without COS.DAT the reactions are per bar end, not per node of " + m.file + ", so" +
+           only;
   else
-    out += "Member loads: no MODEL.JSON, so the reactions and the balance show the nodal loads "
-           "of KARKp0.DAT only.\n";
+    out += "Member loads: no MODEL.JSON, so" + only;
 }
 
 void reactions_text(const Findings& f, std::string& out) {
