@@ -5,7 +5,8 @@
 # 300, 600 and 999 bars (examples/make_inputs.py --building, their lengths
 # and angles through dircos) and the largest band framecalc holds
 # (bench/make_big_model.py: 999 bars, 5994 unknowns, half-band 743). framecalc
-# is the release build with its baseline solver; framecheck runs with the
+# is the release build in its baseline solver form (FRAME_CPU=baseline);
+# framecheck runs framecalc's steps in the widest form the CPU offers, with the
 # LAPACK that Debian's BLAS/LAPACK alternatives choose (OpenBLAS where
 # libopenblas0-serial is installed) and again with the reference LAPACK and
 # BLAS chosen through LD_LIBRARY_PATH. The target: framecheck within 1.5
@@ -58,7 +59,7 @@ for entry in "${models[@]}"; do
   read -r NEQ NBARS < <(sed -n 2p "$dir/KARKp0.DAT" | tr -d '\r')
   for library in alternatives reference; do
     if [ "$library" = reference ]; then export LD_LIBRARY_PATH=$reference; else unset LD_LIBRARY_PATH; fi
-    summary=$(cd "$dir" && "$work/paired_runs" "$r" "$n" stdin.txt ./framecheck ./framecalc | tail -1)
+    summary=$(cd "$dir" && "$work/paired_runs" "$r" "$n" stdin.txt ./framecheck ./framecalc - FRAME_CPU=baseline | tail -1)
     # "ratio median R, range ...; medians A ms and B ms"
     ratio=$(sed -n 's/^ratio median \([0-9.]*\),.*/\1/p' <<<"$summary")
     a=$(sed -n 's/.*medians \([0-9.]*\) ms and.*/\1/p' <<<"$summary")
