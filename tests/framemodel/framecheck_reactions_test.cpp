@@ -1,4 +1,4 @@
-//===- member_loads_test.cpp - Reactions with MODEL.JSON's member loads --===//
+//===- framecheck_reactions_test.cpp - framecheck with MODEL.JSON's loads ===//
 //
 // framemodel writes a simply supported beam of 6 m (two bars, IPE 300) with
 // two load cases: 10 kN/m all along, 30 kN at each support; and 20 kN at 2 m
@@ -7,7 +7,7 @@
 // above) off the reactions, and says when it cannot.
 //
 //===----------------------------------------------------------------------===//
-#include "run_capture.hpp"
+#include "model_support.hpp"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -22,33 +22,17 @@ using test_support::write_file;
 
 constexpr double KN = 1000 / 9.80665;  // kgf
 
-const char* const BEAM = R"(title = "Beam 6 m"
-units = { length = "m", force = "kN" }
-plane = "xz"
-[materials]
-steel = { E = 2.1e8, G = 8.1e7 }
-[sections]
-IPE300 = { A = 53.8e-4, Jt = 20.1e-8, Iy = 8356e-8, Iz = 604e-8 }
-[nodes]
-A = [0.0, 0.0, 0.0]
-M = [3.0, 0.0, 0.0]
-B = [6.0, 0.0, 0.0]
-[[bars]]
-nodes = ["A", "M"]
-section = "IPE300"
-material = "steel"
-[[bars]]
-nodes = ["M", "B"]
-section = "IPE300"
-material = "steel"
-[supports]
+std::string bar(const std::string& a, const std::string& b) { return model_support::bar(a, b, "", "IPE300"); }
+
+const std::string BEAM = model_support::ipe300_frame("A = [0.0, 0.0, 0.0]\nM = [3.0, 0.0, 0.0]\nB = [6.0, 0.0, 0.0]\n",
+                                                     bar("A", "M") + bar("M", "B"), R"([supports]
 A = "pinned"
 B = { roller = ["x"] }
 [[load_cases]]
 name = "dead"
 bar_loads = [ { bars = [1, 2], uniform = [0, 0, -10] } ]
-)";
-const char* const POINT_CASE = R"([[load_cases]]
+)");
+const std::string POINT_CASE = R"([[load_cases]]
 name = "point"
 bar_loads = [ { bars = [1], point = { at = 2.0, force = [0, 0, -20] } } ]
 )";
@@ -70,9 +54,9 @@ std::vector<double> vertical(const nlohmann::json& doc) {
 TEST(MemberLoads, TheHeldLoadsComeOffTheReactions) {
   test_support::ScratchDir dir;
   write_file("one.toml", BEAM);
-  write_file("two.toml", std::string(BEAM) + POINT_CASE);
-  ASSERT_EQ(0, test_support::run_program(FRAMEMODEL_EXE, "", {"one.toml", "-o", "one"}).status);
-  ASSERT_EQ(0, test_support::run_program(FRAMEMODEL_EXE, "", {"two.toml", "-o", "two"}).status);
+  write_file("two.toml", BEAM + POINT_CASE);
+  ASSERT_EQ(0, model_support::framemodel({"one.toml", "-o", "one"}).status);
+  ASSERT_EQ(0, model_support::framemodel({"two.toml", "-o", "two"}).status);
   const struct {
     const char* folder;
     std::vector<double> kN;
@@ -90,7 +74,7 @@ TEST(MemberLoads, TheHeldLoadsComeOffTheReactions) {
 
 TEST(MemberLoads, WhereTheyCannotBeTakenTheTextSaysNodalLoadsOnly) {
   test_support::ScratchDir dir;
-  write_file("two.toml", std::string(BEAM) + POINT_CASE);
+  write_file("two.toml", BEAM + POINT_CASE);
   const struct {
     const char* what;
     std::function<void()> change;
@@ -110,7 +94,7 @@ TEST(MemberLoads, WhereTheyCannotBeTakenTheTextSaysNodalLoadsOnly) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     fs::remove_all("two");
-    ASSERT_EQ(0, test_support::run_program(FRAMEMODEL_EXE, "", {"two.toml", "-o", "two"}).status);
+    ASSERT_EQ(0, model_support::framemodel({"two.toml", "-o", "two"}).status);
     c.change();
     EXPECT_EQ(c.state, framecheck_in("two/LC2")["member_loads"]);
     const test_support::RunResult r = test_support::run_program(FRAMECHECK_EXE, "", {}, "two/LC2");
