@@ -4,17 +4,14 @@
 // translation above a tenth of the frame's largest dimension says that it
 // does not, whatever the digits: a section or a load is likely mistyped
 // (a moment of inertia of 1e-4 cm⁴, a load in kgf·cm typed for kgf). The
-// dimension is that of COS.DAT's bar ends, or without them that of the nodes
-// as frameplot places them from the lengths and directions (decision 19's
-// placement), and never less than the longest bar.
+// dimension is that of the nodes (find_nodes): COS.DAT's bar ends, or the
+// nodes placed from the bars' lengths and directions.
 //
 //===----------------------------------------------------------------------===//
 #include "framecheck.hpp"
-#include "frameplot.hpp"
 
 #include <algorithm>
 #include <cmath>
-#include <memory>
 
 namespace framecheck {
 
@@ -22,34 +19,11 @@ namespace {
 
 constexpr double LINEAR_SHARE = 0.1;
 
-// The largest extent of the nodes frameplot places from the bars' lengths
-// and x directions.
-double placed_size(const ModelData& m) {
-  auto side = std::make_unique<frameplot::SideBars>();
-  side->NBARS = bars(m);
-  for (int b = 0; b < bars(m); ++b) {
-    const std::size_t k = static_cast<std::size_t>(b);
-    side->BLEN[k] = m.BLEN[k];
-    for (std::size_t a = 0; a < 3; ++a) side->XANGLE[3 * k + a] = m.ANGLE[9 * k + a];
-  }
-  std::copy(m.INDEX.begin(), m.INDEX.end(), side->INDEX.begin());
-  auto ends = std::make_unique<stiffness::EndNodes>();
-  int nodes = 0;
-  stiffness::number_bar_ends(bars(m), side->INDEX, nodes, *ends);
-  auto points = std::make_unique<frameplot::NodePoints>();
-  frameplot::LoopMisfit misfit;
-  frameplot::place_nodes(*side, *ends, nodes, *points, misfit);
-  const frameplot::Point extent = frameplot::frame_extents(*points, nodes);
-  return std::max({extent[0], extent[1], extent[2]});
-}
-
 }  // namespace
 
-void check_displacements(const ModelData& model, const Geometry& geometry, const Analysis& a,
+void check_displacements(const ModelData& model, const Nodes& nodes, const Analysis& a,
                          const std::vector<Place>& places, Findings& f) {
-  f.frame_size_from_geometry = f.geometry_used;
-  f.frame_size = f.geometry_used ? frame_size(geometry) : placed_size(model);
-  for (float L : model.BLEN) f.frame_size = std::max(f.frame_size, static_cast<double>(L));
+  f.frame_size = nodes.size;
   if (!a.solved || !(f.frame_size > 0)) return;
   int worst = 0, beyond = 0;
   for (int n = 1; n <= unknowns(model); ++n) {

@@ -13,6 +13,7 @@
 #pragma once
 
 #include "framecalc.hpp"
+#include "results.hpp"
 #include "stiffness.hpp"
 
 #include <array>
@@ -98,8 +99,18 @@ struct Geometry {
 // Reads COS.DAT, when it exists, through dircos's reads; only the bar count
 // unless it is the model's.
 void read_geometry_file(Geometry& geometry, int model_bars);
-// The largest extent of its points along a global axis, cm.
-double frame_size(const Geometry& geometry);
+
+// The nodes as positions (decision 19, results' numbering): from COS.DAT's
+// bar ends when it is used, else placed from the bars' lengths and
+// directions (calc nodes, for the size only). Large: keep it off the stack.
+struct Nodes {
+  bool from_geometry = false;
+  int NNODES = 0;
+  stiffness::EndNodes END_NODE{};  // end L of bar I is element 2*(I-1) + L-1
+  results::NodePoints POS{};       // cm
+  double size = 0;                 // the largest extent along X, Y or Z, cm
+};
+void find_nodes(const ModelData& model, const Geometry& geometry, bool geometry_used, Nodes& nodes);
 
 // The loads MODEL.JSON (framemodel's, in the folder or the one above it)
 // puts on held components: the nodal loads given there and the member loads'
@@ -289,6 +300,7 @@ struct MechanismUnknown {
 };
 
 struct Reaction {
+  int node = 0;  // with COS.DAT: the node, as results numbers them
   std::optional<std::array<double, 3>> xyz;
   std::vector<std::array<int, 2>> ends;  // bar, end
   std::array<double, 3> force{};
@@ -309,7 +321,6 @@ struct Findings {
   std::vector<int> held;     // unknowns held at 0 in the double solution
   std::vector<double> displacements, displacement_bounds;  // the double solution, cm and rad
   double frame_size = 0;     // the largest dimension, cm
-  bool frame_size_from_geometry = false;
 
   FramecalcRun framecalc;
   std::optional<std::array<double, 4>> precision;  // translations, rotations, forces, moments
@@ -361,10 +372,10 @@ void compare_precision(const ModelData& model, const Analysis& a, const std::vec
 void describe_mechanism(const ModelData& model, const Analysis& a, const std::vector<Place>& places,
                         Findings& f);
 // What the supports carry, and the balance with the loads.
-void compute_reactions(const ModelData& model, const Geometry& geometry, const Analysis& a,
+void compute_reactions(const ModelData& model, const Nodes& nodes, const Analysis& a,
                        const std::vector<Place>& places, Findings& f);
 // Displacements too large for a linear analysis.
-void check_displacements(const ModelData& model, const Geometry& geometry, const Analysis& a,
+void check_displacements(const ModelData& model, const Nodes& nodes, const Analysis& a,
                          const std::vector<Place>& places, Findings& f);
 // The model's lengths and angles against COS.DAT, and cosines no angles have.
 void check_geometry(const ModelData& model, const Geometry& geometry, Findings& f);

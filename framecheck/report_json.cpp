@@ -69,7 +69,8 @@ std::string json_report(const Findings& f) {
   for (const Reaction& r : f.reactions) {
     Json ends = Json::array();
     for (const auto& e : r.ends) ends.push_back({e[0], e[1]});
-    o["reactions"].push_back({{"xyz", r.xyz ? Json(*r.xyz) : Json(nullptr)},
+    o["reactions"].push_back({{"node", r.node ? Json(r.node) : Json(nullptr)},
+                              {"xyz", r.xyz ? Json(*r.xyz) : Json(nullptr)},
                               {"ends", ends},
                               {"force", r.force},
                               {"moment", r.moment}});

@@ -81,7 +81,7 @@ void reactions_text(const Findings& f, std::string& out) {
       continue;
     }
     out += "  ";
-    if (r.xyz) out += "at " + triple(*r.xyz, 0) + " cm, ";
+    if (r.xyz) out += "node " + std::to_string(r.node) + " at " + triple(*r.xyz, 0) + " cm, ";
     out += ends_text(r) + ":\n      " + triple(r.force, force) + "  " + triple(r.moment, moment) + "\n";
   }
   if (idle > 0)

@@ -29,6 +29,7 @@ namespace {
 struct Run {
   ModelData model;
   Geometry geometry;
+  Nodes nodes;
   std::vector<Place> places;
   Findings findings;
 };
@@ -100,8 +101,9 @@ const Findings& check_model() {
   if (single.joinable()) single.join();
   else f.framecalc = run_framecalc_steps(model);
   compare_precision(model, a, places, f);
-  compute_reactions(model, geometry, a, places, f);
-  check_displacements(model, geometry, a, places, f);
+  find_nodes(model, geometry, f.geometry_used, run.nodes);
+  compute_reactions(model, run.nodes, a, places, f);
+  check_displacements(model, run.nodes, a, places, f);
   return f;
 }
 

@@ -56,13 +56,13 @@ TEST(CommandLine, HelpVersionAndRefusalsTouchNoFile) {
        "dircos: unknown argument '-h' (dircos takes no arguments); usage: dircos [--help | "
        "--version]\r\n"},
       {FRAMEPLOT_EXE, {"--view", "xy", "--help"}, 0,
-       {"usage: frameplot [--view iso|xy|xz|yz] [--help | --version]\n", "FRAME.SVG",
-        "MOMENTS.SVG", "frameplot(1)"},
+       {"usage: frameplot [--view iso|xy|xz|yz] [--labels none|bars|nodes|all] [--help | --version]\n",
+        "FRAME.SVG", "MOMENTS.SVG", "--labels none|bars|nodes|all", "frameplot(1)"},
        ""},
       {FRAMEPLOT_EXE, {"--version"}, 0, {"frameplot" + VERSION}, ""},
       {FRAMEPLOT_EXE, {"--size"}, 1, {},
-       "frameplot: unknown argument '--size'; usage: frameplot [--view iso|xy|xz|yz] [--help | "
-       "--version]\r\n"},
+       "frameplot: unknown argument '--size'; usage: frameplot [--view iso|xy|xz|yz] "
+       "[--labels none|bars|nodes|all] [--help | --version]\r\n"},
       {FRAMECHECK_EXE, {"--help"}, 0,
        {"usage: framecheck [--json] [--help | --version]\n", "framecheck(1)"}, ""},
       {FRAMECHECK_EXE, {"--json", "--version"}, 0, {"framecheck" + VERSION}, ""},
