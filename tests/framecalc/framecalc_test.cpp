@@ -179,6 +179,12 @@ TEST(ReadModel, AFailureNamesWhereTheGroupsBegan) {
   const std::string index_cut = "- the file ends before index number 7 (end 2, translation along X) of bar 3\r\n";
   const std::string end_of_file = "\r\nrun-time error F6501: READ(KARKp0.DAT)\r\n- end of file encountered\r\n";
   const std::string bad_integer = "\r\nrun-time error F6503: READ(KARKp0.DAT)\r\n- invalid integer\r\n";
+  // A line lost before the index matrix, or in it: its third record runs
+  // out of lines; the section constants began on line `sections`.
+  auto short_of_lines = [&](int sections) {
+    return end_of_file + index_cut + groups + "6, NBARS 3); " + bar_groups + ", section constants from line " +
+           std::to_string(sections) + ", index matrix from line 13\r\n";
+  };
   const struct {
     const char* what;
     int line;             // from 1
@@ -202,21 +208,11 @@ TEST(ReadModel, AFailureNamesWhereTheGroupsBegan) {
        bad_integer + "- line 2, column 1, \"3*2.1E6\": the number of unknowns NEQ\r\n"},
       {"the counts deleted", 2, nullptr,
        bad_integer + "- line 2, column 1, \"3*2.1E6\": the number of unknowns NEQ\r\n"},
-      {"the moduli E deleted", 3, nullptr,
-       end_of_file + index_cut + groups + "6, NBARS 3); " + bar_groups +
-           ", section constants from line 12, index matrix from line 13\r\n"},
-      {"the lengths deleted", 6, nullptr,
-       end_of_file + index_cut + groups + "6, NBARS 3); " + bar_groups +
-           ", section constants from line 12, index matrix from line 13\r\n"},
-      {"an angle line deleted", 7, nullptr,
-       end_of_file + index_cut + groups + "6, NBARS 3); " + bar_groups +
-           ", section constants from line 12, index matrix from line 13\r\n"},
-      {"a line of section constants deleted", 10, nullptr,
-       end_of_file + index_cut + groups + "6, NBARS 3); " + bar_groups +
-           ", section constants from line 10, index matrix from line 13\r\n"},
-      {"an index record deleted", 14, nullptr,
-       end_of_file + index_cut + groups + "6, NBARS 3); " + bar_groups +
-           ", section constants from line 10, index matrix from line 13\r\n"},
+      {"the moduli E deleted", 3, nullptr, short_of_lines(12)},
+      {"the lengths deleted", 6, nullptr, short_of_lines(12)},
+      {"an angle line deleted", 7, nullptr, short_of_lines(12)},
+      {"a line of section constants deleted", 10, nullptr, short_of_lines(10)},
+      {"an index record deleted", 14, nullptr, short_of_lines(10)},
       {"a line of loads deleted", 16, nullptr,
        end_of_file + "- the file ends before the load on unknown 4\r\n" + groups + "6, NBARS 3); " + bar_groups +
            ", section constants from line 10, index matrix from line 13, loads from line 16\r\n"},
