@@ -8,6 +8,8 @@
 //===----------------------------------------------------------------------===//
 #include "check_support.hpp"
 
+#include <nlohmann/json.hpp>
+
 #include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -104,6 +106,36 @@ TEST(Program, ReadFailuresAreFramecalcs) {
     EXPECT_EQ(framecalc_err, o.err);
     EXPECT_EQ(0u, o.err.find("\r\nrun-time error F65")) << o.err;
     EXPECT_EQ((Files{{"KARKp0.DAT", c.model}}), check_support::folder_files(dir.path()));
+  }
+}
+
+// Under --json a run that ends with exit status 1 still gives one document,
+// whose error is the message of standard error, its lines joined by LF.
+TEST(Program, UnderJsonAFailureIsADocumentToo) {
+  std::string bars_1000 = "MANY\r\n6 1000\r\n";
+  const struct {
+    const char* what;
+    Files files;
+    std::vector<std::string> args;
+  } cases[] = {
+      {"no model", {}, {"--json"}},
+      {"a cut model", {{"KARKp0.DAT", "PORTAL\r\n6 3\r\n2.1E6\r\n"}}, {"--json"}},
+      {"a model beyond the capacities", {{"KARKp0.DAT", bars_1000}}, {"--json"}},
+      {"an argument it does not know", {}, {"--json", "--jsn"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    ScratchDir dir;
+    put(c.files);
+    const Outcome o = run(FRAMECHECK_EXE, c.args);
+    EXPECT_EQ(1, o.status);
+    std::string message;
+    for (char ch : o.err)
+      if (ch != '\r') message += ch;
+    while (!message.empty() && message.front() == '\n') message.erase(0, 1);
+    while (!message.empty() && message.back() == '\n') message.pop_back();
+    const nlohmann::json doc = nlohmann::json::parse(o.out);
+    EXPECT_EQ((nlohmann::json{{"status", "error"}, {"error", message}}), doc) << o.out;
   }
 }
 
