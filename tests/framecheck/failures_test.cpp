@@ -456,21 +456,36 @@ TEST(Failures, LongListsAreCut) {
 }  // namespace
 
 // A run framecalc cannot finish is a finding, and the fault named is the one
-// framecalc itself ends with (its fault-order cases), in its own words.
+// framecalc itself ends with (its fault-order cases, and an angle too large
+// to turn into radians, which faults while the model is read), in its own
+// words; framecheck analyses the model all the same.
 TEST(Failures, FramecalcsOwnFaultIsNamed) {
+  auto fault_case = [](const char* name) {
+    Files files = check_support::folder_files(std::filesystem::path(CASES_DIR) / ".." / ".." / "cases" /
+                                              "framecalc" / name);
+    return Files{{"KARKp0.DAT", files["KARKp0.DAT"]}};
+  };
+  Files huge_angle = example_with_line(
+      "portal-frame", 9, "   2E38   90.00     .00   90.00     .00   90.00  180.00   90.00   90.00");
+  huge_angle.erase("COS.DAT");
   const struct {
     const char* name;
+    Files files;
     const char* why;
   } cases[] = {
-      {"tiny_length", "framecalc ends with run-time error M6104: MATH (floating-point error: overflow), bar 1: E*A/L overflows"},
-      {"idle_bar_overflow", "framecalc ends with run-time error M6104: MATH (floating-point error: overflow), bar 2:"},
-      {"unasked_terms_overflow", "framecalc ends with run-time error M6104: MATH (floating-point error: overflow), bar "},
+      {"tiny_length", fault_case("tiny_length"),
+       "framecalc ends with run-time error M6104: MATH (floating-point error: overflow), bar 1: E*A/L overflows"},
+      {"idle_bar_overflow", fault_case("idle_bar_overflow"),
+       "framecalc ends with run-time error M6104: MATH (floating-point error: overflow), bar 2:"},
+      {"unasked_terms_overflow", fault_case("unasked_terms_overflow"),
+       "framecalc ends with run-time error M6104: MATH (floating-point error: overflow), bar "},
+      {"an angle of 2E38 degrees", huge_angle,
+       "framecalc ends with run-time error M6104: MATH (floating-point error: overflow), bar 3: angle 1 is "
+       ".20000E+39 degrees, too large to be turned into radians"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    Files files = check_support::folder_files(std::filesystem::path(CASES_DIR) / ".." / ".." /
-                                              "cases" / "framecalc" / c.name);
-    const Findings f = check({{"KARKp0.DAT", files["KARKp0.DAT"]}});
+    const Findings f = check(c.files);
     EXPECT_TRUE(f.solved);
     EXPECT_FALSE(f.framecalc.finished);
     EXPECT_EQ(0u, f.framecalc.why.find(c.why)) << f.framecalc.why;
