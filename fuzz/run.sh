@@ -15,7 +15,7 @@ cd "$(dirname "$0")/.."
 seconds=${1:-60}
 shift || true
 targets=("$@")
-[ ${#targets[@]} -gt 0 ] || targets=(read_free dircos framecalc frameplot model_toml model_3dd framecheck)
+[ ${#targets[@]} -gt 0 ] || targets=(read_free dircos framecalc frameplot model_toml model_3dd framereport framecheck)
 
 cmake --preset fuzz >/dev/null
 cmake --build --preset fuzz >/dev/null
@@ -26,12 +26,13 @@ for t in "${targets[@]}"; do
   mkdir -p "$out/work/$t" "$out/findings/$t"
   # -max_len: framecalc and dircos reach models of several hundred bars (the
   # 318-bar office building is a seed of 51 KB), framemodel's models 999
-  # bars (seeds of up to 90 KB); -timeout: a run of such a model takes a few
-  # milliseconds. framecheck's largest seeds (999 bars, 160-210 KB) take a
-  # run of up to a third of a second: its inputs stay at 16 KiB, and
-  # tests/hostile runs the largest once at full size.
+  # bars (seeds of up to 90 KB); framereport's seeds are whole folders of
+  # results (a 30-bar building takes 24 KB); -timeout: a run of such a model
+  # takes a few milliseconds. framecheck's largest seeds (999 bars, 160-210
+  # KB) take a run of up to a third of a second: its inputs stay at 16 KiB,
+  # and tests/hostile runs the largest once at full size.
   case $t in
-    framecalc | dircos) max_len=65536 ;;
+    framecalc | dircos | framereport) max_len=65536 ;;
     model_toml | model_3dd) max_len=131072 ;;
     *) max_len=16384 ;;
   esac

@@ -53,7 +53,7 @@ import sys
 import tempfile
 import time
 
-PROGRAMS = ("dircos", "framecalc", "framecheck", "frameplot", "framemodel")
+PROGRAMS = ("dircos", "framecalc", "framecheck", "frameplot", "framemodel", "framereport")
 MARK = re.compile(r"^<!-- check: (\S+)(.*?) -->$")
 ROFF_MARK = re.compile(r'^\.\\" check: (\S+)(.*?)$')
 

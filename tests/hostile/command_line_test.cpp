@@ -75,6 +75,14 @@ TEST(CommandLine, HelpVersionAndRefusalsTouchNoFile) {
       {FRAMEMODEL_EXE, {"KARKp0.DAT"}, 1, {},
        "framemodel: the model 'KARKp0.DAT' is neither a .toml nor a .3dd file; usage: framemodel MODEL [--units "
        "LENGTH,FORCE] [--numbering small-band|as-given] [-o FOLDER] [--help | --version]\r\n"},
+      {FRAMEREPORT_EXE, {"--help"}, 0,
+       {"usage: framereport [--help | --version]\n", "RESULTS.JSON", "REPORT.HTML", "MODEL.JSON",
+        "framereport(1)", "results-json.md"},
+       ""},
+      {FRAMEREPORT_EXE, {"--version"}, 0, {"framereport" + VERSION}, ""},
+      {FRAMEREPORT_EXE, {"--all"}, 1, {},
+       "framereport: unknown argument '--all' (framereport takes no arguments); usage: "
+       "framereport [--help | --version]\r\n"},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(testing::Message() << row.program << " " << (row.args.empty() ? "" : row.args[0]));
