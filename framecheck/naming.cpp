@@ -39,6 +39,24 @@ const char* local_force_words(int k) {
   return WORDS[(k - 1) % 6];
 }
 
+const char* unit_of(int c) { return c <= 3 ? "cm" : "rad"; }
+
+const char* force_unit_of(int k) { return (k - 1) % 6 < 3 ? "kgf" : "kgf·cm"; }
+
+std::string line_words(int line, const char* file) {
+  return "line " + std::to_string(line) + " of " + file;
+}
+
+Listing::~Listing() {
+  if (count_ > MAX_LISTED)
+    to_.push_back({kind_, std::to_string(count_ - MAX_LISTED) + " " + more_words_ + " (the first " +
+                              std::to_string(MAX_LISTED) + " are above)"});
+}
+
+void Listing::add(Finding f) {
+  if (++count_ <= MAX_LISTED) to_.push_back(std::move(f));
+}
+
 std::string unknown_words(int unknown, const Place& p) {
   std::string s = "unknown " + std::to_string(unknown);
   if (p.bar == 0) return s + " (used by no bar)";
@@ -77,7 +95,7 @@ std::string number_text(double v) {
   return buf;
 }
 
-std::string count_text(int n, const char* one, const char* many) {
+std::string count_text(long long n, const char* one, const char* many) {
   return std::to_string(n) + " " + (n == 1 ? one : many);
 }
 

@@ -15,7 +15,7 @@ cd "$(dirname "$0")/.."
 seconds=${1:-60}
 shift || true
 targets=("$@")
-[ ${#targets[@]} -gt 0 ] || targets=(read_free dircos framecalc frameplot model_toml model_3dd framereport)
+[ ${#targets[@]} -gt 0 ] || targets=(read_free dircos framecalc frameplot model_toml model_3dd framereport framecheck)
 
 cmake --preset fuzz >/dev/null
 cmake --build --preset fuzz >/dev/null
@@ -28,7 +28,9 @@ for t in "${targets[@]}"; do
   # 318-bar office building is a seed of 51 KB), framemodel's models 999
   # bars (seeds of up to 90 KB); framereport's seeds are whole folders of
   # results (a 30-bar building takes 24 KB); -timeout: a run of such a model
-  # takes a few milliseconds.
+  # takes a few milliseconds. framecheck's largest seeds (999 bars, 160-210
+  # KB) take a run of up to a third of a second: its inputs stay at 16 KiB,
+  # and tests/hostile runs the largest once at full size.
   case $t in
     framecalc | dircos | framereport) max_len=65536 ;;
     model_toml | model_3dd) max_len=131072 ;;

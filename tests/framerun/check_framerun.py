@@ -136,7 +136,7 @@ def check_run(name, source, model, options, out, damage, framereport, want_statu
         # framecheck reads the model as framecalc does: where framecalc
         # cannot read it, neither can framecheck.
         if direct.returncode != 1:
-            check(json.loads(text)["status"] in ("ok", "warning"), what + f"{folder}/CHECK.JSON: {text[:80]}")
+            check(json.loads(text)["status"] in ("ok", "warnings"), what + f"{folder}/CHECK.JSON: {text[:80]}")
         drawn = os.path.exists(os.path.join(d, "FRAME.SVG"))
         check(drawn == (direct.returncode != 1), what + f"{folder}: FRAME.SVG drawn {drawn}")
     want_lines.append(f"{'this folder' if out == '.' else out}: framereport ...")

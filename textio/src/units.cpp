@@ -152,6 +152,7 @@ void bind(int unit, const char* name, Kind kind, Access access) {
   u.name = name;
   u.access = access;
   detail::reset_input(unit);
+  detail::forget_read_note(unit);
   if (access == Access::read) {
     u.in_fd = detail::open_input(name, u.created);
     if (u.in_fd < 0) {
@@ -293,6 +294,7 @@ void close_units() {
     }
     u.kind = Kind::closed;
     u.used = 0;
+    detail::forget_read_note(k);
   }
   open_units = 0;
   console_needs_break = false;

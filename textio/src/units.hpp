@@ -44,4 +44,8 @@ void write_stderr(const char* text, std::size_t size);
 // Writes all of `text` to descriptor `fd` directly, as far as it goes.
 void write_fd(int fd, std::string_view text);
 
+// Hands the message of a run that ends in a failure or a refusal to the
+// failure watch, if one is set (set_failure_watch).
+void tell_failure_watch(std::string_view message);
+
 }  // namespace textio::detail
