@@ -1,7 +1,7 @@
 //===- naming.cpp - Unknowns, components and numbers in words ------------===//
 #include "framecheck.hpp"
 
-#include "cp866.hpp"
+#include "cp866_text.hpp"
 
 #include <cmath>
 #include <cstdio>
@@ -106,23 +106,11 @@ std::string ratio_text(double v) {
 }
 
 std::string utf8_title(const ModelData& m) {
-  std::string s;
-  for (char ch : m.TITLE) {
-    const unsigned char b = static_cast<unsigned char>(ch);
-    const char32_t cp = b < 0x80 ? b : textio::CP866_HIGH[b - 0x80];
-    if (cp < 0x20 || cp == 0x7F) {
-      s += ' ';
-    } else if (cp < 0x80) {
-      s += static_cast<char>(cp);
-    } else if (cp < 0x800) {
-      s += static_cast<char>(0xC0 | (cp >> 6));
-      s += static_cast<char>(0x80 | (cp & 0x3F));
-    } else {
-      s += static_cast<char>(0xE0 | (cp >> 12));
-      s += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-      s += static_cast<char>(0x80 | (cp & 0x3F));
-    }
+  std::string title(m.TITLE.begin(), m.TITLE.end());
+  for (char& ch : title) {
+    if (static_cast<unsigned char>(ch) < 0x20 || ch == 0x7F) ch = ' ';
   }
+  std::string s = textio::utf8_from_cp866(title);
   while (!s.empty() && s.back() == ' ') s.pop_back();
   return s;
 }

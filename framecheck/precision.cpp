@@ -3,7 +3,12 @@
 // For each kind of result (translations, rotations, end forces, end
 // moments) the largest difference over the largest double-precision
 // magnitude of that kind. framecalc prints four digits; a figure above 1e-3
-// is a difference they can no longer hide. This comparison is the verdict:
+// is a difference they can no longer hide. A kind that is zero everywhere
+// (the end moments of a truss, the translations of a beam that only turns)
+// is measured against a thousandth of its partner instead: rotations against
+// translations over the longest bar, moments against forces times it, and
+// the other way round; below that a value means nothing to an engineer.
+// This comparison is the verdict:
 // a residual of framecalc's displacements says less (framecalc's cosines of
 // 90 degrees are 7.5e-8, and a stiff bar times that gap is a residual of a
 // sound result), so it is a figure only, taken with framecalc's own
@@ -20,8 +25,12 @@ namespace framecheck {
 namespace {
 
 constexpr double PRECISION_LIMIT = 1e-3;
+constexpr double PARTNER_SHARE = 1e-3;
 
 const char* const KIND_WORDS[4] = {"translations", "rotations", "end forces", "end moments"};
+// What a kind that is zero everywhere is measured against.
+const char* const PARTNER_WORDS[4] = {"rotation times the longest bar", "translation over the longest bar",
+                                      "end moment over the longest bar", "end force times the longest bar"};
 
 // The largest difference of one kind, and where it is: an unknown, or
 // entry k (1..12) of a bar's end forces.
@@ -117,11 +126,19 @@ void compare_precision(const ModelData& model, const Analysis& a, const std::vec
       take(worst[(k - 1) % 6 < 3 ? 2 : 3], run.forces[static_cast<std::size_t>(bar - 1)][k - 1], exact[k - 1],
            bar, 0, k);
   }
+  double length = 0;
+  for (int bar = 1; bar <= bars(model); ++bar)
+    length = std::fmax(length, std::fabs(model.BLEN[static_cast<std::size_t>(bar - 1)]));
+  if (!(length > 0)) length = 1;
+  const double scale[4] = {std::fmax(worst[0].largest, PARTNER_SHARE * worst[1].largest * length),
+                           std::fmax(worst[1].largest, PARTNER_SHARE * worst[0].largest / length),
+                           std::fmax(worst[2].largest, PARTNER_SHARE * worst[3].largest / length),
+                           std::fmax(worst[3].largest, PARTNER_SHARE * worst[2].largest * length)};
   std::array<double, 4> ratio;
   for (int kind = 0; kind < 4; ++kind) {
     const Worst& w = worst[kind];
     const double diff = w.diff < 0 ? 0 : w.diff;
-    ratio[kind] = diff == 0 ? 0 : (w.largest == 0 ? HUGE_VAL : diff / w.largest);
+    ratio[kind] = diff == 0 ? 0 : (scale[kind] == 0 ? HUGE_VAL : diff / scale[kind]);
     if (!(ratio[kind] > PRECISION_LIMIT)) continue;
     const Place& p = w.unknown ? places[static_cast<std::size_t>(w.unknown - 1)] : Place{};
     const std::string where = w.unknown ? unknown_words(w.unknown, p)
@@ -129,7 +146,11 @@ void compare_precision(const ModelData& model, const Analysis& a, const std::vec
                                               ", " + local_force_words(w.k);
     const std::string unit = w.unknown ? unit_of(p.component) : force_unit_of(w.k);
     f.warnings.push_back({"precision", "framecalc's " + std::string(KIND_WORDS[kind]) + " differ by " +
-                                           ratio_text(ratio[kind]) + " of their largest value; the worst is " +
+                                           ratio_text(ratio[kind]) +
+                                           (scale[kind] > w.largest
+                                                ? std::string(" of a thousandth of the largest ") + PARTNER_WORDS[kind]
+                                                : std::string(" of their largest value")) +
+                                           "; the worst is " +
                                            where + ": framecalc " + number_text(w.framecalc) + " " + unit +
                                            ", double precision " + number_text(w.exact) + " " + unit +
                                            "; trust framecheck's figures, not the report's",

@@ -53,7 +53,7 @@ import sys
 import tempfile
 import time
 
-PROGRAMS = ("dircos", "framecalc", "framecheck", "frameplot", "framemodel", "framereport")
+PROGRAMS = ("dircos", "framecalc", "framecheck", "frameplot", "framemodel", "framereport", "framerun")
 MARK = re.compile(r"^<!-- check: (\S+)(.*?) -->$")
 ROFF_MARK = re.compile(r'^\.\\" check: (\S+)(.*?)$')
 

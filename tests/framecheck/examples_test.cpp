@@ -62,3 +62,36 @@ TEST(Examples, TheProjectsOtherSoundModelsPass) {
 }
 
 }  // namespace
+
+namespace {
+
+// A kind of result that is zero everywhere is not measured against its own
+// largest value (zero, so framecalc's rounding would be an infinite
+// difference) but against its partner kind: these models pass.
+TEST(Precision, AKindZeroEverywhereIsMeasuredAgainstItsPartner) {
+  const std::string angles_up = "   90.00   90.00     .00   90.00     .00   90.00  180.00   90.00   90.00\r\n";
+  const std::string angles_x = "     .00   90.00   90.00   90.00     .00   90.00   90.00   90.00     .00\r\n";
+  const struct {
+    const char* what;
+    std::string model;
+    int kind;  // the kind that is zero: 0 translations ... 3 end moments
+  } rows[] = {
+      {"a column pressed along its axis: no end moment anywhere",
+       "AXIAL COLUMN\r\n2 1\r\n2.1E6\r\n78.1\r\n8.1E5\r\n400.\r\n" + angles_up +
+           "59.3 5696. 2003.\r\n  0   0   0   0   0   0   1   0   2   0   0   0\r\n0 -10000\r\n",
+       3},
+      {"a propped beam turned by a moment at its prop: no translation anywhere",
+       "TURNED BEAM\r\n2 1\r\n2.1E6\r\n53.8\r\n8.1E5\r\n600.\r\n" + angles_x +
+           "20.1 8356. 604.\r\n  0   0   0   0   0   0   1   0   0   0   2   0\r\n0 100000\r\n",
+       0},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.what);
+    const framecheck::Findings f = check_support::check({{"KARKp0.DAT", row.model}});
+    EXPECT_TRUE(f.warnings.empty()) << check_support::all_warnings(f);
+    ASSERT_TRUE(f.precision.has_value());
+    EXPECT_LT((*f.precision)[row.kind], 1e-3);
+  }
+}
+
+}  // namespace
