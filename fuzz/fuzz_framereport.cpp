@@ -124,7 +124,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (here < 0 || ::fchdir(here) != 0) std::abort();
   ::close(here);
 
-  fuzz::check_end(end, {"st_S.DAT", "KARK00.RES", "COS.DAT", "RESULTS.JSON", "REPORT.HTML"}, "framereport: ");
+  fuzz::check_end(end, {"st_S.DAT", "KARK00.RES", "COS.DAT", "KARKp0.DAT", "RESULTS.JSON", "REPORT.HTML"},
+                  "framereport: ");
   if (end.status == 0) {
     check_outputs(end);
   } else if (fuzz::get_file("RESULTS.JSON") != old_results || fuzz::get_file("REPORT.HTML") != old_page) {
