@@ -26,11 +26,13 @@ for t in "${targets[@]}"; do
   mkdir -p "$out/work/$t" "$out/findings/$t"
   # -max_len: framecalc and dircos reach models of several hundred bars (the
   # 318-bar office building is a seed of 51 KB), framemodel's models 999
-  # bars (seeds of up to 90 KB); framereport's seeds are whole folders of
-  # results (a 30-bar building takes 24 KB); -timeout: a run of such a model
-  # takes a few milliseconds. framecheck's largest seeds (999 bars, 160-210
-  # KB) take a run of up to a third of a second: its inputs stay at 16 KiB,
-  # and tests/hostile runs the largest once at full size.
+  # bars (seeds of up to 90 KB); -timeout: a run of such a model takes a few
+  # milliseconds. framecheck's largest seeds (999 bars, 160-210 KB) take a
+  # run of up to a third of a second: its inputs stay at 16 KiB, and
+  # tests/hostile runs the largest once at full size. framereport's seeds
+  # are whole folders of results, up to 999 bars in two cases (2 MB, a run
+  # of 6 s here): its inputs stay at 64 KiB, and framereport's own test runs
+  # its largest seeds once whole.
   case $t in
     framecalc | dircos | framereport) max_len=65536 ;;
     model_toml | model_3dd) max_len=131072 ;;

@@ -379,8 +379,36 @@ def check_refusals():
     refused("an empty folder", folder, "no st_S.DAT")
 
 
+def check_largest_seeds():
+    """The fuzz target's seeds of the largest model, which its runs take
+    only in part: each run once whole, ending normally with both outputs as
+    the target wants them (RESULTS.JSON parses, the page's data is that
+    document and names every bar)."""
+    seeds = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "fuzz")
+    sys.path.insert(0, seeds)
+    import make_framereport_seeds
+    for name, cases in (("plain-999", 1), ("model-999", 2)):
+        folder = scratch("seed-" + name)
+        with open(os.path.join(seeds, "corpus", "framereport", name), "rb") as f:
+            make_framereport_seeds.unpacked(f.read(), folder)
+        r = run(folder)
+        if r.returncode != 0:
+            fail(name, "exit %d: %s" % (r.returncode, r.stderr.decode(errors="replace")))
+            continue
+        doc = results(folder)
+        with open(os.path.join(folder, "REPORT.HTML"), encoding="utf-8") as f:
+            page = f.read()
+        data = json.loads(page.split('<script type="application/json" id="report-data">', 1)[1].split("</script>", 1)[0])
+        drawn = sorted(b["bar"] for b in data["drawing"]["bars"])
+        valid = [c for c in doc["load_cases"] + doc["combinations"] if c["valid"]]
+        if data["results"] != doc or len(drawn) != 999 or len(doc["load_cases"]) != cases or \
+                any(sorted(c["bars"]) != drawn for c in valid) or not valid:
+            fail(name, "the page's data is not RESULTS.JSON, or does not name its 999 bars in every case")
+
+
 os.makedirs(WORK, exist_ok=True)
-for check in (check_plain_examples, check_beams, check_frame48, check_not_valid, check_refusals, check_earlier_runs):
+for check in (check_plain_examples, check_beams, check_frame48, check_not_valid, check_refusals, check_earlier_runs,
+              check_largest_seeds):
     check()
 for f in failures:
     print(f)
