@@ -629,6 +629,21 @@ std::vector<Row> console() {
   for (Row& r : rows)
     if (r.program == Program::framecalc && r.status == 1 && r.what != "model that is /dev/zero")
       r.outputs.push_back({REPORT, before_query, Holds::exactly});
+  // A console that cannot be written: the files are whole, and the run
+  // ends in a write failure instead of its stop line.
+  const auto full_console = [] { ::dup2(::open("/dev/full", O_WRONLY), 1); };
+  const std::string full = "No space left on device";
+  rows.push_back({.what = "framecalc with standard output on a full device", .program = Program::framecalc,
+                  .files = framecalc_files(joined(PORTAL)), .typed = QUERY, .status = 1,
+                  .err = write_fault("CON", full), .unchanged = {MODEL},
+                  .outputs = {{REPORT, PORTAL_REPORT, Holds::exactly},
+                              {SIDE, PORTAL_SIDE, Holds::exactly},
+                              {NODES, PORTAL_NODES, Holds::exactly}},
+                  .setup = full_console});
+  rows.push_back({.what = "dircos with standard output on a full device", .program = Program::dircos,
+                  .files = dircos_files(cos), .typed = "", .status = 1, .err = write_fault("CON", full),
+                  .unchanged = {COS_DAT}, .outputs = {{COS_RES, cos_res, Holds::exactly}},
+                  .setup = full_console});
   return rows;
 }
 

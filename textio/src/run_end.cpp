@@ -7,6 +7,7 @@
 // async-signal-safe calls.
 //
 //===----------------------------------------------------------------------===//
+#include "console_code.hpp"
 #include "read_failure.hpp"
 #include "textio.hpp"
 #include "units.hpp"
@@ -137,6 +138,7 @@ void open_standard_descriptors() {
 
 void begin_run() {
   fault_namer = nullptr;
+  detail::reset_console_code();
   open_standard_descriptors();
   detail::close_units();
   detail::reset_inputs();
@@ -197,7 +199,7 @@ void stop_run(int status, std::string_view note) {
   if (!note.empty()) {
     detail::flush_units();  // the stop line comes first on a shared terminal
     const Message m = line_of(note);
-    detail::write_stderr(m.text, m.size);
+    if (!detail::write_stderr(m.text, m.size)) status = 1;  // the note is part of the result
   }
   end_run(status);
 }
