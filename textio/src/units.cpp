@@ -2,6 +2,7 @@
 #include "units.hpp"
 
 #include "console_code.hpp"
+#include "interrupts.hpp"
 #include "output_file.hpp"
 #include "read_failure.hpp"
 #include "textio.hpp"
@@ -276,6 +277,9 @@ int flush_units() {
 
 int close_files() {
   int failed = -1;
+  // The outputs of the run change together: an interrupt waits for the
+  // last rename, and then finds no temporary to remove.
+  const InterruptsHeld held;
   for (int k = MAX_UNIT; k >= 1; --k) {
     if (!(open_units & (1u << k))) continue;
     Unit& u = units[k];
