@@ -42,7 +42,8 @@ failed=0
 for i in "${!targets[@]}"; do
   t=${targets[$i]}
   if wait "${pids[$i]}"; then status=0; else status=$?; fi
-  rm -rf "/dev/shm/frame-fuzz-${pids[$i]}" "/tmp/frame-fuzz-${pids[$i]}"
+  rm -rf "/dev/shm/frame-fuzz-${pids[$i]}" "/tmp/frame-fuzz-${pids[$i]}" \
+    "/dev/shm/frame-fuzz-${pids[$i]}-console" "/tmp/frame-fuzz-${pids[$i]}-console"
   execs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$out/$t.log" | tail -1)
   if [ "$status" -eq 0 ]; then
     echo "fuzz_$t: no finding in ${seconds} s, ${execs:-?} runs"
