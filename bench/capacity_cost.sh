@@ -25,8 +25,8 @@ mkdir "$work/small"
 tar -C "$root" --exclude=./build --exclude=./.git -cf - . | tar -x -C "$work/small"
 sed -i -E 's/MAX_BARS = 999;/MAX_BARS = 30;/; s/MAX_NEQ = 5994;/MAX_NEQ = 360;/;
            s/MAX_BAND = 4.194.304;/MAX_BAND = 64980;/; s/MAX_NODES = 1998;/MAX_NODES = 100;/;
-           s/^static_assert\(MAX_NEQ == 6 \* MAX_BARS.*$//' "$work/small/stiffness/stiffness.hpp"
-grep -q 'MAX_BARS = 30;' "$work/small/stiffness/stiffness.hpp" || { echo "capacities not found" >&2; exit 1; }
+           s/^static_assert\(MAX_NEQ == 6 \* MAX_BARS.*$//' "$work/small/package/capacities.hpp"
+grep -q 'MAX_BARS = 30;' "$work/small/package/capacities.hpp" || { echo "capacities not found" >&2; exit 1; }
 cmake -S "$work/small" -B "$work/small/build" -DCMAKE_BUILD_TYPE=Release -DFRAME_TESTS=OFF >/dev/null
 cmake --build "$work/small/build" --target framecalc -j 8 >/dev/null
 

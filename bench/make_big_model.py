@@ -3,7 +3,7 @@
 
     make_big_model.py <folder> [bars unknowns band-entries]
 
-Without the three numbers they are read from stiffness/stiffness.hpp
+Without the three numbers they are read from package/capacities.hpp
 (MAX_BARS, MAX_NEQ, MAX_BAND). The frame is a row of fixed-base masts of
 350 cm storeys, one bar per free node (so every unknown is carried and the
 matrix is positive definite): as many free nodes as the bars and the
@@ -20,7 +20,7 @@ COLUMN = "90.00   90.00     .00   90.00     .00   90.00  180.00   90.00   90.00"
 
 
 def capacities():
-    text = open(os.path.join(ROOT, "stiffness", "stiffness.hpp")).read()
+    text = open(os.path.join(ROOT, "package", "capacities.hpp")).read()
     value = {}
     for name in ("MAX_BARS", "MAX_NEQ", "MAX_BAND"):
         m = re.search(r"constexpr int %s = ([0-9,' ]+);" % name, text)
