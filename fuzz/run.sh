@@ -5,7 +5,9 @@
 #   fuzz/run.sh [seconds per target, default 60] [target...]
 #
 # Each target starts from its seeds in fuzz/corpus/<target>/ and grows a
-# working corpus in build/fuzz/work/<target>/ (kept between runs). A finding
+# working corpus in build/fuzz/work/<target>/ (kept between runs); at the end
+# each prints its runs and the coverage libFuzzer reached (edges, features,
+# inputs in the corpus). A finding
 # is saved as build/fuzz/findings/<target>/crash-*, timeout-* or leak-*, and
 # the script then exits with status 1. Reproduce one with
 #   build/fuzz/fuzz/fuzz_<target> build/fuzz/findings/<target>/crash-...
@@ -24,12 +26,18 @@ out=build/fuzz
 pids=()
 for t in "${targets[@]}"; do
   mkdir -p "$out/work/$t" "$out/findings/$t"
-  # -max_len: framecalc and dircos reach models of several hundred bars (the
-  # 318-bar office building is a seed of 51 KB); -timeout: a run of such a
-  # model takes a few milliseconds.
+  # -max_len above the largest seed, the 999-bar building of
+  # fuzz/make_full_size_seeds.sh (COS.DAT 52 KB, the report and side files
+  # 690 KB), so that inputs grow to and past the largest model the package
+  # takes. framecalc keeps 64 KiB: one changed index number of that model
+  # gives a positive definite band of 2000 rows and more, whose solution
+  # takes longer than -timeout here; the hostile test runs its 999-bar seed
+  # once at full size instead, and 999 bars (cantilevers_999) and the
+  # 318-bar office building fit in 64 KiB.
   case $t in
-    framecalc | dircos) max_len=65536 ;;
-    *) max_len=16384 ;;
+    framecalc) max_len=65536 ;;
+    frameplot) max_len=1048576 ;;
+    *) max_len=262144 ;;
   esac
   "$out/fuzz/fuzz_$t" "$out/work/$t" "fuzz/corpus/$t" \
     -max_total_time="$seconds" -timeout=10 -max_len=$max_len -rss_limit_mb=2048 \
@@ -45,8 +53,10 @@ for i in "${!targets[@]}"; do
   rm -rf "/dev/shm/frame-fuzz-${pids[$i]}" "/tmp/frame-fuzz-${pids[$i]}" \
     "/dev/shm/frame-fuzz-${pids[$i]}-console" "/tmp/frame-fuzz-${pids[$i]}-console"
   execs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$out/$t.log" | tail -1)
+  coverage=$(grep -E '^#[0-9]+' "$out/$t.log" | tail -1 |
+             sed -n 's/.* cov: \([0-9]*\) ft: \([0-9]*\) corp: \([0-9]*\).*/\1 edges, \2 features, \3 inputs/p')
   if [ "$status" -eq 0 ]; then
-    echo "fuzz_$t: no finding in ${seconds} s, ${execs:-?} runs"
+    echo "fuzz_$t: no finding in ${seconds} s, ${execs:-?} runs, coverage ${coverage:-?}"
   else
     failed=1
     echo "fuzz_$t: FINDING (status $status), see $out/$t.log and $out/findings/$t/"

@@ -486,6 +486,10 @@ std::vector<Row> capacities() {
   constexpr auto BAR_COUNT = textio::cp866("     ЧИCЛO CTEPЖHEЙ ПPEBЫШAET 30\r\n"
                                           "                                        BEKTOP HAГPУЗKИ\r\n");
   const std::string bars_999 = joined(std::vector<std::string>(999, TWO_BARS[1]));
+  // The largest model in bytes, a braced building of 999 bars: the fuzz seed
+  // that fuzz/run.sh cuts to 64 KiB, run here once at full size.
+  const std::string building = read_file(FUZZ_CORPUS "/framecalc/building_999");
+  const std::size_t nul = building.rfind('\0');
   std::string last_lengths = "\r\n ";
   for (int k = 0; k < 9; ++k) last_lengths += "  .200000E+01";
   return {
@@ -496,6 +500,10 @@ std::vector<Row> capacities() {
       {"NBARS 999 with NEQ 5994", Program::framecalc, framecalc_files(separate_cantilevers(999)),
        "1 1\r\n", 2, not_positive_definite(2), {MODEL},
        {{REPORT, " 997998999*********  0  0  0  0  0  0\r\n"}}},
+      {"a braced building of 999 bars, 166 KB", Program::framecalc,
+       framecalc_files(building.substr(0, nul)), building.substr(nul + 1), 0, NOTHING, {MODEL},
+       {{REPORT, std::string(textio::cp866("     ПAPAMETP OШИБKИ= 0\r\n").view())},
+        {SIDE, " 999\r\n"}}},
       {"NBARS 1000", Program::framecalc, framecalc_files(cantilevers(1000)), "1 1\r\n", 1,
        refusal("KARKp0.DAT: 1000 bars, more than the 999 that can be analysed"), {MODEL, NODES},
        {{SIDE, " ***\r\n", Holds::exactly}}},
