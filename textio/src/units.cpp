@@ -10,6 +10,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <optional>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -277,13 +278,15 @@ int flush_units() {
 
 int close_files() {
   int failed = -1;
-  // The outputs of the run change together: an interrupt waits for the
-  // last rename, and then finds no temporary to remove.
-  const InterruptsHeld held;
+  // The outputs of the run change together: an interrupt waits from the
+  // first rename to the last, and then finds no temporary to remove.
+  std::optional<InterruptsHeld> held;
   for (int k = MAX_UNIT; k >= 1; --k) {
     if (!(open_units & (1u << k))) continue;
     Unit& u = units[k];
-    if (u.kind != Kind::closed && !finish(u) && failed < 0) failed = k;
+    if (u.kind == Kind::closed) continue;
+    if (!held) held.emplace();
+    if (!finish(u) && failed < 0) failed = k;
   }
   return failed;
 }
