@@ -28,7 +28,7 @@ sed -i -E 's/MAX_BARS = 999;/MAX_BARS = 30;/; s/MAX_NEQ = 5994;/MAX_NEQ = 360;/;
            s/^static_assert\(MAX_NEQ == 6 \* MAX_BARS.*$//' "$work/small/package/capacities.hpp"
 grep -q 'MAX_BARS = 30;' "$work/small/package/capacities.hpp" || { echo "capacities not found" >&2; exit 1; }
 cmake -S "$work/small" -B "$work/small/build" -DCMAKE_BUILD_TYPE=Release -DFRAME_TESTS=OFF >/dev/null
-cmake --build "$work/small/build" --target framecalc -j 8 >/dev/null
+cmake --build "$work/small/build" --target framecalc -j 6 >/dev/null
 
 cd "$work"
 cp "$src/KARKp0.DAT" "$src/stdin.txt" .
