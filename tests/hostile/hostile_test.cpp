@@ -1291,9 +1291,15 @@ TEST_P(KilledAtRandom, LeavesAllOldOrAllNewAndNoTemporary) {
     ::waitpid(pid, &status, 0);
     return status;
   };
-  const auto start = std::chrono::steady_clock::now();
-  ASSERT_EQ(0, run(std::chrono::microseconds(-1), 0)) << "a run that is not interrupted";
-  const auto whole = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - start);
+  // How long a whole run takes here: the median of three.
+  std::vector<std::chrono::microseconds> runs;
+  for (int k = 0; k < 3; ++k) {
+    const auto start = std::chrono::steady_clock::now();
+    ASSERT_EQ(0, run(std::chrono::microseconds(-1), 0)) << "a run that is not interrupted";
+    runs.push_back(std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - start));
+  }
+  std::sort(runs.begin(), runs.end());
+  const std::chrono::microseconds whole = runs[1];
 
   std::mt19937 random(20240607);
   std::uniform_int_distribution<long> moment(0, whole.count() * 3 / 2);
