@@ -1140,6 +1140,42 @@ INSTANTIATE_TEST_SUITE_P(Framecheck, Hostile, testing::ValuesIn(framecheck_files
 // the process as it would any other.
 class Interrupted : public testing::TestWithParam<int> {};
 
+bool has_report_temporary(const fs::path& dir) {
+  for (const std::string& name : names_in(dir))
+    if (name.rfind(".KARK00.RES.", 0) == 0) return true;
+  return false;
+}
+
+// framecalc started in `dir`, on a model whose echo fills the report's
+// buffer, with `ignored` (unless 0) ignored from the start; returned once
+// the report's temporary is there and the run waits at the prompt for the
+// answer that `answer` would give.
+struct AtPrompt {
+  pid_t pid;
+  int answer;
+};
+AtPrompt start_at_prompt(const fs::path& dir, int ignored) {
+  int operator_pipe[2];
+  if (::pipe(operator_pipe) != 0) return {-1, -1};
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    ::dup2(operator_pipe[0], 0);
+    ::close(operator_pipe[1]);
+    const int null = ::open("/dev/null", O_WRONLY);
+    ::dup2(null, 1);
+    ::dup2(null, 2);
+    if (ignored != 0) std::signal(ignored, SIG_IGN);
+    if (::chdir(dir.c_str()) != 0) _exit(127);
+    ::execl(FRAMECALC_EXE, FRAMECALC_EXE, static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  ::close(operator_pipe[0]);
+  for (int k = 0; k < 2000 && !has_report_temporary(dir); ++k)
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  EXPECT_TRUE(has_report_temporary(dir)) << "the report's temporary never appeared";
+  return {pid, operator_pipe[1]};
+}
+
 TEST_P(Interrupted, LeavesTheOldFilesAndNoTemporary) {
   const int signal = GetParam();
   char tmpl[] = "/tmp/frame-interrupted-XXXXXX";
@@ -1152,33 +1188,13 @@ TEST_P(Interrupted, LeavesTheOldFilesAndNoTemporary) {
     names.insert(e.name);
     before.push_back(state_of(dir / e.name));
   }
-  int operator_pipe[2];
-  ASSERT_EQ(0, ::pipe(operator_pipe));
-  const pid_t pid = ::fork();
-  if (pid == 0) {
-    ::dup2(operator_pipe[0], 0);
-    const int null = ::open("/dev/null", O_WRONLY);
-    ::dup2(null, 1);
-    ::dup2(null, 2);
-    if (::chdir(dir.c_str()) != 0) _exit(127);
-    ::execl(FRAMECALC_EXE, FRAMECALC_EXE, static_cast<char*>(nullptr));
-    _exit(127);
-  }
-  ::close(operator_pipe[0]);
-  // The temporary appears when the echo fills the report's buffer; the run
-  // then waits at the prompt for an answer that never comes.
-  auto has_temporary = [&] {
-    for (const std::string& name : names_in(dir))
-      if (name.rfind(".KARK00.RES.", 0) == 0) return true;
-    return false;
-  };
-  for (int k = 0; k < 2000 && !has_temporary(); ++k) std::this_thread::sleep_for(std::chrono::milliseconds(5));
-  EXPECT_TRUE(has_temporary()) << "the report's temporary never appeared";
+  const AtPrompt run = start_at_prompt(dir, 0);
+  const pid_t pid = run.pid;
   std::this_thread::sleep_for(std::chrono::milliseconds(100));
   ::kill(pid, signal);
   int status = 0;
   ASSERT_EQ(pid, ::waitpid(pid, &status, 0));
-  ::close(operator_pipe[1]);
+  ::close(run.answer);
 
   EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal) << "status " << status;
   EXPECT_EQ(names, names_in(dir));
@@ -1196,35 +1212,15 @@ TEST_P(Interrupted, IgnoredFromTheStartStaysIgnored) {
   const fs::path dir = mkdtemp(tmpl);
   const std::string model = cantilevers(999);  // the echo fills the report's buffer
   write_file(dir / MODEL, model);
-  int operator_pipe[2];
-  ASSERT_EQ(0, ::pipe(operator_pipe));
-  const pid_t pid = ::fork();
-  if (pid == 0) {
-    ::dup2(operator_pipe[0], 0);
-    ::close(operator_pipe[1]);
-    const int null = ::open("/dev/null", O_WRONLY);
-    ::dup2(null, 1);
-    ::dup2(null, 2);
-    std::signal(signal, SIG_IGN);
-    if (::chdir(dir.c_str()) != 0) _exit(127);
-    ::execl(FRAMECALC_EXE, FRAMECALC_EXE, static_cast<char*>(nullptr));
-    _exit(127);
-  }
-  ::close(operator_pipe[0]);
-  auto has_temporary = [&] {
-    for (const std::string& name : names_in(dir))
-      if (name.rfind(".KARK00.RES.", 0) == 0) return true;
-    return false;
-  };
-  for (int k = 0; k < 2000 && !has_temporary(); ++k) std::this_thread::sleep_for(std::chrono::milliseconds(5));
-  EXPECT_TRUE(has_temporary()) << "the report's temporary never appeared";
+  const AtPrompt run = start_at_prompt(dir, signal);
+  const pid_t pid = run.pid;
   ::kill(pid, signal);
   std::this_thread::sleep_for(std::chrono::milliseconds(100));
   int status = 0;
   EXPECT_EQ(0, ::waitpid(pid, &status, WNOHANG)) << "the ignored signal ended the run";
-  EXPECT_TRUE(has_temporary());
-  ASSERT_EQ(5, ::write(operator_pipe[1], "1 1\r\n", 5));
-  ::close(operator_pipe[1]);
+  EXPECT_TRUE(has_report_temporary(dir));
+  ASSERT_EQ(5, ::write(run.answer, "1 1\r\n", 5));
+  ::close(run.answer);
   ASSERT_EQ(pid, ::waitpid(pid, &status, 0));
   // Bars whose angles are all 90 degrees make no stiffness: exit status 2,
   // the end of an analysis that failed, with every output written.

@@ -7,30 +7,18 @@
 // reaches the reader as CP866.
 //
 //===----------------------------------------------------------------------===//
+#include "code_page.hpp"
 #include "run_capture.hpp"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <iconv.h>
 #include <string>
 
 namespace {
 
 namespace fs = std::filesystem;
 using test_support::read_file;
-
-std::string utf8_of(const std::string& cp866) {
-  iconv_t cd = iconv_open("UTF-8", "CP866");
-  std::string in = cp866, out(cp866.size() * 3, '\0');
-  char* src = in.data();
-  char* dst = out.data();
-  std::size_t left = in.size(), room = out.size();
-  iconv(cd, &src, &left, &dst, &room);
-  iconv_close(cd);
-  out.resize(out.size() - room);
-  return out;
-}
 
 std::string shown(const std::string& bytes) {
   std::string s;
@@ -61,9 +49,9 @@ TEST(Utf8Console, EveryCaseShowsItsConsoleInUtf8AndWritesTheSameFiles) {
         const std::string name = f.path().filename();
         const std::string want = read_file(f.path());
         if (name == "stdout")
-          EXPECT_EQ(shown(utf8_of(want)), shown(r.out));
+          EXPECT_EQ(shown(test_support::iconv_utf8_of_cp866(want)), shown(r.out));
         else if (name == "stderr")
-          EXPECT_EQ(shown(utf8_of(want)), shown(r.err));
+          EXPECT_EQ(shown(test_support::iconv_utf8_of_cp866(want)), shown(r.err));
         else
           EXPECT_TRUE(want == read_file(name)) << name << " differs";
       }

@@ -6,12 +6,12 @@
 // two reads; without it nothing is converted.
 //
 //===----------------------------------------------------------------------===//
+#include "code_page.hpp"
 #include "console_code.hpp"
 #include "textio.hpp"
 
 #include <gtest/gtest.h>
 
-#include <iconv.h>
 #include <chrono>
 #include <string>
 #include <thread>
@@ -20,20 +20,6 @@
 namespace {
 
 using namespace textio;
-
-// The C library's conversion of `bytes` from `from` to `to`.
-std::string iconv_of(const std::string& bytes, const char* from, const char* to) {
-  iconv_t cd = iconv_open(to, from);
-  EXPECT_NE(cd, reinterpret_cast<iconv_t>(-1));
-  std::string in = bytes, out(bytes.size() * 4, '\0');
-  char* src = in.data();
-  char* dst = out.data();
-  std::size_t left = in.size(), room = out.size();
-  EXPECT_NE(iconv(cd, &src, &left, &dst, &room), static_cast<std::size_t>(-1));
-  iconv_close(cd);
-  out.resize(out.size() - room);
-  return out;
-}
 
 // What write_console puts through a pipe.
 std::string written(const std::string& bytes) {
@@ -61,7 +47,7 @@ TEST_F(ConsoleCode, EveryByteGoesOutAsTheCLibrarysUtf8) {
   all += std::string(3000, '\xEF');  // more than one buffer of the converter
   EXPECT_EQ(all, written(all)) << "code page 866: nothing converted";
   set_console_code(textio::ConsoleCode::utf8);
-  EXPECT_EQ(iconv_of(all, "CP866", "UTF-8"), written(all));
+  EXPECT_EQ(test_support::iconv_utf8_of_cp866(all), written(all));
 }
 
 // Typed bytes, in the pieces read(2) gets them, and the CP866 bytes the
