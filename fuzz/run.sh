@@ -29,11 +29,11 @@ for t in "${targets[@]}"; do
   # -max_len above the largest seed, the 999-bar building of
   # fuzz/make_full_size_seeds.sh (COS.DAT 52 KB, the report and side files
   # 690 KB), so that inputs grow to and past the largest model the package
-  # takes. framecalc keeps 64 KiB: one changed index number of that model
-  # gives a positive definite band of 2000 rows and more, whose solution
-  # takes longer than -timeout here; the hostile test runs its 999-bar seed
-  # once at full size instead, and 999 bars (cantilevers_999) and the
-  # 318-bar office building fit in 64 KiB.
+  # takes. framecalc keeps 64 KiB: one index number of that model changed
+  # to 1900 widens its band to 1899, and the run then takes longer than
+  # -timeout here; the hostile test runs its 999-bar seed once at full size
+  # instead, and 999 bars (cantilevers_999) and the 318-bar office building
+  # fit in 64 KiB.
   case $t in
     framecalc) max_len=65536 ;;
     frameplot) max_len=1048576 ;;

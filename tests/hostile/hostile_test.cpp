@@ -1243,8 +1243,8 @@ struct Killed {
   const char* name;
   const char* exe;
   const char* example;
-  std::vector<std::string> inputs;   // files of the example the run reads
-  std::vector<std::string> outputs;  // what it writes, in expected/
+  std::vector<std::string> inputs;   // files of the example the run reads (in it, or in expected/)
+  std::vector<std::string> outputs;  // what it writes
   bool typed;                        // the operator's answer is the example's stdin.txt
 };
 
@@ -1256,11 +1256,12 @@ TEST_P(KilledAtRandom, LeavesAllOldOrAllNewAndNoTemporary) {
   const Killed& k = GetParam();
   char tmpl[] = "/tmp/frame-killed-XXXXXX";
   const fs::path dir = mkdtemp(tmpl);
-  for (const std::string& name : k.inputs) write_file(dir / name, example(k.example, name));
+  for (const std::string& name : k.inputs) {
+    const fs::path source = fs::path(EXAMPLES_DIR) / k.example / name;
+    write_file(dir / name, read_file(fs::exists(source) ? source : source.parent_path() / "expected" / name));
+  }
   const fs::path typed = dir / "typed";
   write_file(typed, k.typed ? example(k.example, "stdin.txt") : "");
-  std::vector<std::string> fresh;
-  for (const std::string& name : k.outputs) fresh.push_back(example(k.example, "expected/" + name));
   std::set<std::string> names = names_in(dir);
   names.insert(k.outputs.begin(), k.outputs.end());
 
@@ -1296,6 +1297,8 @@ TEST_P(KilledAtRandom, LeavesAllOldOrAllNewAndNoTemporary) {
   }
   std::sort(runs.begin(), runs.end());
   const std::chrono::microseconds whole = runs[1];
+  std::vector<std::string> fresh;  // the outputs of a whole run
+  for (const std::string& name : k.outputs) fresh.push_back(read_file(dir / name));
 
   std::mt19937 random(20240607);
   std::uniform_int_distribution<long> moment(0, whole.count() * 3 / 2);
@@ -1333,5 +1336,7 @@ INSTANTIATE_TEST_SUITE_P(
     Signals, KilledAtRandom,
     testing::Values(Killed{"framecalc", FRAMECALC_EXE, "office-building", {"KARKp0.DAT"},
                            {"KARK00.RES", "st_S.DAT", "st_DB.DAT"}, true},
-                    Killed{"dircos", DIRCOS_EXE, "office-building", {"COS.DAT"}, {"COS.RES"}, false}),
+                    Killed{"dircos", DIRCOS_EXE, "office-building", {"COS.DAT"}, {"COS.RES"}, false},
+                    Killed{"frameplot", FRAMEPLOT_EXE, "office-building",
+                           {"st_S.DAT", "st_DB.DAT", "KARK00.RES"}, {"FRAME.SVG", "MOMENTS.SVG"}, false}),
     [](const testing::TestParamInfo<Killed>& info) { return std::string(info.param.name); });
