@@ -74,7 +74,8 @@ bool temporary_name(const char* target, char* temp, TemporaryNames& names) {
 }
 
 // The old file's owner and group where this process may give them, then
-// its bits.
+// its bits. After the last write: a write by a process without the right
+// to keep them clears the set-user and set-group bits.
 void keep_owner_and_mode(const OutputFile& f, int fd) {
   struct stat st {};
   if (::fstat(fd, &st) != 0) return;
@@ -154,13 +155,13 @@ bool begin_output(OutputFile& f, TemporaryNames& names) {
     const InterruptsHeld held;
     f.has_temp = true;
     f.temp_fd = -1;
-    // Created with the old file's bits, which the umask or a default ACL of
-    // the folder may narrow: only then are they set again.
+    // Created with the old file's permission bits, which the umask or a
+    // default ACL of the folder may narrow; its owner and all its bits are
+    // given back before the rename.
     const int fd = ::open(f.paths + f.temp_at, O_WRONLY | O_CREAT | O_EXCL | O_NOCTTY | O_CLOEXEC,
                           f.mode & 0777u);
     if (fd >= 0) {
       f.temp_fd = fd;
-      keep_owner_and_mode(f, fd);
       return true;
     }
     f.has_temp = false;  // another file's name, or none could be made
@@ -188,6 +189,7 @@ bool commit_output(OutputFile& f) {
     return ::close(f.fd) == 0;
   }
   // Known to the interrupt handler until the rename is done.
+  keep_owner_and_mode(f, f.temp_fd);
   const bool kept = ::close(f.temp_fd) == 0 && ::rename(f.paths + f.temp_at, f.paths) == 0;
   const int error = errno;
   if (!kept) ::unlink(f.paths + f.temp_at);
