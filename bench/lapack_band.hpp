@@ -9,7 +9,10 @@
 
 #include "spd_band.hpp"
 
+#include <dlfcn.h>
+
 #include <cstddef>
+#include <string>
 #include <vector>
 
 extern "C" {
@@ -35,4 +38,11 @@ inline int lapack_solve(std::vector<float>& AB, std::vector<float>& B, int NEQ, 
   spbtrf_("U", &n, &kd, AB.data(), &ldab, &info, 1);
   if (info == 0) spbtrs_("U", &n, &kd, &nrhs, AB.data(), &ldab, B.data(), &n, &info, 1);
   return info;
+}
+
+// The file the LAPACK routines were loaded from, to say which LAPACK ran.
+inline std::string lapack_library() {
+  Dl_info info{};
+  if (dladdr(reinterpret_cast<void*>(&spbtrf_), &info) == 0 || info.dli_fname == nullptr) return "unknown";
+  return info.dli_fname;
 }

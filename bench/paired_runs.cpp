@@ -1,6 +1,6 @@
 //===- paired_runs.cpp - Wall time of two programs in paired rounds -------===//
 //
-//   paired_runs ROUNDS RUNS INPUT PROGRAM_A PROGRAM_B
+//   paired_runs ROUNDS RUNS INPUT PROGRAM_A PROGRAM_B [SETTING_A [SETTING_B]]
 //
 // Starts A and B alternately, RUNS times each per round, each as a process of
 // its own with standard input from INPUT and standard output to /dev/null,
@@ -8,7 +8,9 @@
 // a round is the median time of A over the median time of B; alternating
 // within a round keeps the two under the same load of the machine. Prints
 // each round, then the median and range of the ratios and the medians of the
-// times.
+// times. A SETTING (NAME=VALUE, or - for none) is added to the environment of
+// that program's runs: the same program under two settings, such as
+// FRAME_CPU=avx512 against FRAME_CPU=baseline.
 //
 //===----------------------------------------------------------------------===//
 
@@ -18,6 +20,7 @@
 #include <ctime>
 #include <fcntl.h>
 #include <spawn.h>
+#include <string>
 #include <sys/wait.h>
 #include <vector>
 
@@ -31,8 +34,21 @@ double now() {
   return static_cast<double>(t.tv_sec) + 1e-9 * static_cast<double>(t.tv_nsec);
 }
 
+// The environment with `setting` (NAME=VALUE) in place of NAME's own, or as
+// it is for "-"; kept for the whole run of the rounds.
+std::vector<char*> environment(const char* setting) {
+  std::vector<char*> env;
+  const std::string s = setting;
+  const std::string name = s.substr(0, s.find('=') + 1);
+  for (char** e = environ; *e; ++e)
+    if (s == "-" || std::string(*e).rfind(name, 0) != 0) env.push_back(*e);
+  if (s != "-") env.push_back(const_cast<char*>(setting));
+  env.push_back(nullptr);
+  return env;
+}
+
 // Seconds from the start of `program` to its end; exits on a failed run.
-double run_once(const char* program, const char* input) {
+double run_once(const char* program, const char* input, char* const* env) {
   posix_spawn_file_actions_t files;
   posix_spawn_file_actions_init(&files);
   posix_spawn_file_actions_addopen(&files, 0, input, O_RDONLY, 0);
@@ -40,7 +56,7 @@ double run_once(const char* program, const char* input) {
   char* argv[] = {const_cast<char*>(program), nullptr};
   const double start = now();
   pid_t pid;
-  if (posix_spawn(&pid, program, &files, nullptr, argv, environ) != 0) {
+  if (posix_spawn(&pid, program, &files, nullptr, argv, env) != 0) {
     std::perror(program);
     std::exit(1);
   }
@@ -64,21 +80,25 @@ double median(std::vector<double> v) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 6) {
-    std::fprintf(stderr, "usage: paired_runs ROUNDS RUNS INPUT PROGRAM_A PROGRAM_B\n");
+  if (argc < 6 || argc > 8) {
+    std::fprintf(stderr, "usage: paired_runs ROUNDS RUNS INPUT PROGRAM_A PROGRAM_B [SETTING_A [SETTING_B]]\n");
     return 2;
   }
   const int rounds = std::atoi(argv[1]), runs = std::atoi(argv[2]);
   const char* input = argv[3];
   const char* a = argv[4];
   const char* b = argv[5];
-  for (int k = 0; k < 20; ++k) run_once(a, input), run_once(b, input);  // warm the caches
+  const std::vector<char*> env_a = environment(argc > 6 ? argv[6] : "-");
+  const std::vector<char*> env_b = environment(argc > 7 ? argv[7] : "-");
+  const auto run_a = [&] { return run_once(a, input, env_a.data()); };
+  const auto run_b = [&] { return run_once(b, input, env_b.data()); };
+  for (int k = 0; k < 20; ++k) run_a(), run_b();  // warm the caches
   std::vector<double> ratios, all_a, all_b;
   for (int r = 0; r < rounds; ++r) {
     std::vector<double> ta, tb;
     for (int k = 0; k < runs; ++k) {
-      ta.push_back(run_once(a, input));
-      tb.push_back(run_once(b, input));
+      ta.push_back(run_a());
+      tb.push_back(run_b());
     }
     const double ma = median(ta), mb = median(tb);
     ratios.push_back(ma / mb);

@@ -12,8 +12,12 @@
 #     files (paired rounds, bench/paired_runs.cpp, as bench/run_cost.sh), and
 #     of solve_band alone on the same model (bench/solve_alone.cpp).
 # The target on frames of 600 bars and more with JH above 100: the whole run
-# costs at most 1.5 times its solve_band alone. Measures and prints; asserts
-# nothing.
+# costs at most 1.5 times its solve_band alone. Then, for each solver form the
+# CPU offers beyond the baseline, the whole run under it against the whole
+# run under the baseline form (FRAME_CPU, paired rounds), and solve_band
+# alone under each (target: the largest band's run in at most 0.55 of the
+# baseline's time). The first table's runs take the form framecalc chooses
+# by itself. Measures and prints; asserts nothing.
 #
 #   bench/scale_cost.sh [rounds]     (default 5 rounds)
 set -euo pipefail
@@ -44,6 +48,7 @@ models=(
   "b999 building 7 4 9 1,5"
   "masts masts"
 )
+form_rows=()
 
 printf '%-6s %5s %5s %4s %9s | %12s %12s %12s %6s | %7s %7s %7s | %9s %9s %9s %6s %6s\n' \
   model bars NEQ JH MM instr solve_band rest ratio "s/NJ^2" "r/NJ" "r/bar" "run ms" "floor ms" "solve ms" ratio net
@@ -103,8 +108,26 @@ for entry in "${models[@]}"; do
   printf '%-6s %5s %5s %4s %9s | %12s %12s %12s %6s | %7s %7s %7s | %9s %9s %9s %6s %6s\n' \
     "$name" "$NBARS" "$NEQ" "$JH" "$MM" "$instr" "$solve" "$rest" "$iratio" "$per_solve" "$per_rest" "$per_bar" \
     "$run_ms" "$floor_ms" "$solve_ms" "$wratio" "$wnet"
+
+  # Each form against the baseline: whole runs paired in the same rounds,
+  # then solve_band alone under both.
+  for form in avx2 avx512; do
+    FRAME_CPU=$form "$solve_alone" 1 >/dev/null 2>&1 || continue
+    times=$("$work/paired_runs" "$rounds" "$runs" stdin.txt "$framecalc" "$framecalc" \
+            FRAME_CPU=$form FRAME_CPU=baseline | tail -1)
+    solve_form=$(FRAME_CPU=$form "$solve_alone" "$runs" | sed -E 's/.*solve_band ([0-9.]+) ms/\1/')
+    solve_base=$(FRAME_CPU=baseline "$solve_alone" "$runs" | sed -E 's/.*solve_band ([0-9.]+) ms/\1/')
+    form_rows+=("$(printf '%-6s %5s %5s %4s %-8s | %s | solve_band %s ms against %s ms, ratio %s' \
+      "$name" "$NBARS" "$NEQ" "$JH" "$form" \
+      "$(echo "$times" | sed -E 's/ over .*medians ([0-9.]+) ms and ([0-9.]+) ms.*/; runs \1 ms against \2 ms/')" \
+      "$solve_form" "$solve_base" "$(awk -v a="$solve_form" -v b="$solve_base" 'BEGIN {printf "%.3f", a / b}')")")
+  done
   cd "$root"
 done
-echo "instr: callgrind, empty environment; ratio: whole run over solve_band (instructions, then wall time);"
+echo "instr: callgrind, empty environment (under valgrind the CPU offers no AVX-512, so the avx2 form);"
+echo "ratio: whole run over solve_band (instructions, then wall time);"
 echo "net: the whole run less the floor (process start and the same files written) over solve_band"
 echo "s/NJ^2: solve_band's instructions per NEQ*JH^2; r/NJ, r/bar: the rest's per NEQ*JH and per bar"
+echo
+echo "each solver form against the baseline form (FRAME_CPU; $rounds paired rounds; ratio: the form's over the baseline's):"
+printf '%s\n' "${form_rows[@]}"

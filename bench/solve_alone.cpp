@@ -5,11 +5,13 @@
 // Reads the model as framecalc does, writing nothing, numbers and assembles
 // it, and then times solve_band alone REPEATS times, each on a fresh copy of
 // the assembled band and the loads (copied outside the timing, so its pages
-// are resident as they are in a run). Prints NEQ, JH, MM and the median time
-// in milliseconds.
+// are resident as they are in a run), in the solver form framecalc would
+// take (FRAME_CPU). Prints NEQ, JH, MM, the form and the median time in
+// milliseconds.
 //
 //===----------------------------------------------------------------------===//
 #include "framecalc.hpp"
+#include "solver_forms.hpp"
 #include "textio.hpp"
 
 #include <algorithm>
@@ -30,6 +32,7 @@ Model model;  // far too large for the stack
 int main(int argc, char** argv) {
   const int repeats = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
   textio::begin_run();
+  framecalc::choose_solver_form("solve_alone");
   textio::open_unit(package::MODEL_FILE.unit, package::MODEL_FILE.name, textio::Access::read);
   read_model(model, Echo::none);
   (void)check_index_matrix(model.JH, model.LAST_BAR_MAX, model.INDEX, model.NBARS);
@@ -57,7 +60,9 @@ int main(int argc, char** argv) {
     ms.push_back(std::chrono::duration<double, std::milli>(end - start).count());
   }
   std::sort(ms.begin(), ms.end());
-  std::printf("NEQ %d JH %d MM %d ERRPAR %d solve_band %.4f ms\n", model.NEQ, model.JH, model.MM,
-              stiffness::error_parameter(model.SOLUTION), ms[ms.size() / 2]);
+  const std::string_view form = form_name(solver_form());
+  std::printf("NEQ %d JH %d MM %d ERRPAR %d form %.*s solve_band %.4f ms\n", model.NEQ, model.JH,
+              model.MM, stiffness::error_parameter(model.SOLUTION), static_cast<int>(form.size()),
+              form.data(), ms[ms.size() / 2]);
   return 0;
 }

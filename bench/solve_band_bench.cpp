@@ -1,18 +1,22 @@
 //===- solve_band_bench.cpp - Wall time of the band solver ----------------===//
 //
 // Each iteration copies A and b into the solver's arrays and solves (factor,
-// forward, back): solve_band in the program's fixed arrays, and reference
-// LAPACK spbtrf + spbtrs on the same system in LAPACK's storage. The copies
-// are a small fraction of the work.
+// forward, back): solve_band in the program's fixed arrays, in each solver
+// form the CPU offers (SolveBand_baseline, ...), and reference LAPACK
+// spbtrf + spbtrs on the same system in LAPACK's storage; the context names
+// the LAPACK library that was loaded. The copies are a small fraction of the
+// work.
 //
 //===----------------------------------------------------------------------===//
 
 #include "lapack_band.hpp"
+#include "solver_forms.hpp"
 #include "stiffness.hpp"
 
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <string>
 
 using namespace stiffness;
 
@@ -21,7 +25,8 @@ namespace {
 BandMatrix BAND;
 LoadVector RHS;
 
-void SolveBand(benchmark::State& state) {
+void SolveBand(benchmark::State& state, SolverForm form) {
+  use_solver_form(form);
   const int NEQ = int(state.range(0)), JH = int(state.range(1));
   const std::vector<float> a = spd_band(NEQ, JH), b = load_vector(NEQ);
   int ERRPAR = 0;
@@ -48,7 +53,23 @@ void Lapack(benchmark::State& state) {
   if (info != 0) state.SkipWithError("INFO not 0");
 }
 
-BENCHMARK(SolveBand)->Args({105, 50})->Args({360, 50})->Args({360, 359})->Unit(benchmark::kMicrosecond);
-BENCHMARK(Lapack)->Args({105, 50})->Args({360, 50})->Args({360, 359})->Unit(benchmark::kMicrosecond);
+constexpr int SIZES[][2] = {{105, 50}, {360, 50}, {360, 359}};
 
 }  // namespace
+
+int main(int argc, char** argv) {
+  for (const SolverForm form : SOLVER_FORMS) {
+    if (!cpu_offers(form)) continue;
+    auto* b = benchmark::RegisterBenchmark(("SolveBand_" + std::string(form_name(form))).c_str(), SolveBand, form);
+    for (const auto& size : SIZES) b->Args({size[0], size[1]});
+    b->Unit(benchmark::kMicrosecond);
+  }
+  auto* b = benchmark::RegisterBenchmark("Lapack", Lapack);
+  for (const auto& size : SIZES) b->Args({size[0], size[1]});
+  b->Unit(benchmark::kMicrosecond);
+  benchmark::AddCustomContext("lapack", lapack_library());
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

@@ -96,6 +96,13 @@ void name_faults_of(const Model& model);
 // assembly's bar comes from the stiffness core).
 void note_step(RunStep step, int bar = 0);
 
+// --- the solver's form (solver_form.cpp) ---------------------------------
+
+// The form FRAME_CPU names, else the widest this CPU offers, for every solve
+// from now on; a name that is no form, or a form the CPU lacks, is refused
+// in one line starting "PROGRAM: ". Called early in the run, before any file.
+void choose_solver_form(const char* program);
+
 // --- the end of a run (solver_note.cpp) -----------------------------------
 
 // The stop line; after it, when the solver did not succeed, one line on

@@ -38,5 +38,6 @@ int main(int argc, char** argv) {
   const bool utf8 = textio::take_utf8_option(argc, argv, HELP);
   textio::begin_run();
   if (utf8) textio::set_console_code(textio::ConsoleCode::utf8);
+  framecalc::choose_solver_form("framecalc");
   framecalc::run_framecalc(model);
 }

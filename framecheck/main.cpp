@@ -1,6 +1,8 @@
 //===- main.cpp - framecheck: an independent check of a frame analysis ---===//
 #include "framecheck.hpp"
 
+#include "framecalc.hpp"
+
 #include "command_line.hpp"
 #include "textio.hpp"
 
@@ -22,6 +24,7 @@ int main(int argc, char** argv) {
     json = true;
   }
   textio::begin_run();
+  framecalc::choose_solver_form("framecheck");  // framecheck solves with framecalc's solver
   const framecheck::Findings findings = framecheck::check_model();
   const std::string report = json ? framecheck::json_report(findings) : framecheck::text_report(findings);
   std::fwrite(report.data(), 1, report.size(), stdout);

@@ -18,7 +18,9 @@ namespace {
 
 Model model;  // far too large for the stack
 
+// As framecalc's main, after begin_run.
 void run_model() {
+  choose_solver_form("framecalc");
   zero_model(model);
   run_framecalc(model);
 }

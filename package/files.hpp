@@ -22,5 +22,9 @@ inline constexpr File MODEL_FILE{5, "KARKp0.DAT"};
 inline constexpr File NODES_FILE{6, "st_DB.DAT"};         // node translations, binary
 inline constexpr File GEOMETRY_REPORT{7, "COS.RES"};
 inline constexpr File MOMENTS_PICTURE{8, "MOMENTS.SVG"};
+// framemodel's: framecalc's query answered, in each case folder; and the
+// model as built, beside them (on st_S.DAT's unit, which framemodel never opens).
+inline constexpr File ANSWER_FILE{9, "ANSWER.TXT"};
+inline constexpr File MODEL_JSON_FILE{1, "MODEL.JSON"};
 
 }  // namespace package

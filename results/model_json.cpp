@@ -391,30 +391,41 @@ std::string compact(const ordered_json& v) {
 }
 
 // Readable without being long: an array of numbers or names, or anything
-// short, on one line; longer objects and arrays one member to a line.
-void print(const ordered_json& v, int depth, std::string& out) {
+// short, on one line; longer objects and arrays one member to a line. Each
+// value is written once, its members before it.
+struct Printed {
+  std::string text;
+  bool one_line;
+};
+
+Printed print(const ordered_json& v, int depth) {
   constexpr std::size_t SHORT = 100;
-  bool flat = !v.is_structured() || v.empty();
-  if (v.is_array()) {
-    flat = true;
-    for (const auto& e : v) flat = flat && !e.is_structured();
-  }
-  std::string one = compact(v);
-  if (flat || one.size() + 2 * static_cast<std::size_t>(depth) <= SHORT) {
-    out += one;
-    return;
-  }
+  if (!v.is_structured() || v.empty()) return {compact(v), true};
   const std::string indent(2 * static_cast<std::size_t>(depth + 1), ' ');
-  out += v.is_object() ? "{\n" : "[\n";
-  bool first = true;
+  std::string line = v.is_object() ? "{" : "[";
+  std::string lines = line + "\n";
+  bool one_line = true, scalars = v.is_array();
   for (auto it = v.begin(); it != v.end(); ++it) {
-    if (!first) out += ",\n";
-    first = false;
-    out += indent;
-    if (v.is_object()) out += compact(ordered_json(it.key())) + ": ";
-    print(*it, depth + 1, out);
+    const Printed member = print(*it, depth + 1);
+    const std::string key = v.is_object() ? compact(ordered_json(it.key())) : std::string();
+    if (it != v.begin()) {
+      line += ',';
+      lines += ",\n";
+    }
+    lines += indent;
+    if (!key.empty()) {
+      line.append(key).append(":");
+      lines.append(key).append(": ");
+    }
+    line += member.text;
+    lines += member.text;
+    one_line = one_line && member.one_line;
+    scalars = scalars && !it->is_structured();
   }
-  out += "\n" + std::string(2 * static_cast<std::size_t>(depth), ' ') + (v.is_object() ? "}" : "]");
+  const std::string close = v.is_object() ? "}" : "]";
+  if (scalars || (one_line && line.size() + 1 + 2 * static_cast<std::size_t>(depth) <= SHORT)) return {line.append(close), true};
+  lines.append("\n").append(2 * static_cast<std::size_t>(depth), ' ').append(close);
+  return {lines, false};
 }
 
 }  // namespace
@@ -488,9 +499,7 @@ std::string model_json_text(const ModelJson& m) {
     for (const CombinationFactor& f : c.factors) factors.push_back(ordered_json{{"case", f.load_case}, {"factor", f.factor}});
     j["combinations"].push_back(ordered_json{{"name", c.name}, {"factors", factors}});
   }
-  std::string text;
-  print(j, 0, text);
-  return text + "\n";
+  return print(j, 0).text + "\n";
 }
 
 void write_model_json(const std::filesystem::path& path, const ModelJson& model) {

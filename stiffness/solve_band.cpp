@@ -32,12 +32,14 @@
 // each sum starts at 0.0 and takes its terms in a fixed order (factorization
 // and forward: rows descending; back: columns ascending). Only stored values
 // are rounded to float. Elements are reached by stepping through the band,
-// never by evaluating P inside a loop. The factorization sums all columns of
-// a row in one walk up the band, four rows of the walk at a time: the sums
-// are independent, so each still gets exactly its own terms in its own order.
+// never by evaluating P inside a loop. The sums of a row's columns are
+// independent of each other, so the factorization forms them in whatever
+// grouping the CPU's form (solver_forms.hpp, row_sums.hpp) does best, and
+// each still gets exactly its own terms in its own order.
 //
 //===----------------------------------------------------------------------===//
 
+#include "row_sums.hpp"
 #include "stiffness.hpp"
 
 #include <algorithm>
@@ -47,90 +49,86 @@
 
 namespace stiffness {
 
+namespace detail {
+
+// The baseline form: all columns of the row in one walk up the band, four
+// rows of the walk at a time. Row d+j reaches one column fewer than row
+// d+j-1, or as many when the row's width is the limit: past the columns all
+// four reach, each row drops out after at most one more column.
+void row_sums_baseline(double* sigma, const float* diag, int k, int NEQ, int JH) {
+  const int width = std::min(JH, NEQ - k) + 1;  // columns k .. k+width-1
+  for (int l = 0; l < width; ++l) sigma[l] = 0.0;
+  ColumnWalk walk{diag, std::min(JH, NEQ - k + 1), JH};
+  const int rows = std::min(k - 1, JH);
+  int d = 1;
+  for (; d + 3 <= rows; d += 4) {
+    walk.up();
+    const float* a0 = walk.q;
+    walk.up();
+    const float* a1 = walk.q;
+    walk.up();
+    const float* a2 = walk.q;
+    walk.up();
+    const float* a3 = walk.q;
+    const double u0 = a0[0], u1 = a1[0], u2 = a2[0], u3 = a3[0];
+    const int live0 = std::min(width, JH - d + 1);
+    const int live1 = std::min(width, JH - d);
+    const int live2 = std::min(width, JH - d - 1);
+    const int live3 = std::min(width, JH - d - 2);
+    int l = 0;
+    for (; l < live3; ++l)
+      sigma[l] = (((sigma[l] + u0 * static_cast<double>(a0[l])) + u1 * static_cast<double>(a1[l])) +
+                  u2 * static_cast<double>(a2[l])) +
+                 u3 * static_cast<double>(a3[l]);
+    if (l < live2) {
+      sigma[l] = ((sigma[l] + u0 * static_cast<double>(a0[l])) + u1 * static_cast<double>(a1[l])) +
+                 u2 * static_cast<double>(a2[l]);
+      ++l;
+    }
+    if (l < live1) {
+      sigma[l] = (sigma[l] + u0 * static_cast<double>(a0[l])) + u1 * static_cast<double>(a1[l]);
+      ++l;
+    }
+    if (l < live0) sigma[l] += u0 * static_cast<double>(a0[l]);
+  }
+  for (; d < rows; d += 2) {
+    walk.up();
+    const float* a1 = walk.q;
+    walk.up();
+    const float* a2 = walk.q;
+    const double u1 = a1[0], u2 = a2[0];
+    const int live2 = std::min(width, JH - d);  // columns row d+1 reaches
+    int l = 0;
+    for (; l < live2; ++l)
+      sigma[l] = (sigma[l] + u1 * static_cast<double>(a1[l])) + u2 * static_cast<double>(a2[l]);
+    if (l < std::min(width, JH - d + 1)) sigma[l] += u1 * static_cast<double>(a1[l]);
+  }
+  if (d == rows) {
+    walk.up();
+    const double u = walk.q[0];
+    for (int l = 0; l < std::min(width, JH - d + 1); ++l) sigma[l] += u * static_cast<double>(walk.q[l]);
+  }
+}
+
+}  // namespace detail
+
 namespace {
 
-// A walk up column k of the band, nearest row first. From row i+1 to row i is
-// len(i)-1 elements back: the first step from row k is min(JH, NEQ-k+1), and
-// each later one is one longer until it reaches JH.
-struct ColumnWalk {
-  const float* q;       // element of u(i,k) for the row i reached
-  std::ptrdiff_t step;  // back to the row above
-  std::ptrdiff_t JH;
-
-  void up() {
-    q -= step;
-    if (step < JH) ++step;
-  }
-};
+using detail::ColumnWalk;
 
 // Factors in place; stops at the row whose reduced diagonal is not positive.
+// The rounding of each result to float, the only step that can overflow, is
+// the same code for every form of the sums.
 SolveStatus factor(float* B, int NEQ, int JH) {
   SolveStatus status{Solution::solved, 0};
-  // The sums of the columns of one row, all formed in one walk up the band
-  // (static: a row of the largest band would be much for the stack).
+  // The sums of the columns of one row (static: a row of the largest band
+  // would be much for the stack).
   alignas(4096) static double sigma[MAX_NEQ];  // one page up to a half-band of 511
+  const detail::RowSums row_sums = detail::ROW_SUMS;
   float* diag = B;
   for (int k = 1; k <= NEQ; ++k) {
     const int width = std::min(JH, NEQ - k) + 1;  // columns k .. k+width-1
-    for (int l = 0; l < width; ++l) sigma[l] = 0.0;
-    // Row d up reaches column offset j while d + j <= JH: the last columns
-    // drop out one by one in the last rows, and a column without a term is
-    // never touched.
-    ColumnWalk walk{diag, std::min(JH, NEQ - k + 1), JH};
-    const int rows = std::min(k - 1, JH);
-    int d = 1;
-    // Four rows at a time, then two, then one, each sum still taking the
-    // nearer row first. Row d+j reaches one column fewer than row d+j-1, or
-    // as many when the row's width is the limit: past the columns all four
-    // reach, each row drops out after at most one more column.
-    for (; d + 3 <= rows; d += 4) {
-      walk.up();
-      const float* a0 = walk.q;
-      walk.up();
-      const float* a1 = walk.q;
-      walk.up();
-      const float* a2 = walk.q;
-      walk.up();
-      const float* a3 = walk.q;
-      const double u0 = a0[0], u1 = a1[0], u2 = a2[0], u3 = a3[0];
-      const int live0 = std::min(width, JH - d + 1);
-      const int live1 = std::min(width, JH - d);
-      const int live2 = std::min(width, JH - d - 1);
-      const int live3 = std::min(width, JH - d - 2);
-      int l = 0;
-      for (; l < live3; ++l)
-        sigma[l] = (((sigma[l] + u0 * static_cast<double>(a0[l])) + u1 * static_cast<double>(a1[l])) +
-                    u2 * static_cast<double>(a2[l])) +
-                   u3 * static_cast<double>(a3[l]);
-      if (l < live2) {
-        sigma[l] = ((sigma[l] + u0 * static_cast<double>(a0[l])) + u1 * static_cast<double>(a1[l])) +
-                   u2 * static_cast<double>(a2[l]);
-        ++l;
-      }
-      if (l < live1) {
-        sigma[l] = (sigma[l] + u0 * static_cast<double>(a0[l])) + u1 * static_cast<double>(a1[l]);
-        ++l;
-      }
-      if (l < live0) sigma[l] += u0 * static_cast<double>(a0[l]);
-    }
-    for (; d < rows; d += 2) {
-      walk.up();
-      const float* a1 = walk.q;
-      walk.up();
-      const float* a2 = walk.q;
-      const double u1 = a1[0], u2 = a2[0];
-      const int live2 = std::min(width, JH - d);  // columns row d+1 reaches
-      int l = 0;
-      for (; l < live2; ++l)
-        sigma[l] = (sigma[l] + u1 * static_cast<double>(a1[l])) + u2 * static_cast<double>(a2[l]);
-      if (l < std::min(width, JH - d + 1)) sigma[l] += u1 * static_cast<double>(a1[l]);
-    }
-    if (d == rows) {
-      walk.up();
-      const double u = walk.q[0];
-      for (int l = 0; l < std::min(width, JH - d + 1); ++l) sigma[l] += u * static_cast<double>(walk.q[l]);
-    }
-
+    row_sums(sigma, diag, k, NEQ, JH);
     const double reduced = static_cast<double>(diag[0]) - sigma[0];
     if (!std::isgreater(reduced, 0.0)) return {Solution::not_positive_definite, k};
     if (reduced <= static_cast<double>(diag[0]) * 1.0E-8 && status.outcome == Solution::solved)

@@ -13,6 +13,25 @@
 # when expected/ holds them), and such a program must end with status 0.
 # With -DUPDATE=ON the outputs are copied into expected/ instead: only for
 # making a new case, whose files are then checked by hand.
+# With -DFORM=name the programs run with FRAME_CPU=name, the same expected
+# files holding for every solver form; a form that the CPU lacks (OFFERED,
+# the program that lists those it has, does not name it) skips the case.
+# With -DLAUNCHER=cmd;arg... each program runs under that command (an
+# emulator of another CPU).
+
+cmake_policy(VERSION 3.25)
+if(FORM)
+  execute_process(COMMAND ${OFFERED} OUTPUT_VARIABLE offered RESULT_VARIABLE listed)
+  string(REGEX MATCHALL "[^\n]+" offered "${offered}")
+  if(NOT listed STREQUAL "0")
+    message(FATAL_ERROR "${OFFERED} failed: ${listed}")
+  endif()
+  if(NOT FORM IN_LIST offered)
+    message("SKIP: this CPU does not offer the ${FORM} solver form")
+    return()
+  endif()
+  set(ENV{FRAME_CPU} ${FORM})
+endif()
 
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK})
@@ -37,7 +56,7 @@ foreach(program ${PROGRAMS})
     get_filename_component(name ${program} NAME_WE)
     set(console ${WORK}/${name}.)
   endif()
-  execute_process(COMMAND ${program} WORKING_DIRECTORY ${WORK}
+  execute_process(COMMAND ${LAUNCHER} ${program} WORKING_DIRECTORY ${WORK}
                   INPUT_FILE ${input}
                   OUTPUT_FILE ${console}stdout ERROR_FILE ${console}stderr
                   RESULT_VARIABLE status TIMEOUT 60)

@@ -6,9 +6,11 @@
 // operation; the run must end with the fault of the first of them in the
 // order the formulas are written, at the point the analysis asks for it:
 // in the assembly for bar 1, at the end forces for bar 2. The line after the
-// message names the bar and the quantity that faulted first.
+// message names the bar and the quantity that faulted first. Every row runs
+// under each solver form the CPU offers, with the same message.
 //
 //===----------------------------------------------------------------------===//
+#include "frame_cpu.hpp"
 #include "run_capture.hpp"
 
 #include <gtest/gtest.h>
@@ -90,29 +92,33 @@ std::string last_record(const std::string& text) {
 }
 
 TEST(FaultOrder, FirstFaultInWrittenOrderAtThePointItIsAskedFor) {
-  for (const Row& row : ROWS) {
-    SCOPED_TRACE(row.what);
-    test_support::ScratchDir dir;
-    write_file("KARKp0.DAT", model(row.bar1, row.bar2));
-    const test_support::RunResult r = test_support::run_program(FRAMECALC_EXE, "6 6\r\n");
-    EXPECT_EQ(1, r.status);
-    const std::string bar = row.stop == Stop::assembly ? "1" : "2";
-    EXPECT_EQ(row.message + "- bar " + bar + ": " + row.place + "\r\n", r.err);
+  for (const auto form : test_support::offered_forms()) {
+    for (const Row& row : ROWS) {
+      SCOPED_TRACE(row.what);
+      SCOPED_TRACE(stiffness::form_name(form));
+      const test_support::FrameCpu cpu(form);
+      test_support::ScratchDir dir;
+      write_file("KARKp0.DAT", model(row.bar1, row.bar2));
+      const test_support::RunResult r = test_support::run_program(FRAMECALC_EXE, "6 6\r\n");
+      EXPECT_EQ(1, r.status);
+      const std::string bar = row.stop == Stop::assembly ? "1" : "2";
+      EXPECT_EQ(row.message + "- bar " + bar + ": " + row.place + "\r\n", r.err);
 
-    const std::string report = read_file("KARK00.RES");
-    const std::string nodes = read_file("st_DB.DAT");
-    const int bars_reported = count(report, "[Kg,Kg*CM]");
-    if (row.stop == Stop::assembly) {
-      // Nothing after the band-size line: no query, no solution.
-      EXPECT_EQ("     JH=  5MM=  21", last_record(report));
-      EXPECT_EQ(std::string::npos, r.out.find("VVEDITE"));
-      EXPECT_EQ(0u, nodes.size());
-    } else {
-      // Everything up to bar 1's end forces, and nothing of bar 2.
-      EXPECT_NE(std::string::npos, r.out.find("VVEDITE i and j fo [K]-?\r\n          6           6\r\n"));
-      EXPECT_EQ(50u, nodes.size());
-      EXPECT_EQ(1, bars_reported);
-      EXPECT_EQ("      7 ", last_record(report).substr(0, 8));
+      const std::string report = read_file("KARK00.RES");
+      const std::string nodes = read_file("st_DB.DAT");
+      const int bars_reported = count(report, "[Kg,Kg*CM]");
+      if (row.stop == Stop::assembly) {
+        // Nothing after the band-size line: no query, no solution.
+        EXPECT_EQ("     JH=  5MM=  21", last_record(report));
+        EXPECT_EQ(std::string::npos, r.out.find("VVEDITE"));
+        EXPECT_EQ(0u, nodes.size());
+      } else {
+        // Everything up to bar 1's end forces, and nothing of bar 2.
+        EXPECT_NE(std::string::npos, r.out.find("VVEDITE i and j fo [K]-?\r\n          6           6\r\n"));
+        EXPECT_EQ(50u, nodes.size());
+        EXPECT_EQ(1, bars_reported);
+        EXPECT_EQ("      7 ", last_record(report).substr(0, 8));
+      }
     }
   }
 }
@@ -147,13 +153,17 @@ TEST(FaultPlace, TheLineAfterTheMessageNamesWhatFaulted) {
       {"the solution", with(model({.E = "1E-10"}, {}), "0 0 -100 0 0 0", "0 0 -1E38 0 0 0"),
        "the solution: a value of the factor or a displacement is beyond single precision"},
   };
-  for (const auto& row : rows) {
-    SCOPED_TRACE(row.what);
-    test_support::ScratchDir dir;
-    write_file("KARKp0.DAT", row.model);
-    const test_support::RunResult r = test_support::run_program(FRAMECALC_EXE, "6 6\r\n");
-    EXPECT_EQ(1, r.status);
-    EXPECT_EQ(OVERFLOW + "- " + row.place + "\r\n", r.err);
+  for (const auto form : test_support::offered_forms()) {
+    for (const auto& row : rows) {
+      SCOPED_TRACE(row.what);
+      SCOPED_TRACE(stiffness::form_name(form));
+      const test_support::FrameCpu cpu(form);
+      test_support::ScratchDir dir;
+      write_file("KARKp0.DAT", row.model);
+      const test_support::RunResult r = test_support::run_program(FRAMECALC_EXE, "6 6\r\n");
+      EXPECT_EQ(1, r.status);
+      EXPECT_EQ(OVERFLOW + "- " + row.place + "\r\n", r.err);
+    }
   }
 }
 

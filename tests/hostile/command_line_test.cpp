@@ -71,6 +71,15 @@ TEST(CommandLine, HelpVersionAndRefusalsTouchNoFile) {
       {FRAMECHECK_EXE, {"--help"}, 0,
        {"usage: framecheck [--json] [--help | --version]\n", "framecheck(1)"}, ""},
       {FRAMECHECK_EXE, {"--json", "--version"}, 0, {"framecheck" + VERSION}, ""},
+      {FRAMEMODEL_EXE, {"KARKp0.toml", "--help"}, 0,
+       {"usage: framemodel MODEL [--units LENGTH,FORCE] [--numbering small-band|as-given] [-o FOLDER] [--help | "
+        "--version]\n",
+        "MODEL.TOML", "KARKp0.DAT", "COS.DAT", "ANSWER.TXT", "MODEL.JSON", "framemodel(1)"},
+       ""},
+      {FRAMEMODEL_EXE, {"--version"}, 0, {"framemodel" + VERSION}, ""},
+      {FRAMEMODEL_EXE, {"KARKp0.DAT"}, 1, {},
+       "framemodel: the model 'KARKp0.DAT' is neither a .toml nor a .3dd file; usage: framemodel MODEL [--units "
+       "LENGTH,FORCE] [--numbering small-band|as-given] [-o FOLDER] [--help | --version]\r\n"},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(testing::Message() << row.program << " " << (row.args.empty() ? "" : row.args[0]));

@@ -4,10 +4,14 @@
 // by its position formula and must agree with it to the bit, and its
 // solutions against a dense double-precision elimination. Floating-point
 // traps are on in every test, as in the programs, so a sum that touched an
-// element without a value would stop the test.
+// element without a value would stop the test. Every test runs under each
+// form of the sums the CPU offers, and each form must give the bits of the
+// reference; on a band with an infinity or a NaN each must fault, or not, as
+// the baseline does.
 //
 //===----------------------------------------------------------------------===//
 
+#include "solver_forms.hpp"
 #include "stiffness.hpp"
 
 #include <gtest/gtest.h>
@@ -20,6 +24,9 @@
 #include <cstdint>
 #include <limits>
 #include <random>
+#include <csetjmp>
+#include <csignal>
+#include <string>
 #include <vector>
 
 using namespace stiffness;
@@ -143,14 +150,27 @@ int solve(Floats& RHS, Floats& BAND, int NEQ, int JH, int* row = nullptr,
   return error_parameter(status);
 }
 
-class SolveBand : public ::testing::Test {
+constexpr int TRAPS = FE_INVALID | FE_DIVBYZERO | FE_OVERFLOW;
+
+class SolveBand : public ::testing::TestWithParam<SolverForm> {
  protected:
   void SetUp() override {
+    if (!cpu_offers(GetParam())) GTEST_SKIP() << "this CPU lacks the " << form_name(GetParam()) << " form";
+    use_solver_form(GetParam());
     std::feclearexcept(FE_ALL_EXCEPT);
-    feenableexcept(FE_INVALID | FE_DIVBYZERO | FE_OVERFLOW);
+    feenableexcept(TRAPS);
   }
-  void TearDown() override { fedisableexcept(FE_INVALID | FE_DIVBYZERO | FE_OVERFLOW); }
+  void TearDown() override {
+    fedisableexcept(TRAPS);
+    use_solver_form(chosen_);
+  }
+
+ private:
+  SolverForm chosen_ = solver_form();  // as the test program's main chose it
 };
+
+INSTANTIATE_TEST_SUITE_P(Forms, SolveBand, ::testing::ValuesIn(SOLVER_FORMS),
+                         [](const auto& info) { return std::string(form_name(info.param)); });
 
 constexpr float NaN = std::numeric_limits<float>::quiet_NaN();
 
@@ -159,7 +179,7 @@ const Floats A3 = {4, 2, 2, 5, 3, 6};
 const Floats U3 = {2, 1, 1, 2, 1, 2};
 const Floats B3 = {14, 21, 26};  // A * (1, 2, 3)
 
-TEST_F(SolveBand, RefusedArgumentsTouchNothing) {
+TEST_P(SolveBand, RefusedArgumentsTouchNothing) {
   struct Case {
     int NEQ, JH;
   };
@@ -178,7 +198,7 @@ TEST_F(SolveBand, RefusedArgumentsTouchNothing) {
 }
 
 // The full 3 x 3 matrix (NEQ = JH + 1).
-TEST_F(SolveBand, FullMatrix) {
+TEST_P(SolveBand, FullMatrix) {
   Floats band = A3, rhs = B3;
   int row = -1;
   EXPECT_EQ(0, solve(rhs, band, 3, 2, &row));
@@ -187,7 +207,7 @@ TEST_F(SolveBand, FullMatrix) {
   EXPECT_EQ((Floats{1, 2, 3}), rhs);
 }
 
-TEST_F(SolveBand, DiagonalMatrix) {
+TEST_P(SolveBand, DiagonalMatrix) {
   const Floats a = {4.0f, 2.0f, 9.0f, 0.3f, 1.0e-6f};
   Floats band = a, rhs = {1.0f, -3.0f, 7.5f, 0.1f, 2.0f};
   const Floats b = rhs;
@@ -200,7 +220,7 @@ TEST_F(SolveBand, DiagonalMatrix) {
   }
 }
 
-TEST_F(SolveBand, FirstDiagonalNotPositive) {
+TEST_P(SolveBand, FirstDiagonalNotPositive) {
   for (float a11 : {0.0f, -0.0f, -1.0f, NaN}) {
     SCOPED_TRACE(::testing::Message() << "a11 " << a11);
     Floats band = A3, rhs = B3;
@@ -218,7 +238,7 @@ TEST_F(SolveBand, FirstDiagonalNotPositive) {
 
 // Row 3 reduces to exactly 0: a failure, not a warning, with rows 1 and 2
 // factored and the rest untouched.
-TEST_F(SolveBand, ZeroReducedDiagonal) {
+TEST_P(SolveBand, ZeroReducedDiagonal) {
   const Floats a = {4, 0, 2, 1, 0, 0.5f, 1, 0.25f, 0.125f, 3, 0.5f, 2};
   Floats band = a, rhs = {1, 2, 3, 4, 5};
   const Floats b = rhs;
@@ -232,7 +252,7 @@ TEST_F(SolveBand, ZeroReducedDiagonal) {
 
 // Two uncoupled 3 x 3 blocks, each of which can be made nearly singular at its
 // last row: the reduced diagonal 1 - x23^2 - x13^2 is about 2.4E-9.
-TEST_F(SolveBand, WarningNamesTheFirstRow) {
+TEST_P(SolveBand, WarningNamesTheFirstRow) {
   const float x23 = 0.99999994f;
   const float x13 = 0.99f * 3.4526698e-4f;
   const double d = 1.0 - (double(x23) * double(x23) + double(x13) * double(x13));
@@ -284,10 +304,14 @@ std::vector<std::pair<int, int>> battery_sizes() {
   }
   sizes.emplace_back(360, 50);
   sizes.emplace_back(360, 359);
+  // Around the strips of the vector forms (32 and 64 columns): a row of
+  // whole strips, one column more or less, and rows that end in short ones.
+  for (int JH : {31, 32, 33, 63, 64, 65, 127, 128, 129})
+    for (int NEQ : {JH + 1, JH + 2, 2 * JH + 3, 300}) sizes.emplace_back(NEQ, JH);
   return sizes;
 }
 
-TEST_F(SolveBand, MatchesReferenceBitForBit) {
+TEST_P(SolveBand, MatchesReferenceBitForBit) {
   std::mt19937 gen(2024);
   for (auto [NEQ, JH] : battery_sizes()) {
     SCOPED_TRACE(::testing::Message() << "NEQ " << NEQ << " JH " << JH);
@@ -308,6 +332,102 @@ TEST_F(SolveBand, MatchesReferenceBitForBit) {
       error = std::max(error, std::fabs(x[k] - double(rhs[k])));
     }
     ASSERT_LE(error, 1.0e-5 * size);
+  }
+}
+
+// How a solve with the traps on ends: the trap's code (0: none), else the
+// outcome, and the arrays as they are then, every NaN written as one.
+struct Ending {
+  int code;
+  Solution outcome;
+  std::vector<std::uint32_t> band, rhs;
+  bool operator==(const Ending&) const = default;
+};
+
+// The solve's arrays and outcome, outside the frame the trap jumps out of.
+Floats trapped_band, trapped_rhs;
+volatile Solution trapped_outcome;
+sigjmp_buf trap_jump;
+volatile std::sig_atomic_t trap_code = 0;
+
+void on_trap(int, siginfo_t* info, void*) {
+  trap_code = info->si_code;
+  siglongjmp(trap_jump, 1);
+}
+
+std::vector<std::uint32_t> bits_nan_as_one(const Floats& v) {
+  std::vector<std::uint32_t> out = bits(v);
+  for (std::size_t k = 0; k < v.size(); ++k)
+    if (std::isnan(v[k])) out[k] = 0x7FC00000u;
+  return out;
+}
+
+Ending solve_trapped(const Floats& band, const Floats& rhs, int NEQ, int JH) {
+  trapped_band = band;
+  trapped_rhs = rhs;
+  trapped_outcome = Solution::order_too_small;
+  trap_code = 0;
+  struct sigaction action {}, saved {};
+  action.sa_sigaction = on_trap;
+  action.sa_flags = SA_SIGINFO;
+  sigemptyset(&action.sa_mask);
+  sigaction(SIGFPE, &action, &saved);
+  if (sigsetjmp(trap_jump, 1) == 0) {
+    std::feclearexcept(FE_ALL_EXCEPT);
+    feenableexcept(TRAPS);
+    trapped_outcome = solve_band(trapped_rhs, trapped_band, NEQ, JH).outcome;
+  }
+  fedisableexcept(TRAPS);
+  std::feclearexcept(FE_ALL_EXCEPT);
+  sigaction(SIGFPE, &saved, nullptr);
+  return {trap_code, trap_code == 0 ? trapped_outcome : Solution::order_too_small,
+          bits_nan_as_one(trapped_band), bits_nan_as_one(trapped_rhs)};
+}
+
+// Bands the assembly cannot give (it traps at the first overflow), and
+// values the rounding to float cannot hold: whatever the baseline does with
+// them, fault or not, each form must do in the same row, with the same code,
+// leaving the arrays as the baseline leaves them.
+TEST_P(SolveBand, FaultsWhereTheBaselineFaults) {
+  constexpr float INF = std::numeric_limits<float>::infinity();
+  constexpr int NEQ = 10, JH = 6;
+  struct Entry {
+    int r, c;
+    float value;
+  };
+  struct Case {
+    const char* what;
+    std::vector<Entry> entries;  // into a band of 4.0 on the diagonal, 0 elsewhere
+    float load3;                 // the third load; the others are 1
+    int code;                    // the baseline's trap
+  };
+  const Case cases[] = {
+      {"row 1 holds an infinity that row 2's sums multiply by 0", {{1, 3, INF}}, 1.0f, FPE_FLTINV},
+      // Row 2's sums multiply row 1 by u(1,2) = inf, and its row is nonzero
+      // as far as row 2 reaches; then the reduced pivot is -inf.
+      {"an infinite multiplier beside no zero: not positive definite, no fault",
+       {{1, 2, INF}, {1, 3, 1}, {1, 4, 1}, {1, 5, 1}, {1, 6, 1}, {1, 7, 1}}, 1.0f, 0},
+      {"a NaN runs through", {{2, 5, NaN}, {3, 4, 1}}, 1.0f, 0},
+      {"a factor value beyond single precision", {{1, 1, 1e-30f}, {1, 2, 1e30f}}, 1.0f, FPE_FLTOVF},
+      {"a displacement beyond single precision", {{3, 3, 1e-30f}}, 1e30f, FPE_FLTOVF},
+  };
+  const SolverForm form = GetParam();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Floats band(band_size(NEQ, JH), 0.0f);
+    for (int r = 1; r <= NEQ; ++r) band[P(r, r, NEQ, JH) - 1] = 4.0f;
+    for (const Entry& e : c.entries) band[P(e.r, e.c, NEQ, JH) - 1] = e.value;
+    Floats rhs(NEQ, 1.0f);
+    rhs[2] = c.load3;
+    use_solver_form(SolverForm::baseline);
+    const Ending baseline = solve_trapped(band, rhs, NEQ, JH);
+    use_solver_form(form);
+    const Ending ending = solve_trapped(band, rhs, NEQ, JH);
+    EXPECT_EQ(c.code, baseline.code);
+    EXPECT_EQ(baseline.code, ending.code);
+    EXPECT_EQ(baseline.outcome, ending.outcome);
+    EXPECT_EQ(baseline.band, ending.band);
+    EXPECT_EQ(baseline.rhs, ending.rhs);
   }
 }
 
