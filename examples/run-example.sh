@@ -1,9 +1,11 @@
 #!/bin/sh
 # Runs one shipped example from scratch: installs what is missing
-# (tools/install-deps run), builds the four programs in build/example, and in
+# (tools/install-deps run), builds the five programs in build/example, and in
 # a fresh scratch folder runs dircos on COS.DAT, framecalc on KARKp0.DAT with
-# the operator's answer from stdin.txt, framecheck, and frameplot. The console
-# and the report are shown in UTF-8; the folder is kept for a look.
+# the operator's answer from stdin.txt, framecheck (its verdict also kept in
+# CHECK.JSON), frameplot and framereport. The console and the report are
+# shown in UTF-8; the folder is kept for a look, and the last lines say
+# where the results page is and how to open it.
 #
 #   examples/run-example.sh [example]      (default: portal-frame)
 #
@@ -27,7 +29,7 @@ else
   # The programs only: no test framework is needed to run an example.
   bin=$root/build/example
   cmake -S "$root" -B "$bin" -DCMAKE_BUILD_TYPE=Release -DFRAME_TESTS=OFF >/dev/null
-  cmake --build "$bin" --target dircos framecalc framecheck frameplot -j 4 >/dev/null
+  cmake --build "$bin" --target dircos framecalc framecheck frameplot framereport -j 4 >/dev/null
 fi
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/$example.XXXXXX")
@@ -46,7 +48,12 @@ echo "== framecheck checks the run"
 status=0
 "$bin/framecheck/framecheck" || status=$?
 echo "== framecheck exit status $status"
+"$bin/framecheck/framecheck" --json >CHECK.JSON || true
 echo "== frameplot draws it"
 "$bin/frameplot/frameplot" </dev/null 2>&1 | to_utf8
+echo "== framereport gathers the results"
+"$bin/framereport/framereport" </dev/null 2>&1 | to_utf8
 echo "== $work holds every file of the run:"
 ls "$work"
+echo "== the results page: $work/REPORT.HTML"
+echo "   open it in a browser: xdg-open $work/REPORT.HTML (or the address file://$work/REPORT.HTML)"

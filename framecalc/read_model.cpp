@@ -6,6 +6,7 @@
 //===----------------------------------------------------------------------===//
 #include "framecalc.hpp"
 
+#include "report_layouts.hpp"
 #include "rounded_math.hpp"
 #include "textio.hpp"
 
@@ -19,15 +20,7 @@ using textio::elements;
 using textio::layout;
 
 inline constexpr auto TITLE_IN = layout("20A4");
-inline constexpr auto TITLE_LINE = layout("10X, 20A4, /");
-inline constexpr auto INPUT_HEADING = layout("20X, 'ИCXOДHЫE ДAHHЫE', /, /");
-inline constexpr auto COUNTS_LINE = layout("1X, I3, I3");
-inline constexpr auto ECHO = layout("1X, 10E12.4");
-inline constexpr auto ANGLE_ECHO = layout("1X, 9F8.4");
-inline constexpr auto INDEX_HEADING = layout("5X, 'MATPИЦA ИHДEKCOB'");
-inline constexpr auto INDEX_ECHO = layout("1X, 12I3");
-inline constexpr auto BAR_COUNT_LINE = layout("5X, 'ЧИCЛO CTEPЖHEЙ ПPEBЫШAET 30'");
-inline constexpr auto LOAD_HEADING = layout("40X, 'BEKTOP HAГPУЗKИ', /");
+using namespace layouts;
 
 // The values of one bar group in the bar table (none for a count of 0 or less).
 template <class M>

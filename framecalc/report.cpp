@@ -1,33 +1,17 @@
 //===- report.cpp - Result lines of the report after the model echo ------===//
 #include "framecalc.hpp"
 
+#include "report_layouts.hpp"
 #include "textio.hpp"
 
 namespace framecalc {
 
 namespace {
 
-using textio::layout;
+using namespace layouts;
 
-inline constexpr auto RESULT_HEADING = layout("50X, 'PEЗУЛЬTAT'");
 // A bar with no unknown at all; on the console.
 inline constexpr auto INDEX_WARNING = layout("1X, 'ПPOBEPЬ MATPИЦУ ИHДEKCOB', /");
-inline constexpr auto INDEX_ERROR = layout("5X, 'OШИБKA B MATPИЦE ИHДEKCOB'");
-// No blank between the JH field and MM=.
-inline constexpr auto BAND_SIZE = layout("5X, 'JH=', I3, 'MM=', I4");
-inline constexpr auto BAND_WARNING = layout("5X, 'HE PAЦИOHAЛЬHAЯ HУMEPAЦИЯ ПEPEMEЩEHИЙ,JH БOЛЬШE 50'");
-inline constexpr auto QUERY_ANSWER =
-    layout("5X, 'КОЭФФИЦИЕНТ ЖECTKOCTИ I=', I3, ' J=', I3, ' [K]=', E12.4, /");
-// A pair that does not address the matrix: the coefficient field is filled
-// as for a value too wide for it.
-inline constexpr auto QUERY_UNADDRESSED =
-    layout("5X, 'КОЭФФИЦИЕНТ ЖECTKOCTИ I=', I3, ' J=', I3, ' [K]=', '************', /");
-inline constexpr auto DISP_HEADING = layout("40X, 'ИCKOMЫE ПEPEMEЩEHИЯ B ГЛOБ. CИCT. [CM,RAD]', /");
-inline constexpr auto ERROR_PARAMETER = layout("5X, 'ПAPAMETP OШИБKИ=', I2");
-inline constexpr auto DISPLACEMENTS = layout("1X, 10E12.4");
-inline constexpr auto BAR_HEADING = layout("25X, 'ЛOKAЛЬHЫE УЗЛOBЫE УCИЛИЯ B', I2, ' KOHEЧHOM ЭЛ-TE,       [Kg,Kg*CM]'");
-// Six (K, force) pairs to a line: 24 values give two lines.
-inline constexpr auto BAR_FORCES = layout("6(5X, I2, 1X, E12.5)");
 
 inline constexpr std::array<std::int32_t, 12> DOF_NUMBERS = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12};
 

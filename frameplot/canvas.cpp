@@ -16,6 +16,7 @@
 #include <cmath>
 #include <cstdarg>
 #include <cstdio>
+#include <string>
 #include <string_view>
 
 namespace frameplot {
@@ -60,7 +61,13 @@ std::string_view trimmed(const std::array<char, 80>& title) {
 
 }  // namespace
 
-int title_chars(const std::array<char, 80>& title) { return static_cast<int>(trimmed(title).size()); }
+double title_width(const std::array<char, 80>& title) {
+  // Bold capitals run wider than text_width's average, Cyrillic ones wider
+  // still.
+  double chars = 0.0;
+  for (const char c : trimmed(title)) chars += static_cast<unsigned char>(c) >= 0x80 ? 1.25 : 1.1;
+  return 0.62 * 15 * chars;
+}
 
 Canvas fit_canvas(const View& view, const Bounds& bounds, double draw_width, int legend_lines,
                   double min_width) {
@@ -95,16 +102,19 @@ int picture_unit = 0;  // the unit of the picture being written
 }  // namespace
 
 void put(const char* format, ...) {
-  std::array<char, 512> line{};
-  std::va_list args;
+  std::va_list args, again;
   va_start(args, format);
-  const int n = std::vsnprintf(line.data(), line.size() - 2, format, args);
+  va_copy(again, args);
+  const int n = std::vsnprintf(nullptr, 0, format, args);
   va_end(args);
-  std::size_t size = std::min<std::size_t>(static_cast<std::size_t>(std::max(n, 0)),
-                                           line.size() - 3);
-  line[size++] = '\r';
-  line[size++] = '\n';
-  textio::write_bytes(picture_unit, line.data(), size);
+  // Kept from record to record: the run may end inside write_bytes, and
+  // then nothing of it must be left to free.
+  static std::string line;
+  line.assign(static_cast<std::size_t>(std::max(n, 0)), '\0');
+  std::vsnprintf(line.data(), line.size() + 1, format, again);
+  va_end(again);
+  line += "\r\n";
+  textio::write_bytes(picture_unit, line.data(), line.size());
 }
 
 void svg_begin(const package::File& file, const Canvas& canvas) {
@@ -133,43 +143,37 @@ const char* view_text(const View& view) {
   }
 }
 
-void put_solver_warning(const Report& report, double x, double y) {
-  if (report.ERRPAR == -1)
-    put("<text class=\"legend warning\" x=\"%.2f\" y=\"%.2f\" font-size=\"13\" "
-        "fill=\"#b00000\" font-weight=\"bold\">error parameter -1: the stiffness matrix is not "
-        "positive definite, the results mean nothing</text>",
-        x, y);
-  else if (report.ERRPAR > 0)
-    put("<text class=\"legend warning\" x=\"%.2f\" y=\"%.2f\" font-size=\"13\" "
-        "fill=\"#b00000\">error parameter %d: the solver lost precision</text>",
-        x, y, report.ERRPAR);
+std::string_view title_xml(const std::array<char, 80>& title) {
+  // The file stays US-ASCII: CP866 letters become character references.
+  static std::string xml;  // kept, as put's record is
+  xml.clear();
+  for (const char c : trimmed(title)) {
+    const unsigned char b = static_cast<unsigned char>(c);
+    if (b >= 0x80) {
+      char piece[12];
+      std::snprintf(piece, sizeof piece, "&#x%X;", static_cast<unsigned>(textio::CP866_HIGH[b - 0x80]));
+      xml += piece;
+    } else if (b == '&') {
+      xml += "&amp;";
+    } else if (b == '<') {
+      xml += "&lt;";
+    } else if (b == '>') {
+      xml += "&gt;";
+    } else if (b == '\t' || b == '\r') {
+      xml += b == '\t' ? "&#9;" : "&#13;";  // kept, but not as a break in the record
+    } else {
+      xml += b < 0x20 || b == 0x7F ? '?' : static_cast<char>(b);
+    }
+  }
+  return xml;
 }
 
 void put_title(const Canvas& canvas, const std::array<char, 80>& title) {
-  const std::string_view shown = trimmed(title);
-  if (shown.empty()) return;
-  // XML of the title: CP866 letters as character references, so the file
-  // stays US-ASCII; control bytes, which XML cannot hold, as '?'.
-  std::array<char, 80 * 8 + 1> text{};
-  std::size_t n = 0;
-  for (const char c : shown) {
-    const unsigned char b = static_cast<unsigned char>(c);
-    char piece[12] = {};
-    if (b >= 0x80)
-      std::snprintf(piece, sizeof piece, "&#x%X;", static_cast<unsigned>(textio::CP866_HIGH[b - 0x80]));
-    else if (b == '&')
-      std::snprintf(piece, sizeof piece, "&amp;");
-    else if (b == '<')
-      std::snprintf(piece, sizeof piece, "&lt;");
-    else if (b == '>')
-      std::snprintf(piece, sizeof piece, "&gt;");
-    else
-      piece[0] = b < 0x20 || b == 0x7F ? '?' : static_cast<char>(b);
-    for (const char* p = piece; *p != 0 && n + 1 < text.size(); ++p) text[n++] = *p;
-  }
+  const std::string_view xml = title_xml(title);
+  if (xml.empty()) return;
   put("<text class=\"title\" x=\"%.2f\" y=\"28\" font-size=\"15\" font-weight=\"bold\" "
-      "text-anchor=\"middle\">%s</text>",
-      canvas.width / 2, text.data());
+      "text-anchor=\"middle\">%.*s</text>",
+      canvas.width / 2, static_cast<int>(xml.size()), xml.data());
 }
 
 void put_axes(const Canvas& canvas) {

@@ -1,7 +1,8 @@
-//===- command_line.cpp - The one option of frameplot --------------------===//
+//===- command_line.cpp - The options of frameplot -----------------------===//
 //
-// frameplot takes no arguments but the view, given as --view NAME or
-// --view=NAME. Anything else is refused before a file is opened.
+// frameplot takes no arguments but the view and the labels, each given as
+// --NAME VALUE or --NAME=VALUE at most once. Anything else is refused before
+// a file is opened.
 //
 //===----------------------------------------------------------------------===//
 #include "frameplot.hpp"
@@ -15,19 +16,25 @@
 namespace frameplot {
 
 extern const textio::ProgramHelp FRAMEPLOT_HELP = {
-    "frameplot", "frameplot [--view iso|xy|xz|yz] [--help | --version]",
+    "frameplot",
+    "frameplot [--view iso|xy|xz|yz] [--labels none|bars|nodes|all] [--help | --version]",
     "Draws a finished analysis. Run it in the folder where framecalc has run: it\n"
-    "reads st_S.DAT, st_DB.DAT and KARK00.RES and writes FRAME.SVG (the frame and\n"
-    "its deformed shape, supports, node and bar numbers) and MOMENTS.SVG (the\n"
-    "bending moments of every bar and the bars coloured by axial force). Without\n"
-    "KARK00.RES the deformed bars are chords and MOMENTS.SVG is not drawn.\n"
+    "reads st_S.DAT, st_DB.DAT and KARK00.RES (and COS.DAT, when it is there, for\n"
+    "the nodes' positions) and writes FRAME.SVG (the frame and its deformed shape,\n"
+    "supports, node and bar numbers) and MOMENTS.SVG (the bending moments of every\n"
+    "bar and the bars coloured by axial force). With framemodel's MODEL.JSON (here,\n"
+    "or above a case folder) the member loads are drawn too. Without KARK00.RES the\n"
+    "deformed bars are chords and MOMENTS.SVG is not drawn.\n"
     "\n"
-    "  --view iso|xy|xz|yz   the view; by default a plane frame is drawn square\n"
-    "                        on to its plane, any other frame in isometric view\n"
+    "  --view iso|xy|xz|yz       the view; by default a plane frame is drawn square\n"
+    "                            on to its plane, any other frame in isometric view\n"
+    "  --labels none|bars|nodes|all\n"
+    "                            the numbers written: bar numbers and moment values,\n"
+    "                            node numbers, both, or none; by default all of them\n"
+    "                            up to 200 bars and none beyond\n"
     "\n"
     "Exit status: 0 drawn; 1 a file is missing, damaged or not of one analysis\n"
     "(the old pictures are then left as they were).\n"};
-
 
 namespace {
 
@@ -35,42 +42,63 @@ namespace {
   textio::refuse_command_line(FRAMEPLOT_HELP, what);
 }
 
-bool view_named(std::string_view name, ViewChoice& CHOICE) {
-  constexpr std::pair<std::string_view, ViewChoice> NAMES[] = {
-      {"iso", ViewChoice::iso}, {"xy", ViewChoice::xy}, {"xz", ViewChoice::xz},
-      {"yz", ViewChoice::yz}};
-  for (const auto& [text, choice] : NAMES) {
+template <class Choice, std::size_t N>
+bool choice_named(std::string_view name, const std::pair<std::string_view, Choice> (&names)[N],
+                  Choice& choice) {
+  for (const auto& [text, value] : names) {
     if (name == text) {
-      CHOICE = choice;
+      choice = value;
       return true;
     }
   }
   return false;
 }
 
+constexpr std::pair<std::string_view, ViewChoice> VIEWS[] = {
+    {"iso", ViewChoice::iso}, {"xy", ViewChoice::xy}, {"xz", ViewChoice::xz}, {"yz", ViewChoice::yz}};
+constexpr std::pair<std::string_view, LabelChoice> LABEL_SETS[] = {
+    {"none", LabelChoice::none}, {"bars", LabelChoice::bars}, {"nodes", LabelChoice::nodes},
+    {"all", LabelChoice::all}};
+
 }  // namespace
 
-void read_view_option(std::span<const char* const> ARGS, ViewChoice& CHOICE) {
+void read_options(std::span<const char* const> ARGS, ViewChoice& CHOICE, LabelChoice& LABELS) {
   CHOICE = ViewChoice::automatic;
-  constexpr std::string_view OPTION = "--view";
-  bool given = false;
+  LABELS = LabelChoice::automatic;
+  bool view_given = false, labels_given = false;
   for (std::size_t k = 0; k < ARGS.size(); ++k) {
     const std::string_view arg = ARGS[k];
-    std::string_view name;
-    if (arg == OPTION) {
-      if (k + 1 == ARGS.size()) refuse_arguments("--view needs a view");
-      name = ARGS[++k];
-    } else if (arg.starts_with("--view=")) {
-      name = arg.substr(OPTION.size() + 1);
-    } else {
+    const bool view = arg == "--view" || arg.starts_with("--view=");
+    const bool labels = arg == "--labels" || arg.starts_with("--labels=");
+    if (!view && !labels) {
       textio::LineText what;
       what << "unknown argument '" << arg.substr(0, 100) << "'";
       refuse_arguments(what.view());
     }
-    if (given) refuse_arguments("--view given twice");
-    if (!view_named(name, CHOICE)) refuse_arguments("no such view");
+    const std::string_view option = view ? "--view" : "--labels";
+    std::string_view name;
+    if (arg == option) {
+      if (k + 1 == ARGS.size()) refuse_arguments(view ? "--view needs a view" : "--labels needs a choice");
+      name = ARGS[++k];
+    } else {
+      name = arg.substr(option.size() + 1);
+    }
+    bool& given = view ? view_given : labels_given;
+    if (given) refuse_arguments(view ? "--view given twice" : "--labels given twice");
     given = true;
+    if (view ? !choice_named(name, VIEWS, CHOICE) : !choice_named(name, LABEL_SETS, LABELS))
+      refuse_arguments(view ? "no such view" : "no such choice of labels");
   }
+}
+
+bool writes_bar_numbers(const Plot& P) {
+  if (P.LABELS == LabelChoice::automatic) return P.BARS.NBARS <= LABELLED_BARS;
+  return P.LABELS == LabelChoice::bars || P.LABELS == LabelChoice::all;
+}
+
+bool writes_node_numbers(const Plot& P) {
+  if (P.LABELS == LabelChoice::automatic) return P.BARS.NBARS <= LABELLED_BARS;
+  return P.LABELS == LabelChoice::nodes || P.LABELS == LabelChoice::all;
 }
 
 }  // namespace frameplot

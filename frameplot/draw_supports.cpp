@@ -20,6 +20,7 @@
 #include <cmath>
 #include <cstdio>
 #include <numbers>
+#include <string>
 
 namespace frameplot {
 
@@ -29,8 +30,7 @@ constexpr double S = 13.0;  // symbol size, pixels
 
 // A path under construction, and the extent of what it holds.
 struct Path {
-  std::array<char, 480> d{};
-  int n = 0;
+  std::string d;
   Box extent;
   bool empty = true;
   Screen p, a, b;  // node, depth and lateral unit vectors
@@ -44,17 +44,18 @@ struct Path {
                          std::max(extent.x1, q.x), std::max(extent.y1, q.y)};
     empty = false;
   }
-  void add(const char* command, double depth, double lateral) {
+  void add(char command, double depth, double lateral) {
     const Screen q = at(depth, lateral);
     note(q);
-    const int room = static_cast<int>(d.size()) - n;
-    const int k = std::snprintf(d.data() + n, static_cast<std::size_t>(room), "%s%.2f,%.2f ",
-                                command, q.x, q.y);
-    if (k > 0 && k < room) n += k;
+    char piece[64];
+    std::snprintf(piece, sizeof piece, "%c%.2f,%.2f ", command, q.x, q.y);
+    d += piece;
   }
+  // Back to the start of the subpath; a closepath takes no coordinates.
+  void close() { d += "Z "; }
   void line(double d0, double l0, double d1, double l1) {
-    add("M", d0, l0);
-    add("L", d1, l1);
+    add('M', d0, l0);
+    add('L', d1, l1);
   }
   // A hatched ground line at `depth`, lateral -w..w.
   void ground(double depth, double w) {
@@ -62,10 +63,10 @@ struct Path {
     for (double l = -w + 2; l <= w + 0.01; l += 4.5) line(depth, l, depth + 4.5, l - 4.5);
   }
   void triangle(double depth, double w) {
-    add("M", 0, 0);
-    add("L", depth, -w);
-    add("L", depth, w);
-    add("Z", 0, 0);
+    add('M', 0, 0);
+    add('L', depth, -w);
+    add('L', depth, w);
+    close();
   }
 };
 
@@ -123,9 +124,14 @@ Screen roller_direction(const Canvas& canvas, const Support& s, Screen base) {
   return a;
 }
 
-// The pieces of a symbol, drawn at node p with depth direction a.
-Path symbol(Screen p, Screen a, SupportKind kind, bool rollers) {
-  Path path;
+// The pieces of a symbol, drawn at node p with depth direction a. One path
+// serves every symbol: the run may end while it is written, and then
+// nothing of it must be left to free.
+const Path& symbol(Screen p, Screen a, SupportKind kind, bool rollers) {
+  static Path path;
+  path.d.clear();
+  path.extent = Box{};
+  path.empty = true;
   path.p = p;
   path.a = a;
   path.b = {-a.y, a.x};
@@ -157,7 +163,7 @@ Path symbol(Screen p, Screen a, SupportKind kind, bool rollers) {
 }
 
 void put_symbol(const Path& path, SupportKind kind, bool rollers, Screen p, Screen a) {
-  if (!path.empty) put("<path class=\"symbol\" d=\"%s\"/>", path.d.data());
+  if (!path.empty) put("<path class=\"symbol\" d=\"%s\"/>", path.d.c_str());
   const Screen b{-a.y, a.x};
   if (kind == SupportKind::roller || (kind == SupportKind::partial && rollers)) {
     for (double l : {-0.35 * S, 0.35 * S}) {
@@ -235,8 +241,8 @@ Box put_support(const Canvas& canvas, int J, Screen node, const Support& support
     return {node.x - 9, node.y - 9, node.x + 9, node.y + 9};
   }
   // A rotation held with every translation free has no base: the arc alone.
-  const Path path = translations_held == 0 ? symbol(node, a, SupportKind::none, false)
-                                           : symbol(node, a, support.KIND, rollers);
+  const Path& path = translations_held == 0 ? symbol(node, a, SupportKind::none, false)
+                                            : symbol(node, a, support.KIND, rollers);
   put_symbol(path, translations_held == 0 ? SupportKind::partial : support.KIND,
              translations_held > 0 && rollers, node, a);
   put("</g>");
@@ -251,7 +257,7 @@ Box put_support(const Canvas& canvas, int J, Screen node, const Support& support
 void put_support_key(double x, double y, SupportKind kind) {
   const Screen p{x, y - 7};
   const Screen a{0, 1};
-  const Path path = symbol(p, a, kind, false);
+  const Path& path = symbol(p, a, kind, false);
   put("<g class=\"legend-key\" fill=\"none\" stroke=\"black\" stroke-width=\"1.1\">");
   put_symbol(path, kind, false, p, a);
   put("</g>");

@@ -41,22 +41,16 @@ std::array<Point, 4> elastic_curve(const Point& A, const Point& B, const Point& 
   return {P0, add(P0, times(1.0 / 3.0, dA)), sub(P3, times(1.0 / 3.0, dB)), P3};
 }
 
-Point end_rotation(const SideBars& BARS, const Report& REPORT, int L, int I) {
-  Point r{};
-  for (int K = 1; K <= 3; ++K) {
-    const int number = BARS.INDEX[12 * (I - 1) + 6 * (L - 1) + 3 + K - 1];
-    if (number >= 1 && number <= REPORT.NDISP) r[K - 1] = REPORT.DISP[number - 1];
-  }
-  return r;
-}
-
 void bend_bars(Plot& P) {
   for (int I = 1; I <= P.BARS.NBARS; ++I) {
     const int a = P.END_NODE[2 * I - 2], b = P.END_NODE[2 * I - 1];
-    const Point rA = P.REPORT.PRESENT ? end_rotation(P.BARS, P.REPORT, 1, I) : Point{};
-    const Point rB = P.REPORT.PRESENT ? end_rotation(P.BARS, P.REPORT, 2, I) : Point{};
-    std::array<Point, 4> curve = elastic_curve(P.POS[a - 1], P.POS[b - 1], P.TRANS[a - 1],
-                                               P.TRANS[b - 1], rA, rB, P.DEF.SCALE);
+    const Point rA = P.REPORT.PRESENT ? results::end_rotation(P.BARS, P.REPORT, 1, I) : Point{};
+    const Point rB = P.REPORT.PRESENT ? results::end_rotation(P.BARS, P.REPORT, 2, I) : Point{};
+    // Each end moves as its own bar end: ends that only share a position
+    // (two bars crossing unjoined) move apart.
+    std::array<Point, 4> curve =
+        elastic_curve(P.POS[a - 1], P.POS[b - 1], results::end_translation(P, 1, I),
+                      results::end_translation(P, 2, I), rA, rB, P.DEF.SCALE);
     if (!P.REPORT.PRESENT) {
       // Chords: control points a third of the way along the displaced chord.
       const Vec step = times(1.0 / 3.0, sub(curve[3], curve[0]));

@@ -1,19 +1,15 @@
 //===- frameplot.hpp - Pictures of a frame from a finished analysis ------===//
 //
-// frameplot runs in the folder of a finished analysis. It reads the bar file
-// st_S.DAT (lengths, directions, index matrix), the translation file
-// st_DB.DAT and, when it is there, the report KARK00.RES (rotations, local
-// axes, end forces); rebuilds the node positions from the bars; and draws
+// frameplot runs in the folder of a finished analysis. It reads what the
+// run left (results/: st_S.DAT, st_DB.DAT, KARK00.RES when it is there, and
+// COS.DAT for the nodes' positions when it describes the bars) and draws
 // FRAME.SVG (the frame and its elastic curves) and MOMENTS.SVG (bending
 // moment diagrams and axial forces):
 //
-//   read_view_option(ARGS, CHOICE);
-//   read_bar_file(BARS);                 // st_S.DAT
-//   stiffness::number_bar_ends(...); stiffness::number_nodes(...);
-//   read_translations(NNODES, TRANS);    // st_DB.DAT
-//   place_nodes(BARS, END_NODE, NNODES, POS, MISFIT);
-//   read_report(P);                      // KARK00.RES, checked against the side files
-//   ...
+//   read_options(ARGS, CHOICE, LABELS);
+//   results::read_run(P, "frameplot");    // every file, checked together
+//   choose_scale(...); deform_nodes(...); bend_bars(P); choose_view(...);
+//   node_restraints(...); classify_supports(...);
 //   write_frame_svg(P); write_moments_svg(P);
 //
 // Every file is read before anything is written, so a refused run leaves
@@ -25,60 +21,34 @@
 #include "command_line.hpp"
 #include "package/capacities.hpp"
 #include "package/files.hpp"
+#include "bar_diagrams.hpp"
+#include "results.hpp"
 #include "stiffness.hpp"
 
 #include <array>
 #include <cstdint>
 #include <span>
+#include <vector>
 
 namespace frameplot {
 
 using package::MAX_BARS;
 using package::MAX_NEQ;
 using package::MAX_NODES;
-
-// What st_S.DAT holds. XANGLE(K, I), the angle in degrees of the local x
-// axis of bar I with global axis K (X, Y, Z), is element 3*(I-1) + K.
-struct SideBars {
-  int NBARS = 0;
-  std::array<float, MAX_BARS> BLEN{};
-  std::array<float, 3 * MAX_BARS> XANGLE{};
-  stiffness::IndexMatrix INDEX{};
-};
-
-// END_NODE(L, I), the node of end L (1 or 2) of bar I, is element 2*(I-1) + L.
-
-// A point, a translation or a rotation vector in global axes (X, Y, Z); cm
-// or radians.
-using Point = std::array<double, 3>;
-// Node J is element J-1.
-using NodePoints = std::array<Point, MAX_NODES>;
-
-// The closed loop whose misfit stands out most against the rounding of the
-// lengths and angles it was built from.
-struct LoopMisfit {
-  bool closed = false;  // the frame has at least one closed loop
-  double largest = 0.0; // the misfit of that loop, cm
-  double bound = 0.0;   // what rounding alone can give it, cm
-  int node = 0;         // the node where it shows
-};
+using results::Bars;
+using results::NodePoints;
+using results::Point;
+using results::Report;
 
 // The largest translation and the drawing scale chosen for it.
 struct Deformation {
   double SCALE = 1.0;    // deformed = undeformed + SCALE * translation
   double LARGEST = 0.0;  // largest translation, cm
   int NODE = 0;          // the node that has it (0 when all are zero)
-};
-
-// What KARK00.RES adds to the side files.
-struct Report {
-  bool PRESENT = false;
-  std::array<char, 80> TITLE{};               // CP866, as echoed
-  int ERRPAR = 0;                             // 100 stands for a field of asterisks
-  int NDISP = 0;                              // displacements in the report
-  std::array<float, MAX_NEQ> DISP{};          // displacement K at element K-1
-  std::array<float, 9 * MAX_BARS> ANGLE{};    // the nine angles of bar I, degrees
-  std::array<float, 12 * MAX_BARS> FORCE{};   // the twelve local end forces of bar I
+  // Within the spans of bars with member loads: the largest deflection of
+  // the axis, when it is larger than any node's translation, and its bar.
+  double WITHIN = 0.0;
+  int WITHIN_BAR = 0;
 };
 
 // How the picture looks at the frame: chosen by the frame, or by --view.
@@ -105,18 +75,34 @@ using NodeRestraints = std::array<std::array<bool, 6>, MAX_NODES>;
 // Each bar's deflected shape as one cubic Bezier curve in global axes.
 using BarCurves = std::array<std::array<Point, 4>, MAX_BARS>;
 
-// Everything one run reads and works out; far too large for the stack.
-struct Plot {
+// Which numbers the pictures write: bar numbers (and the moment values,
+// which belong to the bars), node numbers, both or none.
+enum class LabelChoice : std::uint8_t { automatic, none, bars, nodes, all };
+
+// Beyond this many bars the pictures write no numbers unless asked, and
+// asked for, the numbers take their first place without a search: such a
+// picture is read by zooming, and the search would grow as its square.
+inline constexpr int LABELLED_BARS = 200;
+
+// The member loads of the run, where the folder (or, for a case folder, the
+// one above it) has the MODEL.JSON that framemodel wrote for it: each loaded
+// bar's internal forces and deflection along it, from framecalc's end forces
+// plus the bar's fixed-end forces, and its loads.
+struct MemberLoads {
+  bool MODEL_JSON = false;  // this case's MODEL.JSON found
+  int LOADED_BARS = 0;      // bars with member loads
+  // Bar I at element I-1; nullptr where the bar has none (it is straight
+  // between its end values, as without MODEL.JSON).
+  std::array<const results::BarDiagrams*, MAX_BARS> ALONG{};
+};
+
+// Everything one run reads and works out; far too large for the stack. The
+// nodes are the run's nodes as positions (results.hpp).
+struct Plot : results::Run {
   ViewChoice CHOICE = ViewChoice::automatic;
-  SideBars BARS;
-  int NNODES = 0;
-  stiffness::EndNodes END_NODE{};
-  stiffness::NodeNumbers NODE_NUM_X{}, NODE_NUM_Y{}, NODE_NUM_Z{};
-  NodePoints TRANS{};   // from st_DB.DAT
-  NodePoints POS{};     // rebuilt from the bars
+  LabelChoice LABELS = LabelChoice::automatic;
+  MemberLoads LOADS;
   NodePoints DEFPOS{};  // POS + SCALE * TRANS
-  LoopMisfit MISFIT;
-  Report REPORT;
   Deformation DEF;
   View VIEW;
   NodeRestraints RESTRAINED{};
@@ -124,49 +110,34 @@ struct Plot {
   BarCurves CURVES{};   // elastic curves; chords when there is no report
 };
 
+// Whether the pictures write bar numbers, node numbers.
+bool writes_bar_numbers(const Plot& P);
+bool writes_node_numbers(const Plot& P);
+
 // --- reading ------------------------------------------------------------
 
-// The command line: nothing, or --view iso|xy|xz|yz. Anything else is refused.
-void read_view_option(std::span<const char* const> ARGS, ViewChoice& CHOICE);
+// The command line: nothing, --view iso|xy|xz|yz, --labels none|bars|nodes|all,
+// each at most once. Anything else is refused.
+void read_options(std::span<const char* const> ARGS, ViewChoice& CHOICE, LabelChoice& LABELS);
 
 // What --help shows, and the usage line of a refused command line.
 extern const textio::ProgramHelp FRAMEPLOT_HELP;
 
-// Reads NBARS, the lengths, the first three angles and the index numbers of
-// every bar from st_S.DAT. A read failure ends the run with its message; a
-// bar count outside 1..MAX_BARS is refused.
-void read_bar_file(SideBars& BARS);
+// MODEL.JSON here or, for a case folder, in the folder above, and the
+// diagrams along its loaded bars. A MODEL.JSON that cannot be read, or whose
+// case is not the model of this folder's KARKp0.DAT, is refused.
+void find_member_loads(Plot& P);
 
-// Reads st_DB.DAT: the lead word 1, then X, Y and Z of nodes 1..NNODES. A
-// missing file, a lead word other than 1, a size other than 2 + 12*NNODES
-// bytes or a value that is not finite is refused.
-void read_translations(int NNODES, NodePoints& TRANS);
+// The deflected axis of bar I, which carries member loads, drawn SCALE times
+// larger, through the places along it that the loads call for; valid until
+// the next call.
+const std::vector<Point>& deflected_axis(const Plot& P, int I);
 
-// Reads KARK00.RES when the folder has one (REPORT.PRESENT), and refuses a
-// report that is cut, malformed or written for another model: its bar count,
-// x angles and index matrix must be those of st_S.DAT and its translations
-// those of st_DB.DAT, to the rounding of the printed values.
-void read_report(Plot& P);
-
-// The side files and the report of the current folder, in the order each
-// needs the one before: the bars, their nodes, the translations, the report.
-void read_results(Plot& P);
-
-// The rotation of end L (1 or 2) of bar I, radians: the report's
-// displacements at the bar's index numbers 4..6 (10..12), 0 where restrained.
-Point end_rotation(const SideBars& BARS, const Report& REPORT, int L, int I);
+// When a bar with member loads deflects within its span more than any node
+// moves, the scale is chosen for that deflection instead (DEF.WITHIN).
+void scale_for_member_loads(Plot& P);
 
 // --- geometry -----------------------------------------------------------
-
-// Positions of nodes 1..NNODES rebuilt from the bars: the first end of bar 1
-// at the origin, every other end at +- length times the bar's direction from
-// an end already placed; a part not joined to what is placed starts at an
-// origin of its own, set apart along X. The first placement of a node is kept.
-void place_nodes(const SideBars& BARS, const stiffness::EndNodes& END_NODE, int NNODES,
-                 NodePoints& POS, LoopMisfit& MISFIT);
-
-// Unit direction of bar I (from 1): the cosines of its three x angles.
-Point bar_direction(const SideBars& BARS, int I);
 
 // 1, 2 or 5 times a power of ten, the nearest to `raw` (> 0) on a log scale.
 double round_number(double raw);
@@ -202,7 +173,7 @@ void choose_view(const NodePoints& POS, const NodePoints& TRANS, int NNODES, Vie
                  View& VIEW);
 
 // RESTRAINED of nodes 1..NNODES from the index matrix.
-void node_restraints(const SideBars& BARS, const stiffness::EndNodes& END_NODE, int NNODES,
+void node_restraints(const Bars& BARS, const stiffness::EndNodes& END_NODE, int NNODES,
                      NodeRestraints& RESTRAINED);
 
 // The support of each node. In a view normal to a global axis, the

@@ -98,6 +98,12 @@ Screen choose(Obstacles& O, int count, int chars, double font, PlaceAt place_at)
 
 }  // namespace
 
+void start_obstacles(Obstacles& O, const Plot& P, const Canvas& canvas) {
+  O.NSEG = O.NBOX = 0;
+  O.SEARCH = P.BARS.NBARS <= LABELLED_BARS;
+  O.AREA = {2, 34, canvas.width - 2, canvas.frame_bottom + 30};
+}
+
 void add_segment(Obstacles& O, Screen a, Screen b, bool soft) {
   if (O.NSEG >= MAX_SEGMENTS) return;
   O.SEG[2 * O.NSEG] = a;

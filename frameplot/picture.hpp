@@ -11,6 +11,7 @@
 
 #include <array>
 #include <span>
+#include <string_view>
 
 namespace frameplot {
 
@@ -45,24 +46,43 @@ Canvas fit_canvas(const View& view, const Bounds& bounds, double draw_width, int
 
 // About how wide a text of `chars` characters of `font` pixels is drawn.
 double text_width(int chars, double font);
-// The characters of the model's title, without the blanks round it.
-int title_chars(const std::array<char, 80>& title);
+// About how wide the model's title is drawn, without the blanks round it.
+double title_width(const std::array<char, 80>& title);
 
 // --- records ------------------------------------------------------------
 
 // Opens `file` on its unit and writes the head of the picture.
 void svg_begin(const package::File& file, const Canvas& canvas);
-// One record of the picture.
+// One record of the picture, of any length.
 [[gnu::format(printf, 1, 2)]] void put(const char* format, ...);
-// The model's title (CP866) as an XML text, centred over the picture.
+// The model's title (CP866) as XML text: letters as character references,
+// & < > escaped, control bytes XML cannot hold as '?'. Valid until the
+// next call.
+std::string_view title_xml(const std::array<char, 80>& title);
+// The model's title, centred over the picture.
 void put_title(const Canvas& canvas, const std::array<char, 80>& title);
 // The axis triad of the view, at the left of the legend band.
 void put_axes(const Canvas& canvas);
 void svg_end();
 // "isometric view", "view normal to the X-Z plane", ...
 const char* view_text(const View& view);
-// A legend line on the solver's error parameter, when it is not 0.
-void put_solver_warning(const Report& report, double x, double y);
+// The lines at the foot of a legend that only some runs need: the solver's
+// error parameter when it is not 0, numbers left out above LABELLED_BARS
+// bars, the member loads included.
+struct Note {
+  bool warning = false;  // in red
+  bool strong = false;   // in bold
+  std::array<char, 128> text{};
+};
+struct Notes {
+  int count = 0;
+  std::array<Note, 4> note;
+};
+Notes legend_notes(const Plot& P);
+// About how wide the widest note is drawn.
+double notes_width(const Notes& notes);
+// The notes, one a line from y on; returns the y of the line after them.
+double put_notes(const Notes& notes, double x, double y);
 
 // A number with up to five significant digits and no exponent between 1e-3
 // and 1e9 (as the report's E12.5 holds it), into `text`.
@@ -76,9 +96,6 @@ struct Box {
 
 inline constexpr int MAX_SEGMENTS = 12 * MAX_BARS + 64;
 inline constexpr int MAX_BOXES = 4 * MAX_NODES + 3 * MAX_BARS + 64;
-// Beyond this many bars the labels take their first place without a search:
-// such a picture is read by zooming, and the search would grow as its square.
-inline constexpr int LABEL_SEARCH_BARS = 200;
 
 // What labels must keep clear of. A soft obstacle (a deformed curve, a
 // diagram) is avoided when there is room, a hard one (a bar, a label, a
@@ -92,6 +109,9 @@ struct Obstacles {
   std::array<Box, MAX_BOXES> BOX{};
 };
 
+// Empties O for a picture of `canvas`: labels search for their places up to
+// LABELLED_BARS bars.
+void start_obstacles(Obstacles& O, const Plot& P, const Canvas& canvas);
 void add_segment(Obstacles& O, Screen a, Screen b, bool soft);
 void add_box(Obstacles& O, const Box& box);
 // The box of a text of `chars` characters of `font` pixels, centred on x,

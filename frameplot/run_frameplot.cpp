@@ -52,27 +52,36 @@ Plot PLOT;  // static: with 999 bars it is far too large for the stack
   }
 }
 
-}  // namespace
-
-void read_results(Plot& P) {
-  read_bar_file(P.BARS);
-  // The nodes, and their count, as the analysis numbered them when it wrote
-  // st_DB.DAT.
-  stiffness::number_bar_ends(P.BARS.NBARS, P.BARS.INDEX, P.NNODES, P.END_NODE);
-  stiffness::number_nodes(P.BARS.NBARS, P.BARS.INDEX, P.NNODES, P.NODE_NUM_X, P.NODE_NUM_Y, P.NODE_NUM_Z);
-  read_translations(P.NNODES, P.TRANS);
-  read_report(P);
+// What the console adds to the pictures: where the nodes could not come
+// from COS.DAT, and a loop that misses by more than rounding.
+void say_notes(const Plot& P) {
+  if (P.PLACED == results::Placement::not_its_geometry) {
+    if (P.GEOMETRY_BAR == 0)
+      say("frameplot: COS.DAT gives another bar count than st_S.DAT: nodes placed from the bars' "
+          "lengths and directions");
+    else
+      say("frameplot: COS.DAT does not give bar %d the length and direction st_S.DAT gives it: "
+          "nodes placed from the bars' lengths and directions",
+          P.GEOMETRY_BAR);
+  }
+  if (P.MISFIT.closed && P.MISFIT.largest > P.MISFIT.bound)
+    say("frameplot: a closed loop misses by %.4f cm at node %d, more than the rounding of its "
+        "lengths and angles explains (%.4f cm)",
+        P.MISFIT.largest, P.MISFIT.node, P.MISFIT.bound);
 }
+
+}  // namespace
 
 void run_frameplot(std::span<const char* const> ARGS) {
   std::destroy_at(&PLOT);
   std::construct_at(&PLOT);
   Plot& P = PLOT;
-  read_view_option(ARGS, P.CHOICE);
-  read_results(P);
-  place_nodes(P.BARS, P.END_NODE, P.NNODES, P.POS, P.MISFIT);
+  read_options(ARGS, P.CHOICE, P.LABELS);
+  results::read_run(P, "frameplot");
+  find_member_loads(P);
 
   choose_scale(P.POS, P.TRANS, P.NNODES, P.DEF);
+  scale_for_member_loads(P);
   deform_nodes(P.POS, P.TRANS, P.NNODES, P.DEF.SCALE, P.DEFPOS);
   bend_bars(P);
   choose_view(P.POS, P.TRANS, P.NNODES, P.CHOICE, P.VIEW);
@@ -87,10 +96,7 @@ void run_frameplot(std::span<const char* const> ARGS) {
     // Not to be taken for this run's.
     if (::access(package::MOMENTS_PICTURE.name, F_OK) == 0) say("frameplot: the MOMENTS.SVG here is from an earlier run");
   }
-  if (P.MISFIT.closed && P.MISFIT.largest > P.MISFIT.bound)
-    say("frameplot: a closed loop misses by %.4f cm at node %d, more than the rounding of its "
-        "lengths and angles explains (%.4f cm)",
-        P.MISFIT.largest, P.MISFIT.node, P.MISFIT.bound);
+  say_notes(P);
   textio::stop_run();
 }
 

@@ -18,7 +18,7 @@
 
 namespace frameplot {
 
-void node_restraints(const SideBars& BARS, const stiffness::EndNodes& END_NODE, int NNODES,
+void node_restraints(const Bars& BARS, const stiffness::EndNodes& END_NODE, int NNODES,
                      NodeRestraints& RESTRAINED) {
   for (int J = 1; J <= NNODES; ++J) RESTRAINED[J - 1].fill(true);
   for (int I = 1; I <= BARS.NBARS; ++I) {

@@ -90,6 +90,19 @@ Vec snapped(const Vec& n) {
   return n;
 }
 
+// On a line along an axis (two flat axes): of the two planes across the
+// flat axes, the one with the smaller translations across it; a vertical
+// one if even.
+int plane_of_axis_line(const NodePoints& TRANS, int NNODES, const std::array<bool, 3>& flat) {
+  double most[3] = {};
+  for (int J = 1; J <= NNODES; ++J)
+    for (int K = 0; K < 3; ++K) most[K] = std::max(most[K], std::fabs(TRANS[J - 1][K]));
+  int best = -1;
+  for (int K : {1, 0, 2})
+    if (flat[K] && (best < 0 || most[K] < most[best])) best = K;
+  return best;
+}
+
 // The plane of the nodes, if they have one: false when they span space.
 // A plane across a global axis is taken as it is when the nodes keep that
 // coordinate to the tolerance, whatever the rounding of copied angles.
@@ -123,15 +136,7 @@ bool frame_plane(const NodePoints& POS, const NodePoints& TRANS, int NNODES, Vec
   }
 
   if (nflat == 2) {
-    // On a line along an axis: of the two planes across the flat axes, the
-    // one with the smaller translations across it; a vertical one if even.
-    double most[3] = {};
-    for (int J = 1; J <= NNODES; ++J)
-      for (int K = 0; K < 3; ++K) most[K] = std::max(most[K], std::fabs(TRANS[J - 1][K]));
-    int best = -1;
-    for (int K : {1, 0, 2})
-      if (flat[K] && (best < 0 || most[K] < most[best])) best = K;
-    n = AXES[best];
+    n = AXES[plane_of_axis_line(TRANS, NNODES, flat)];
     return true;
   }
   if (off_line <= tol) {

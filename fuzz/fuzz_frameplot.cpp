@@ -9,11 +9,14 @@
 // Besides ending as a run may end, frameplot must never meet an arithmetic
 // fault (it only draws), must leave old pictures as they were whenever it
 // refuses (every file is read before a picture is written), must write
-// MOMENTS.SVG exactly when there is a report, and must change no input.
+// MOMENTS.SVG exactly when there is a report, each picture it writes must
+// be well-formed XML (expat), and it must change no input.
 //
 //===----------------------------------------------------------------------===//
 #include "frameplot.hpp"
 #include "harness.hpp"
+
+#include <expat.h>
 
 #include <array>
 #include <cstdint>
@@ -34,6 +37,14 @@ std::size_t word(std::string_view input, std::size_t at) {
   std::size_t w = 0;
   for (std::size_t k = 4; k-- > 0;) w = w << 8 | static_cast<unsigned char>(input[at + k]);
   return w;
+}
+
+// Whether `xml` is a well-formed XML document.
+bool well_formed(const std::string& xml) {
+  XML_Parser parser = XML_ParserCreate(nullptr);
+  const bool ok = XML_Parse(parser, xml.data(), static_cast<int>(xml.size()), 1) == XML_STATUS_OK;
+  XML_ParserFree(parser);
+  return ok;
 }
 
 }  // namespace
@@ -81,7 +92,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string svg = fuzz::get_file("FRAME.SVG");
     if (!frame || svg.size() < 8 || svg.compare(svg.size() - 8, 8, "</svg>\r\n") != 0)
       fuzz::finding("a normal run without a whole FRAME.SVG", end);
+    if (!well_formed(svg)) fuzz::finding("FRAME.SVG is not well-formed XML", end);
     if (moments != has_report) fuzz::finding("MOMENTS.SVG written without a report, or not with one", end);
+    if (moments && !well_formed(fuzz::get_file("MOMENTS.SVG")))
+      fuzz::finding("MOMENTS.SVG is not well-formed XML", end);
   } else if (frame || moments) {
     fuzz::finding("a refused run that wrote a picture", end);
   }

@@ -17,7 +17,7 @@ cd "$(dirname "$0")/.."
 seconds=${1:-60}
 shift || true
 targets=("$@")
-[ ${#targets[@]} -gt 0 ] || targets=(read_free dircos framecalc frameplot model_toml model_3dd)
+[ ${#targets[@]} -gt 0 ] || targets=(read_free dircos framecalc frameplot model_toml model_3dd framereport)
 
 cmake --preset fuzz >/dev/null
 cmake --build --preset fuzz >/dev/null
@@ -29,14 +29,15 @@ for t in "${targets[@]}"; do
   # -max_len above the largest seed, the 999-bar building of
   # fuzz/make_full_size_seeds.sh (COS.DAT 52 KB, the report and side files
   # 690 KB), so that inputs grow to and past the largest model the package
-  # takes; framemodel's models of 999 bars are seeds of up to 90 KB.
-  # framecalc keeps 64 KiB: one index number of that model changed to 1900
-  # widens its band to 1899, and the run then takes longer than -timeout
-  # here; the hostile test runs its 999-bar seed once at full size instead,
-  # and 999 bars (cantilevers_999) and the 318-bar office building fit in
-  # 64 KiB.
+  # takes; framemodel's models of 999 bars are seeds of up to 90 KB;
+  # framereport's seeds are whole folders of results (a 30-bar building
+  # takes 24 KB). framecalc keeps 64 KiB: one index number of that model
+  # changed to 1900 widens its band to 1899, and the run then takes longer
+  # than -timeout here; the hostile test runs its 999-bar seed once at full
+  # size instead, and 999 bars (cantilevers_999) and the 318-bar office
+  # building fit in 64 KiB.
   case $t in
-    framecalc) max_len=65536 ;;
+    framecalc | framereport) max_len=65536 ;;
     model_toml | model_3dd) max_len=131072 ;;
     frameplot) max_len=1048576 ;;
     *) max_len=262144 ;;

@@ -26,5 +26,9 @@ inline constexpr File MOMENTS_PICTURE{8, "MOMENTS.SVG"};
 // model as built, beside them (on st_S.DAT's unit, which framemodel never opens).
 inline constexpr File ANSWER_FILE{9, "ANSWER.TXT"};
 inline constexpr File MODEL_JSON_FILE{1, "MODEL.JSON"};
+// framereport's outputs, on the units of COS.RES and MOMENTS.SVG, which
+// framereport never opens.
+inline constexpr File RESULTS_FILE{7, "RESULTS.JSON"};
+inline constexpr File REPORT_PAGE{8, "REPORT.HTML"};
 
 }  // namespace package

@@ -51,7 +51,7 @@ Poly integral(const Poly& p) {
 // One load in units of s: positions p1, p2 in 0..1, intensity per unit of s
 // alpha + beta s, or a force or moment value.
 struct Load {
-  MemberLoad::Kind kind;
+  LoadKind kind;
   int axis;
   double p1, p2;
   double alpha, beta;  // distributed
@@ -63,23 +63,23 @@ std::vector<Load> loads_in_s(const BarInput& in) {
   const double L = in.length;
   for (const MemberLoad& m : in.loads) {
     if (m.axis < 0 || m.axis > 2) continue;
-    const double p1 = std::clamp(m.x1 / L, 0.0, 1.0);
+    const double p1 = std::clamp((m.kind == LoadKind::distributed ? m.x1 : m.x) / L, 0.0, 1.0);
     Load l{m.kind, m.axis, p1, p1, 0.0, 0.0, 0.0};
     switch (m.kind) {
-      case MemberLoad::Kind::distributed: {
+      case LoadKind::distributed: {
         l.p2 = std::clamp(m.x2 / L, 0.0, 1.0);
         if (!(l.p2 > l.p1) || (m.w1 == 0.0 && m.w2 == 0.0)) continue;
         l.beta = (m.w2 - m.w1) * L / (l.p2 - l.p1);
         l.alpha = m.w1 * L - l.beta * l.p1;
         break;
       }
-      case MemberLoad::Kind::point:
-        if (m.w1 == 0.0) continue;
-        l.value = m.w1;
+      case LoadKind::point:
+        if (m.value == 0.0) continue;
+        l.value = m.value;
         break;
-      case MemberLoad::Kind::moment:
-        if (m.w1 == 0.0) continue;
-        l.value = m.w1 / L;
+      case LoadKind::moment:
+        if (m.value == 0.0) continue;
+        l.value = m.value / L;
         break;
     }
     out.push_back(l);
@@ -117,13 +117,13 @@ Resultant resultant(const BarInput& in, const std::vector<Load>& loads, double m
   }
   for (const Load& l : loads) {
     switch (l.kind) {
-      case MemberLoad::Kind::point:
+      case LoadKind::point:
         if (l.p1 < mid) add_force(r, l.axis, constant(l.value), Poly{-l.p1 * l.value, l.value});
         break;
-      case MemberLoad::Kind::moment:
+      case LoadKind::moment:
         if (l.p1 < mid) add_to(r.M[l.axis], constant(l.value));
         break;
-      case MemberLoad::Kind::distributed: {
+      case LoadKind::distributed: {
         const double a = l.alpha, b = l.beta, p = l.p1, q = l.p2;
         if (q <= mid) {
           // All of it: resultant R, first moment S about s = 0; moment s R - S.
@@ -192,7 +192,7 @@ BarDiagrams::BarDiagrams(const BarInput& in) : length_(in.length) {
   std::vector<double> breaks{0.0, 1.0};
   for (const Load& l : loads) {
     breaks.push_back(l.p1);
-    if (l.kind == MemberLoad::Kind::distributed) breaks.push_back(l.p2);
+    if (l.kind == LoadKind::distributed) breaks.push_back(l.p2);
   }
   std::sort(breaks.begin(), breaks.end());
   breaks.erase(std::unique(breaks.begin(), breaks.end(),

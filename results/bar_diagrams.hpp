@@ -31,22 +31,13 @@
 //===----------------------------------------------------------------------===//
 #pragma once
 
+#include "member_load.hpp"
+
 #include <array>
 #include <cstdint>
 #include <vector>
 
 namespace results {
-
-// One member load in local axes, as MODEL.JSON gives it.
-struct MemberLoad {
-  enum class Kind : std::uint8_t { distributed, point, moment };
-  Kind kind = Kind::distributed;
-  int axis = 0;          // 0, 1, 2: along (or, for a moment, about) local x, y, z
-  double x1 = 0.0;       // from end 1: where it starts (distributed) or stands
-  double x2 = 0.0;       // distributed: where it ends
-  double w1 = 0.0;       // distributed: force per length at x1; point: the force; moment: the moment
-  double w2 = 0.0;       // distributed: force per length at x2
-};
 
 // What runs along the bar.
 enum class Quantity : std::uint8_t { N, Vy, Vz, T, My, Mz, ux, uy, uz };

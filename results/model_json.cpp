@@ -435,11 +435,12 @@ ModelJson parse_model_json(std::string_view text, std::string_view name) {
   json doc;
   try {
     doc = json::parse(text.begin(), text.end());
-  } catch (const json::parse_error& e) {
-    // "[json.exception.parse_error.101] parse error at line 3, column 2: ..."
+  } catch (const json::exception& e) {
+    // "[json.exception.parse_error.101] parse error at line 3, column 2: ...";
+    // a number beyond a double is an out_of_range error of the parser.
     std::string what = e.what();
-    const std::size_t at = what.find("parse error");
-    throw ModelJsonError(std::string(name) + ": not JSON: " + (at == std::string::npos ? what : what.substr(at)));
+    const std::size_t at = what.find("] ");
+    throw ModelJsonError(std::string(name) + ": not JSON: " + (at == std::string::npos ? what : what.substr(at + 2)));
   }
   return read_document(reader, doc);
 }

@@ -16,6 +16,8 @@
 //===----------------------------------------------------------------------===//
 #pragma once
 
+#include "member_load.hpp"
+
 #include <array>
 #include <cstdint>
 #include <filesystem>
@@ -46,18 +48,6 @@ struct ModelBar {
   std::array<double, 9> rotation{};
   double EA = 0, EIy = 0, EIz = 0, GJ = 0;  // kgf, kgf*cm2
   std::array<int, 12> index{};              // the bar's index record
-};
-
-enum class LoadKind { distributed, point, moment };
-
-// One load on a bar, in its local axes (axis 0 x, 1 y, 2 z), cm and kgf:
-// distributed from x1 to x2 linearly from w1 to w2 (kgf/cm), or a force
-// (kgf) or moment (kgf*cm) `value` at x.
-struct MemberLoad {
-  LoadKind kind = LoadKind::distributed;
-  int axis = 0;
-  double x1 = 0, x2 = 0, w1 = 0, w2 = 0;
-  double x = 0, value = 0;
 };
 
 // Global components ux uy uz rx ry rz of a node, on its held components

@@ -189,21 +189,27 @@ void read_free(int unit, ItemNames names, V&&... items) {
   read_free_list(unit, std::span<const InItems>(list, sizeof...(V)), names);
 }
 
-void read_layout_list(int unit, LayoutRef layout, std::span<const InItems> items,
+// A fixed-column read against `layout`, walked as the writer walks it, so a
+// record reads back by the layout that wrote it. Aw takes its bytes; Iw,
+// Fw.d and Ew.d hold a number with blanks around it (a blank field is no
+// value), and a field of asterisks, what the writer gives a value too wide
+// for it, leaves its item as it was. Returns whether every literal of the
+// layout stood in its columns; the items are read either way.
+bool read_layout_list(int unit, LayoutRef layout, std::span<const InItems> items,
                       ItemNames names = {});
 
-// read_layout(5, TITLE_IN, TITLE): one fixed-column read; A fields only.
+// read_layout(5, TITLE_IN, TITLE): one fixed-column read.
 template <class... V>
   requires(!std::is_same_v<std::remove_cvref_t<V>, ItemNames> && ...)
-void read_layout(int unit, LayoutRef layout, V&&... items) {
+bool read_layout(int unit, LayoutRef layout, V&&... items) {
   const InItems list[] = {in_items(items)..., InItems{ValueType::i32, 4, 0, nullptr}};
-  read_layout_list(unit, layout, std::span<const InItems>(list, sizeof...(V)));
+  return read_layout_list(unit, layout, std::span<const InItems>(list, sizeof...(V)));
 }
 
 template <class... V>
-void read_layout(int unit, LayoutRef layout, ItemNames names, V&&... items) {
+bool read_layout(int unit, LayoutRef layout, ItemNames names, V&&... items) {
   const InItems list[] = {in_items(items)..., InItems{ValueType::i32, 4, 0, nullptr}};
-  read_layout_list(unit, layout, std::span<const InItems>(list, sizeof...(V)), names);
+  return read_layout_list(unit, layout, std::span<const InItems>(list, sizeof...(V)), names);
 }
 
 }  // namespace textio

@@ -221,6 +221,10 @@ def check_moments(name, root, work):
         check(min(x for x, y in corners(1) if abs(y - base) < 0.01) < x_column - 10,
               "the base moment of the windward column is not drawn on its windward side")
 
+    # The values are the bars' internal moments: -F5 at a first end, F11 at
+    # a second, as the legend says.
+    signs = [t.text for t in elements(root, "legend", "text") if t.get("id") == "moment-sign"]
+    check(signs and "My = -F5" in signs[0] and "My = F11" in signs[0], "no sign of the values: %s" % signs)
     values = [t.text for t in elements(root, "moment-value", "text")]
     if name == "simple-beam":
         check("-300000" in values, "mid-span moment P L / 4 not written: %s" % values)

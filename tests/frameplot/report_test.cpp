@@ -24,10 +24,7 @@ const fs::path EXAMPLES(FRAME_EXAMPLES);
 
 Plot PLOT;  // far too large for the stack
 
-void copy_results(const char* example) {
-  for (const char* f : {"st_S.DAT", "st_DB.DAT", "KARK00.RES"})
-    fs::copy_file(EXAMPLES / example / "expected" / f, f, fs::copy_options::overwrite_existing);
-}
+void copy_results(const char* example) { test_support::copy_results(EXAMPLES / example); }
 
 // The report's lines, without their CR LF.
 std::vector<std::string> lines_of(const std::string& text) {
@@ -51,7 +48,7 @@ std::string joined(const std::vector<std::string>& lines) {
 void read_all() {
   std::destroy_at(&PLOT);
   std::construct_at(&PLOT);
-  read_results(PLOT);
+  results::read_run(PLOT, "frameplot");
 }
 
 class Report : public ::testing::Test {
@@ -77,8 +74,8 @@ TEST_F(Report, PortalGivesRotationsAxesAndEndForces) {
   EXPECT_EQ(R.FORCE[24 + 10], -0.85186e5f);  // bar 3, K = 11
   // The top of column 1 turns about Y by displacement 3; its X and Z
   // rotations are held.
-  EXPECT_EQ(end_rotation(PLOT.BARS, R, 2, 1), (Point{0, 0.4922e-3f, 0}));
-  EXPECT_EQ(end_rotation(PLOT.BARS, R, 1, 1), (Point{0, 0, 0}));
+  EXPECT_EQ(results::end_rotation(PLOT.BARS, R, 2, 1), (Point{0, 0.4922e-3f, 0}));
+  EXPECT_EQ(results::end_rotation(PLOT.BARS, R, 1, 1), (Point{0, 0, 0}));
 }
 
 TEST_F(Report, AFolderWithoutAReportHasNone) {
@@ -90,7 +87,9 @@ TEST_F(Report, AFolderWithoutAReportHasNone) {
 }
 
 // Whole runs on the portal's results, the report or st_DB.DAT spoiled one
-// way each: refused with one line, the old pictures kept.
+// way each: a report cut or damaged ends with the read failure message, one
+// of another model or out of order is refused with one line; the old
+// pictures are kept either way.
 TEST_F(Report, CutDamagedOrForeignReportsAreRefused) {
   copy_results("portal-frame");
   const std::string report = read_file("KARK00.RES"), db = read_file("st_DB.DAT");
@@ -108,28 +107,38 @@ TEST_F(Report, CutDamagedOrForeignReportsAreRefused) {
   auto first = [&](int n) {
     return joined(std::vector<std::string>(lines.begin(), lines.begin() + n));
   };
+  auto failed = [](const std::string& code, const std::string& cause, const std::string& place) {
+    return "\r\nrun-time error " + code + ": READ(KARK00.RES)\r\n- " + cause + "\r\n- " + place + "\r\n";
+  };
+  auto ends = [&](const std::string& place) { return failed("F6501", "end of file encountered", place); };
+  const std::string not_its = "frameplot: KARK00.RES is not the report of st_S.DAT and st_DB.DAT: ";
   struct Case {
-    std::string name, report, message;
+    std::string name, report, err;
     std::string db = "";  // empty: as written
   } cases[] = {
-      {"empty", "", "KARK00.RES ends at line 0, before the title"},
-      {"cut in the echo", first(12), "KARK00.RES ends at line 12, before the angles"},
-      {"cut before the results", first(21), "ends at line 21, before the results"},
-      {"cut before the end forces", first(29), "ends at line 29, before the end forces of bar 1"},
-      {"cut in the end forces", first(37), "ends at line 37, before the end forces of the last bar"},
-      {"cut inside a line", report.substr(0, report.size() - 50), "line 38: not a line of six end forces"},
-      {"the table's report", table, "is not the report of st_S.DAT and st_DB.DAT: it has another bar count"},
+      {"empty", "", ends("KARK00.RES is empty")},
+      {"cut in the echo", first(12), ends("the file ends before angle 1 of bar 3")},
+      {"cut before the results", first(21), ends("the file ends before the heading of the results")},
+      {"cut before the end forces", first(29), ends("the file ends before the heading of the end forces of bar 1")},
+      {"cut in the end forces", first(37), ends("the file ends before the number of end force 7 of bar 3")},
+      {"cut inside a line", report.substr(0, report.size() - 50),
+       failed("F6503", "invalid integer", R"(line 38, column 73, "": the number of end force 11 of bar 3)")},
+      {"a force not a number", with(35, ".33884E-04", ".3388xE-04"),
+       failed("F6505", "invalid real", R"(line 35, column 30, "-.3388xE-04": end force 8 of bar 2)")},
+      {"an error parameter of letters", with(28, "= 0", "=AB"),
+       failed("F6503", "invalid integer", R"(line 28, column 22, "AB": the error parameter)")},
+      {"the table's report", table, not_its + "it has another bar count\r\n"},
       {"an angle off by .01", with(12, "  .0000 90.0000 90.0000 90", "  .0100 90.0000 90.0000 90"),
-       "its bar directions differ"},
-      {"an index number changed", with(17, "   1  0  2", "   1  0  7"), "its index matrix differs"},
-      {"a translation changed", with(29, ".3220E+00", ".3320E+00"), "the translations of node 2 differ"},
-      {"st_DB.DAT of other loads", report, "the translations of node 4 differ",
+       not_its + "its bar directions differ\r\n"},
+      {"an index number changed", with(17, "   1  0  2", "   1  0  7"), not_its + "its index matrix differs\r\n"},
+      {"a translation changed", with(29, ".3220E+00", ".3320E+00"), not_its + "the translations of node 2 differ\r\n"},
+      {"st_DB.DAT of other loads", report, not_its + "the translations of node 4 differ\r\n",
        db.substr(0, 2 + 12) + std::string("\x00\x00\x80\x3f", 4) + db.substr(2 + 16)},
-      {"a force not a number", with(35, ".33884E-04", ".3388xE-04"), "line 35: not a line of six end forces"},
-      {"a bar more", report + joined({lines[29], lines[30], lines[31]}), "it has more bars"},
-      {"an error parameter of letters", with(28, "= 0", "=AB"), "line 28: an error parameter that is not a number"},
-      {"a long title", with(1, "PORTAL", std::string(200, 'P')), "line 1: longer than any line of a report"},
-      {"a heading lost", with(15, "MATP", "MAXP"), "line 15: not the heading of the index matrix"},
+      {"a bar more", report + joined({lines[29], lines[30], lines[31]}), not_its + "it has more bars\r\n"},
+      {"a heading lost", with(15, "MATP", "MAXP"),
+       "frameplot: KARK00.RES line 15: not the heading of the index matrix\r\n"},
+      {"a bar's heading with another bar's number", with(33, "B 2 K", "B 3 K"),
+       "frameplot: KARK00.RES line 33: not the heading of the next bar's end forces\r\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -139,9 +148,7 @@ TEST_F(Report, CutDamagedOrForeignReportsAreRefused) {
     write_file("MOMENTS.SVG", "old moments\r\n");
     const test_support::RunResult r = run_in_child([] { run_frameplot({}); });
     EXPECT_EQ(r.status, 1);
-    EXPECT_EQ(r.err.rfind("frameplot: ", 0), 0u) << r.err;
-    EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
-    EXPECT_EQ(r.err.find('\n'), r.err.size() - 1) << "one line";
+    EXPECT_EQ(r.err, c.err);
     EXPECT_EQ(read_file("FRAME.SVG"), "old frame\r\n");
     EXPECT_EQ(read_file("MOMENTS.SVG"), "old moments\r\n");
   }
@@ -172,47 +179,82 @@ TEST_F(Report, WithoutAReportTheBarsAreChordsAndTheConsoleSaysSo) {
   EXPECT_EQ(read_file("MOMENTS.SVG"), "old moments\r\n");
 }
 
-TEST_F(Report, AMatrixNotPositiveDefiniteIsShownOnBothPictures) {
+// The error parameter, when it is not 0, on both pictures in words; the
+// pictures are drawn all the same.
+TEST_F(Report, AnErrorParameterIsShownOnBothPictures) {
   copy_results("portal-frame");
-  std::vector<std::string> lines = lines_of(read_file("KARK00.RES"));
-  lines[27].replace(lines[27].size() - 2, 2, "-1");
-  write_file("KARK00.RES", joined(lines));
-  const test_support::RunResult r = run_in_child([] { run_frameplot({}); });
-  ASSERT_EQ(r.status, 0) << r.err;
-  for (const char* picture : {"FRAME.SVG", "MOMENTS.SVG"})
-    EXPECT_NE(read_file(picture).find("error parameter -1: the stiffness matrix is not positive definite"),
-              std::string::npos)
-        << picture;
+  const std::vector<std::string> lines = lines_of(read_file("KARK00.RES"));
+  const struct {
+    const char* field;  // the two columns of ERRPAR
+    const char* shown;
+  } cases[] = {
+      {"-1", "error parameter -1: the stiffness matrix is not positive definite, the results mean nothing"},
+      {" 3", "error parameter 3: the solver lost precision"},
+      {"**", "error parameter ** (beyond its field): the solver lost precision"},
+      {" 0", nullptr},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.field);
+    std::vector<std::string> changed = lines;
+    changed[27].replace(changed[27].size() - 2, 2, c.field);
+    write_file("KARK00.RES", joined(changed));
+    const test_support::RunResult r = run_in_child([] { run_frameplot({}); });
+    ASSERT_EQ(r.status, 0) << r.err;
+    for (const char* picture : {"FRAME.SVG", "MOMENTS.SVG"}) {
+      const std::string svg = read_file(picture);
+      if (c.shown)
+        EXPECT_NE(svg.find(std::string("fill=\"#b00000\"") + (c.field[0] == '-' ? " font-weight=\"bold\">" : ">") +
+                           c.shown + "</text>"),
+                  std::string::npos)
+            << picture;
+      else
+        EXPECT_EQ(svg.find("error parameter"), std::string::npos) << picture;
+    }
+  }
 }
 
-TEST_F(Report, TheViewOptionAndNothingElse) {
+// The command line: the view and the labels, each once, and nothing else.
+TEST_F(Report, TheViewAndLabelOptionsAndNothingElse) {
   struct Case {
     std::vector<const char*> args;
     int status;
     ViewChoice choice;
+    LabelChoice labels = LabelChoice::automatic;
   } cases[] = {
       {{}, 0, ViewChoice::automatic},
       {{"--view", "iso"}, 0, ViewChoice::iso},
       {{"--view=xz"}, 0, ViewChoice::xz},
       {{"--view", "yz"}, 0, ViewChoice::yz},
       {{"--view", "xy"}, 0, ViewChoice::xy},
+      {{"--labels", "none"}, 0, ViewChoice::automatic, LabelChoice::none},
+      {{"--labels=bars", "--view", "xz"}, 0, ViewChoice::xz, LabelChoice::bars},
+      {{"--labels", "nodes"}, 0, ViewChoice::automatic, LabelChoice::nodes},
+      {{"--view=iso", "--labels=all"}, 0, ViewChoice::iso, LabelChoice::all},
       {{"--view"}, 1, {}},
       {{"--view", "top"}, 1, {}},
       {{"--view=XY"}, 1, {}},
       {{"-v", "xy"}, 1, {}},
       {{"--view", "xy", "--view", "xz"}, 1, {}},
+      {{"--labels"}, 1, {}},
+      {{"--labels", "some"}, 1, {}},
+      {{"--labels=all", "--labels=none"}, 1, {}},
+      {{"--labelsall"}, 1, {}},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.args.size());
+    SCOPED_TRACE(c.args.size() > 0 ? c.args[0] : "no arguments");
     ViewChoice choice = ViewChoice::automatic;
-    auto read = [&] { read_view_option(std::span<const char* const>(c.args), choice); };
+    LabelChoice labels = LabelChoice::automatic;
+    auto read = [&] { read_options(std::span<const char* const>(c.args), choice, labels); };
     if (c.status == 0) {
       EXPECT_EQ(test_support::run_here(read), 0);
       EXPECT_EQ(choice, c.choice);
+      EXPECT_EQ(labels, c.labels);
     } else {
       const test_support::RunResult r = run_in_child(read);
       EXPECT_EQ(r.status, c.status);
-      EXPECT_NE(r.err.find("usage: frameplot [--view iso|xy|xz|yz]"), std::string::npos) << r.err;
+      EXPECT_NE(r.err.find("usage: frameplot [--view iso|xy|xz|yz] [--labels none|bars|nodes|all]"),
+                std::string::npos)
+          << r.err;
     }
   }
 }

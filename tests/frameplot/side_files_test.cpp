@@ -11,6 +11,7 @@
 #include <string>
 
 using namespace frameplot;
+using namespace results;
 using namespace stiffness;
 
 namespace {
@@ -44,8 +45,8 @@ class SideFiles : public ::testing::Test {
 
 TEST_F(SideFiles, CantileverTipMovesByScaleTimesItsTranslation) {
   copy_case("cantilever");
-  SideBars BARS;
-  read_bar_file(BARS);
+  results::Bars BARS;
+  read_bar_file(BARS, "test");
   ASSERT_EQ(BARS.NBARS, 1);
   EXPECT_EQ(BARS.BLEN[0], 100.0f);
   int NNODES = 0;
@@ -53,7 +54,7 @@ TEST_F(SideFiles, CantileverTipMovesByScaleTimesItsTranslation) {
   number_bar_ends(BARS.NBARS, BARS.INDEX, NNODES, END_NODE);
   ASSERT_EQ(NNODES, 2);
   NodePoints TRANS{};
-  read_translations(NNODES, TRANS);
+  read_translations(NNODES, TRANS, "test");
   NodePoints POS{};
   LoopMisfit MISFIT;
   place_nodes(BARS, END_NODE, NNODES, POS, MISFIT);
@@ -97,8 +98,8 @@ TEST_F(SideFiles, TwelveBarsSpreadTheirLengthsOverTwoLines) {
   f << "     1    2    3    4    5    6    0    0    0    0    0    0\r\n";
   for (int I = 2; I <= 12; ++I) f << "     0    0    0    0    0    0    0    0    0    0    0    0\r\n";
   f.close();
-  SideBars BARS;
-  read_bar_file(BARS);
+  results::Bars BARS;
+  read_bar_file(BARS, "test");
   ASSERT_EQ(BARS.NBARS, 12);
   for (int I = 1; I <= 12; ++I) EXPECT_EQ(BARS.BLEN[I - 1], float(I));
   EXPECT_EQ(BARS.XANGLE[3 * 11 + 1], 0.0f);

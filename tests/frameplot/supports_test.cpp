@@ -16,7 +16,7 @@ using Row = std::array<int, 12>;
 // The supports of a model given by its index matrix, seen square on to the
 // plane across NORMAL_AXIS (or in 3-D with -1).
 std::vector<SupportKind> supports_of(const std::vector<Row>& index, int NORMAL_AXIS) {
-  SideBars BARS;
+  Bars BARS;
   BARS.NBARS = static_cast<int>(index.size());
   for (int I = 1; I <= BARS.NBARS; ++I)
     for (int K = 1; K <= 12; ++K) BARS.INDEX[12 * (I - 1) + K - 1] = static_cast<std::int16_t>(index[I - 1][K - 1]);

@@ -35,9 +35,39 @@ def run_frameplot(program, files, work, args=()):
                           capture_output=True)
 
 
+# Path data as the SVG grammar has it: a moveto first, each command with
+# whole sets of its arguments (closepath with none), numbers apart by a
+# comma or white space, arc flags 0 or 1.
+PATH_ARGUMENTS = {"M": 2, "L": 2, "H": 1, "V": 1, "C": 6, "S": 4, "Q": 4, "T": 2, "A": 7, "Z": 0}
+PATH_NUMBER = r"[+-]?(?:[0-9]+\.?[0-9]*|\.[0-9]+)(?:[eE][+-]?[0-9]+)?"
+PATH_COMMAND = re.compile(r"[ \t\r\n]*([MmLlHhVvCcSsQqTtAaZz])((?:[ \t\r\n]*,?[ \t\r\n]*%s)*)" % PATH_NUMBER)
+
+
+def path_data_error(d):
+    """What makes `d` invalid path data, or None."""
+    at, first = 0, True
+    while d[at:].strip(" \t\r\n"):
+        m = PATH_COMMAND.match(d, at)
+        if not m:
+            return "no command at %r" % d[at:at + 20]
+        command, numbers = m.group(1), re.findall(PATH_NUMBER, m.group(2))
+        if first and command not in "Mm":
+            return "it does not begin with a moveto"
+        if m.group(2).lstrip(" \t\r\n").startswith(","):
+            return "a comma before the first argument of %s" % command
+        n = PATH_ARGUMENTS[command.upper()]
+        if (n == 0 and numbers) or (n > 0 and (not numbers or len(numbers) % n)):
+            return "%s with %d arguments: %r" % (command, len(numbers), m.group(0).strip())
+        if command in "Aa" and any(numbers[k] not in ("0", "1")
+                                   for k in range(len(numbers)) if k % 7 in (3, 4)):
+            return "an arc flag that is not 0 or 1: %r" % m.group(0).strip()
+        at, first = m.end(), False
+    return None if not first else "no command at all"
+
+
 def read_svg(path):
-    """The root of the picture, once its bytes are checked: CR LF records and
-    a class on every drawn element."""
+    """The root of the picture, once its bytes are checked: CR LF records, a
+    class on every drawn element and valid data in every path."""
     with open(path, "rb") as f:
         data = f.read()
     check(data.endswith(b"</svg>\r\n"), "%s does not end with </svg> CR LF" % path)
@@ -47,6 +77,9 @@ def read_svg(path):
     for e in root.iter():
         tag = e.tag.replace(SVG, "")
         check(tag not in DRAWN or e.get("class"), "a <%s> without a class in %s" % (tag, path))
+        if e.get("d") is not None:
+            error = path_data_error(e.get("d"))
+            check(error is None, "%s: path data %r: %s" % (path, e.get("d")[:60], error))
     return root
 
 

@@ -61,13 +61,13 @@ TEST(CommandLine, HelpVersionAndRefusalsTouchNoFile) {
        "dircos: unknown argument '-h' (dircos takes no arguments but --utf8); usage: dircos "
        "[--utf8] [--help | --version]\r\n"},
       {FRAMEPLOT_EXE, {"--view", "xy", "--help"}, 0,
-       {"usage: frameplot [--view iso|xy|xz|yz] [--help | --version]\n", "FRAME.SVG",
-        "MOMENTS.SVG", "frameplot(1)"},
+       {"usage: frameplot [--view iso|xy|xz|yz] [--labels none|bars|nodes|all] [--help | --version]\n",
+        "FRAME.SVG", "MOMENTS.SVG", "--labels none|bars|nodes|all", "frameplot(1)"},
        ""},
       {FRAMEPLOT_EXE, {"--version"}, 0, {"frameplot" + VERSION}, ""},
       {FRAMEPLOT_EXE, {"--size"}, 1, {},
-       "frameplot: unknown argument '--size'; usage: frameplot [--view iso|xy|xz|yz] [--help | "
-       "--version]\r\n"},
+       "frameplot: unknown argument '--size'; usage: frameplot [--view iso|xy|xz|yz] "
+       "[--labels none|bars|nodes|all] [--help | --version]\r\n"},
       {FRAMECHECK_EXE, {"--help"}, 0,
        {"usage: framecheck [--json] [--help | --version]\n", "framecheck(1)"}, ""},
       {FRAMECHECK_EXE, {"--json", "--version"}, 0, {"framecheck" + VERSION}, ""},
@@ -80,6 +80,14 @@ TEST(CommandLine, HelpVersionAndRefusalsTouchNoFile) {
       {FRAMEMODEL_EXE, {"KARKp0.DAT"}, 1, {},
        "framemodel: the model 'KARKp0.DAT' is neither a .toml nor a .3dd file; usage: framemodel MODEL [--units "
        "LENGTH,FORCE] [--numbering small-band|as-given] [-o FOLDER] [--help | --version]\r\n"},
+      {FRAMEREPORT_EXE, {"--help"}, 0,
+       {"usage: framereport [--help | --version]\n", "RESULTS.JSON", "REPORT.HTML", "MODEL.JSON",
+        "framereport(1)", "results-json.md"},
+       ""},
+      {FRAMEREPORT_EXE, {"--version"}, 0, {"framereport" + VERSION}, ""},
+      {FRAMEREPORT_EXE, {"--all"}, 1, {},
+       "framereport: unknown argument '--all' (framereport takes no arguments); usage: "
+       "framereport [--help | --version]\r\n"},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(testing::Message() << row.program << " " << (row.args.empty() ? "" : row.args[0]));

@@ -746,6 +746,13 @@ std::function<void()> file_size_limit(rlim_t bytes) {
   };
 }
 
+// The results of a shipped example, with pictures of an earlier run.
+std::vector<Entry> pictures_of(const std::string& name) {
+  return {{SIDE, example(name, "expected/st_S.DAT")}, {NODES, example(name, "expected/st_DB.DAT")},
+          {REPORT, example(name, "expected/KARK00.RES")}, {"FRAME.SVG", " old frame\r\n"},
+          {"MOMENTS.SVG", " old moments\r\n"}};
+}
+
 // Writes that stop part-way, under a limit on the size of any file the run
 // writes: the output whose write fails keeps its old bytes, the first to
 // fail is named, the others are replaced whole.
@@ -789,6 +796,16 @@ std::vector<Row> cut_writes() {
        .files = dircos_files(joined(TWO_BARS)), .typed = "", .status = 1,
        .err = write_fault(COS_RES, "File too large"), .unchanged = {COS_DAT, COS_RES},
        .setup = file_size_limit(300)},
+      // frameplot's pictures: FRAME.SVG of the portal takes 6.6 KB, MOMENTS.SVG 4.7 KB.
+      {.what = "FRAME.SVG cut by the file size limit", .program = Program::frameplot,
+       .files = pictures_of("portal-frame"), .typed = "", .status = 1,
+       .err = write_fault("FRAME.SVG", "File too large"),
+       .unchanged = {SIDE, NODES, REPORT, "FRAME.SVG"}, .outputs = {{"MOMENTS.SVG", "</svg>\r\n"}},
+       .setup = file_size_limit(5000)},
+      {.what = "both pictures cut by the file size limit", .program = Program::frameplot,
+       .files = pictures_of("portal-frame"), .typed = "", .status = 1,
+       .err = write_fault("MOMENTS.SVG", "File too large"),
+       .unchanged = {SIDE, NODES, REPORT, "FRAME.SVG", "MOMENTS.SVG"}, .setup = file_size_limit(2000)},
       {.what = "COS.RES of 500 bars cut by the file size limit while it is written",
        .program = Program::dircos,
        .files = dircos_files("500\r\n" + joined(std::vector<std::string>(500, TWO_BARS[1]))),
@@ -868,26 +885,54 @@ std::vector<Row> frameplot_files() {
       plot("frameplot st_DB.DAT from other loads", files(side, other_loads, report),
            refusal(not_its + "the translations of node 2 differ")),
       plot("frameplot KARK00.RES empty", files(side, nodes, ""),
-           refusal("frameplot: KARK00.RES ends at line 0, before the title")),
+           end_of_file(REPORT, "KARK00.RES is empty")),
       plot("frameplot KARK00.RES cut in the echo", files(side, nodes, joined(lines, 12)),
-           refusal("frameplot: KARK00.RES ends at line 12, before the angles")),
+           end_of_file(REPORT, ends_before("angle 1 of bar 3"))),
       plot("frameplot KARK00.RES cut before the results", files(side, nodes, joined(lines, 21)),
-           refusal("frameplot: KARK00.RES ends at line 21, before the results")),
+           end_of_file(REPORT, ends_before("the heading of the results"))),
       plot("frameplot KARK00.RES cut in the end forces", files(side, nodes, joined(lines, 34)),
-           refusal("frameplot: KARK00.RES ends at line 34, before the end forces of the last bar")),
+           end_of_file(REPORT, ends_before("the number of end force 7 of bar 2"))),
       plot("frameplot KARK00.RES with a letter in a force",
-           files(side, nodes, report_with(30, lines[30].replace(lines[30].find(".28460E"), 7, ".2846OE"))),
-           refusal("frameplot: KARK00.RES line 31: not a line of six end forces")),
-      plot("frameplot KARK00.RES with an over-long line",
+           files(side, nodes, report_with(30, std::string(lines[30]).replace(lines[30].find(".28460E"), 7, ".2846OE"))),
+           bad_real(REPORT, at(31, 10, "-.2846OE+03", "end force 1 of bar 1"))),
+      plot("frameplot KARK00.RES with blanks for the loads",
            files(side, nodes, report_with(20, std::string(200, ' '))),
-           refusal("frameplot: KARK00.RES line 21: longer than any line of a report")),
+           bad_real(REPORT, at(21, 2, "", "the load on unknown 1"))),
       plot("frameplot KARK00.RES without the first bar's heading",
            files(side, nodes, report_with(29, "")),
-           refusal("frameplot: KARK00.RES line 31: not a line of displacements")),
+           bad_integer(REPORT, at(30, 1, "", "the heading of the end forces of bar 1"))),
       plot("frameplot the table frame's report beside the portal's side files",
            files(side, nodes, example("table-frame", "expected/KARK00.RES")),
            refusal(not_its + "it has another bar count")),
   };
+  // Titles that would be markup, and bytes XML cannot hold: text on both
+  // pictures (check_titles.py parses and renders them).
+  const struct {
+    const char* what;
+    std::string title, shown;
+  } titles[] = {
+      {"a closing script tag", "</script><script>", "&lt;/script&gt;&lt;script&gt;"},
+      {"an attribute break-out", "\"><svg onload=alert(1)>", "\"&gt;&lt;svg onload=alert(1)&gt;"},
+      {"an ampersand", "A & B &amp;", "A &amp; B &amp;amp;"},
+      {"control bytes", std::string("A\x01" "B\x1b" "\x7f\t" "C\0" "D", 9), "A?B??&#9;C?D"},
+      {"ten thousand letters", std::string(10000, '\x86'), [] {
+         std::string s;
+         for (int k = 0; k < 80; ++k) s += "&#x416;";
+         return s;
+       }()},
+  };
+  for (const auto& t : titles) {
+    std::vector<std::string> titled = lines;
+    titled[0] = std::string(10, ' ') + t.title + std::string(t.title.size() < 80 ? 80 - t.title.size() : 0, ' ');
+    const std::string shown = ">" + t.shown + "</text>";
+    rows.push_back(Row{std::string("frameplot title with ") + t.what, Program::frameplot,
+                       files(side, nodes, joined(titled)), "", 0, NOTHING, {SIDE, NODES, REPORT},
+                       {{"FRAME.SVG", shown}, {"MOMENTS.SVG", shown}}});
+  }
+  std::vector<Entry> bad_geometry = files(side, nodes, report);
+  bad_geometry.push_back({COS_DAT, "3\r\n0. 0. -100.  0. 0. 0.  0. 400. 0.\r\n0. 6x0. 0.  0. 0. 0.  400. 400. 500.\r\n"});
+  rows.push_back(plot("frameplot COS.DAT with a letter", bad_geometry,
+                      bad_real(COS_DAT, at(3, 4, "6x0.", "coordinate X2 (second end) of bar 2"))));
   std::vector<Entry> report_folder = files(side, nodes, "");
   report_folder[2] = {REPORT, "", Entry::directory};
   rows.push_back(plot("frameplot KARK00.RES that is a directory", report_folder,
@@ -898,7 +943,7 @@ std::vector<Row> frameplot_files() {
                       write_fault("FRAME.SVG", "Is a directory")));
   Row top = plot("frameplot --view top", files(side, nodes, report),
                  refusal("frameplot: no such view; usage: frameplot [--view iso|xy|xz|yz] "
-                         "[--help | --version]"));
+                         "[--labels none|bars|nodes|all] [--help | --version]"));
   top.args = {"--view", "top"};
   rows.push_back(top);
   return rows;

@@ -20,12 +20,12 @@ using results::BarDiagrams;
 using results::BarInput;
 using results::MemberLoad;
 using results::Quantity;
-using Kind = MemberLoad::Kind;
+using Kind = results::LoadKind;
 
 constexpr double L = 600.0, EI = 2.1e6 * 8356.0, EA = 2.1e6 * 53.8;
 
 MemberLoad uniform(int axis, double w) { return {Kind::distributed, axis, 0.0, L, w, w}; }
-MemberLoad point(int axis, double x, double p) { return {Kind::point, axis, x, 0.0, p, 0.0}; }
+MemberLoad point(int axis, double x, double p) { return {Kind::point, axis, 0.0, 0.0, 0.0, 0.0, x, p}; }
 
 BarInput beam(std::array<double, 12> forces, std::array<double, 12> displacements,
               std::vector<MemberLoad> loads) {
@@ -138,7 +138,7 @@ TEST(BarDiagrams, PointForcesAndMomentsMakeTheDiagramsJump) {
   // -+ m / L, the moment diagram m x / L before it and -m (L - x) / L after.
   const double m = 5.0e5, P = 800.0, a = 200.0;
   const BarDiagrams d(beam({0, 0, -m / L, 0, 0, 0, 0, 0, m / L, 0, 0, 0}, {},
-                           {{Kind::moment, 1, L / 2, 0.0, m, 0.0}}));
+                           {{Kind::moment, 1, 0.0, 0.0, 0.0, 0.0, L / 2, m}}));
   expect_close(d.value(Quantity::My, L / 2, results::Side::before), m / 2, m, "before");
   expect_close(d.value(Quantity::My, L / 2, results::Side::after), -m / 2, m, "after");
   const results::Extreme e = d.extreme(Quantity::My);
@@ -197,7 +197,7 @@ TEST(BarDiagrams, PartialLoadAndLoadsOutsideTheBar) {
 
   // Zero length, or loads of no extent or value, leave nothing to draw.
   const BarDiagrams none(beam({}, {}, {{Kind::distributed, 2, 100.0, 100.0, -1, -1},
-                                       {Kind::point, 1, 50.0, 0.0, 0.0, 0.0}}));
+                                       {Kind::point, 1, 0.0, 0.0, 0.0, 0.0, 50.0, 0.0}}));
   EXPECT_FALSE(none.loaded());
   BarInput zero = beam({1, 2, 3, 4, 5, 6}, {}, {uniform(2, -1.0)});
   zero.length = 0.0;

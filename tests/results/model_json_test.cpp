@@ -146,6 +146,13 @@ TEST(ModelJson, RefusesABadDocumentWithTheKeyAndWhatWasFound) {
   } catch (const results::ModelJsonError& e) {
     EXPECT_EQ(0u, std::string(e.what()).find("out/MODEL.JSON: not JSON: parse error at line 1, column 12")) << e.what();
   }
+  // A number no double holds is not JSON the reader takes either.
+  try {
+    results::parse_model_json("{\"format\": 1e400}");
+    ADD_FAILURE();
+  } catch (const results::ModelJsonError& e) {
+    EXPECT_EQ(0u, std::string(e.what()).find("MODEL.JSON: not JSON: number overflow")) << e.what();
+  }
 }
 
 TEST(ModelJson, FileThatCannotBeReadIsRefused) {

@@ -53,6 +53,13 @@ inline void write_file(const std::filesystem::path& p, const std::string& bytes)
   f << bytes;
 }
 
+// The results a shipped example's framecalc run left (its expected
+// st_S.DAT, st_DB.DAT and KARK00.RES), into the current folder.
+inline void copy_results(const std::filesystem::path& example) {
+  for (const char* f : {"st_S.DAT", "st_DB.DAT", "KARK00.RES"})
+    std::filesystem::copy_file(example / "expected" / f, f, std::filesystem::copy_options::overwrite_existing);
+}
+
 // A scratch folder, current directory while the object lives.
 class ScratchDir {
  public:

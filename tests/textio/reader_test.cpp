@@ -1,4 +1,4 @@
-//===- reader_test.cpp - Free-form and A-field reading from files --------===//
+//===- reader_test.cpp - Free-form and fixed-column reading from files ---===//
 //
 // Every case writes its input to a file, opens it as a unit and reads it.
 // A failure ends the run; the hook turns that into an exception here, and
@@ -21,6 +21,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <functional>
+#include <limits>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -676,6 +677,126 @@ TEST_F(Reader, FieldWidthAgainstItemSize) {
   EXPECT_EQ("W   ", std::string(v1.data(), 4));
   EXPECT_EQ("Y   ", std::string(v2.data(), 4));
   EXPECT_EQ(0, std::memcmp(&as_bytes, "last", 4));
+}
+
+// --- I, F and E fields -----------------------------------------------------
+
+// The cases' layouts: a LayoutRef points into its layout, which must outlive it.
+constexpr auto COUNTS = layout("1X, I3, I3");
+constexpr auto FOUR_I3 = layout("1X, 4I3");
+constexpr auto JH_MM = layout("5X, 'JH=', I3, 'MM=', I4");
+constexpr auto TEN_E12 = layout("1X, 10E12.4");
+constexpr auto THREE_F8 = layout("1X, 3F8.4");
+constexpr auto I5_F7 = layout("1X, I5, F7.2");
+constexpr auto ONE_I3 = layout("1X, I3");
+constexpr auto TWO_F6 = layout("2F6.1");
+constexpr auto TWO_PAIRS = layout("2(5X, I2, 1X, E12.5)");
+constexpr auto THREE_E12 = layout("1X, 3E12.4");
+constexpr auto TWO_E12 = layout("1X, 2E12.4");
+constexpr auto ONE_I6 = layout("1X, I6");
+constexpr auto ONE_F8 = layout("1X, F8.4");
+
+// Records as the writer gives them, read back by the layouts that wrote
+// them: fields side by side without a blank between them, literals, groups,
+// reversion onto a new record, and asterisks (a value too wide for its
+// field when written) that leave the item as it was.
+TEST_F(Reader, NumericFieldsReadBackWhatTheWriterWrote) {
+  constexpr float LARGEST = std::numeric_limits<float>::max();
+  const struct {
+    const char* what;
+    LayoutRef layout;
+    std::string content;
+    const char* kinds;
+    std::vector<double> expected;
+  } cases[] = {
+      {"counts", COUNTS, " 12  6\n", "ii", {12, 6}},
+      {"three digits each, no blank between", FOUR_I3, " 100101 -5999\n", "hhhh", {100, 101, -5, 999}},
+      {"a count too wide for its field", COUNTS, " ***  6\n", "ii", {UNCHANGED, 6}},
+      {"literals around the fields", JH_MM, "     JH=  5MM=  21\n", "ii", {5, 21}},
+      {"reals in E12.4", TEN_E12, "   .2100E+07  -.3000E-01   .0000E+00\n", "fff",
+       {2.1e6f, -0.03f, 0}},
+      {"angles in F8.4, a minus sign filling its field", THREE_F8, "  90.0000   .0000-90.0000\n",
+       "fff", {90, 0, -90}},
+      {"blanks around a value", I5_F7, "   12    1.5 \n", "if", {12, 1.5}},
+      {"a field cut by the line end", ONE_I3, " 7\n", "i", {7}},
+      {"exponents in D and lower case", TWO_F6, "  1.d2 2.5e1\n", "ff", {100, 25}},
+      {"pairs in a group, onto a second record", TWO_PAIRS,
+       "      1   .12000E+01      2  -.50000E+00\n      3   .30000E+01\n", "ififif",
+       {1, 1.2f, 2, -0.5, 3, 3}},
+      {"a field of asterisks among values", THREE_E12, "    .1000E+01************   .3000E+01\n",
+       "fff", {1, UNCHANGED, 3}},
+      {"the largest float as E12.4 writes it", TWO_E12, "    .3403E+39  -.3403E+39\n", "ff",
+       {LARGEST, -LARGEST}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    load(c.content + "9\n");
+    Items items(c.kinds);
+    std::int32_t after = 0;
+    bool matched = false;
+    EXPECT_FALSE(run_end_text([&] {
+      matched = read_layout_list(UNIT, c.layout, items.list, TEST_NAMES);
+      read_free(UNIT, after);  // the next read starts on the line after the last record
+    }));
+    EXPECT_TRUE(matched);
+    EXPECT_EQ(c.expected, items.values());
+    EXPECT_EQ(9, after);
+  }
+}
+
+// A literal is compared with its columns; the read says whether every one
+// stood there, and reads its items either way. A slash wants its record.
+TEST_F(Reader, LiteralsAreComparedAndSlashesWantTheirRecords) {
+  constexpr auto HEADING = layout("5X, 'MATPИЦA ИHДEKCOB'");
+  constexpr auto BAND = layout("5X, 'JH=', I3, 'MM=', I4");
+  constexpr auto TITLE_LINE = layout("10X, 20A4, /");
+  load(std::string(textio::cp866("     MATPИЦA ИHДEKCOB\n     MAXPИЦA ИHДEKCOB\n     JX=  5MM=  21\n").view()) +
+       "          PORTAL\n\n          CUT\n");
+  std::int32_t jh = 0, mm = 0;
+  Title title{};
+  EXPECT_TRUE(read_layout(UNIT, HEADING));
+  EXPECT_FALSE(read_layout(UNIT, HEADING));
+  EXPECT_FALSE(read_layout(UNIT, BAND, jh, mm));
+  EXPECT_EQ(5, jh);
+  EXPECT_EQ(21, mm);
+  EXPECT_TRUE(read_layout(UNIT, TITLE_LINE, std::span<std::array<char, 4>>(title)));
+  EXPECT_EQ("PORTAL", text_of(title).substr(0, 6));
+  std::optional<std::string> text =
+      run_end_text([&] { read_layout(UNIT, TITLE_LINE, TEST_NAMES, std::span<std::array<char, 4>>(title)); });
+  ASSERT_TRUE(text.has_value());
+  EXPECT_EQ(message_at(Failure::end_of_file, "the file ends before item 20"), *text);
+}
+
+TEST_F(Reader, NumericFieldFailures) {
+  const struct {
+    LayoutRef layout;
+    std::string content;
+    const char* kinds;
+    Failure failure;
+    const char* place;
+  } cases[] = {
+      {ONE_I3, "    \n", "i", Failure::bad_integer, R"(line 1, column 2, "": item 0)"},
+      {ONE_I3, "\n", "i", Failure::bad_integer, R"(line 1, column 1, "": item 0)"},
+      {COUNTS, "   1\n", "ii", Failure::bad_integer, R"(line 1, column 5, "": item 1)"},
+      {ONE_I3, " 1x3\n", "i", Failure::bad_integer, R"(line 1, column 2, "1x3": item 0)"},
+      {ONE_I3, " 1 2\n", "i", Failure::bad_integer, R"(line 1, column 2, "1": item 0)"},
+      {ONE_I3, " 2.0\n", "i", Failure::bad_integer, R"(line 1, column 2, "2.0": item 0)"},
+      {ONE_I3, " **5\n", "i", Failure::bad_integer, R"(line 1, column 2, "**5": item 0)"},
+      {ONE_I6, "  40000\n", "h", Failure::out_of_range, R"(line 1, column 3, "40000": item 0)"},
+      {ONE_F8, " 9O.0000\n", "f", Failure::bad_real, R"(line 1, column 2, "9O.0000": item 0)"},
+      {TWO_E12, "    .1000E+01   .3500E+39\n", "ff", Failure::out_of_range,
+       R"(line 1, column 17, ".3500E+39": item 1)"},
+      {ONE_I3, "", "i", Failure::end_of_file, "reader_case.dat is empty"},
+      {ONE_I3, "   1\n", "ii", Failure::end_of_file, "the file ends before item 1"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << '"' << c.content << "\" into " << c.kinds);
+    load(c.content);
+    Items items(c.kinds);
+    std::optional<std::string> text = run_end_text([&] { read_layout_list(UNIT, c.layout, items.list, TEST_NAMES); });
+    ASSERT_TRUE(text.has_value()) << "the read returned";
+    EXPECT_EQ(message_at(c.failure, c.place), *text);
+  }
 }
 
 }  // namespace

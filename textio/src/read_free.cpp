@@ -9,7 +9,7 @@
 //
 //===----------------------------------------------------------------------===//
 #include "input_cursor.hpp"
-#include "number_text.hpp"
+#include "number_scan.hpp"
 #include "read_failure.hpp"
 #include "textio.hpp"
 #include "units_internal.hpp"
@@ -24,7 +24,6 @@ namespace {
 using detail::InputCursor;
 using detail::NumberText;
 
-bool is_digit(int ch) { return ch >= '0' && ch <= '9'; }
 bool is_blank(int ch) { return ch == ' ' || ch == '\t'; }
 
 // What peek() gives that ends a value: a byte that ends one in the file
@@ -51,73 +50,11 @@ struct Scanner {
 
   int peek() { return detail::peek(c, unit); }
 
-  void add_digit(int ch, bool after_point) {
-    if (text.digits == 0 && ch == '0') {  // a leading zero only moves the point
-      if (after_point) --text.exponent;
-      return;
-    }
-    if (text.digits < detail::MAX_DIGITS) {
-      text.digit[text.digits++] = static_cast<char>(ch);
-      if (after_point) --text.exponent;
-    } else {
-      if (ch != '0') text.sticky = true;
-      if (!after_point) ++text.exponent;
-    }
-  }
+  void advance() { ++c.pos; }
+  static bool ends(int ch) { return ends_value(ch); }
 
-  // Reads one value into `text` up to the byte that ends it. With
-  // `repeat_allowed`, plain digits followed by * stop at the * and return
-  // true: they are the count r of r*v.
-  bool scan_number(bool repeat_allowed) {
-    text.negative = false;
-    text.digits = 0;
-    text.sticky = false;
-    text.exponent = 0;
-    int ch = peek();
-    bool sign = ch == '+' || ch == '-';
-    if (sign) {
-      text.negative = ch == '-';
-      ++c.pos;
-      ch = peek();
-    }
-    int mantissa_digits = 0;
-    for (; is_digit(ch); ch = peek(), ++mantissa_digits) {
-      add_digit(ch, false);
-      ++c.pos;
-    }
-    if (ch == '*' && repeat_allowed && !sign && mantissa_digits > 0) return true;
-    bool point = ch == '.';
-    if (point) {
-      ++c.pos;
-      for (ch = peek(); is_digit(ch); ch = peek(), ++mantissa_digits) {
-        add_digit(ch, true);
-        ++c.pos;
-      }
-    }
-    bool exponent_ok = true;
-    bool has_exponent = ch == 'E' || ch == 'e' || ch == 'D' || ch == 'd';
-    if (has_exponent) {
-      ++c.pos;
-      ch = peek();
-      bool minus = ch == '-';
-      if (minus || ch == '+') {
-        ++c.pos;
-        ch = peek();
-      }
-      exponent_ok = is_digit(ch);
-      std::int64_t e = 0;
-      for (; is_digit(ch); ch = peek()) {
-        if (e < 1000000000) e = e * 10 + (ch - '0');
-        ++c.pos;
-      }
-      text.exponent += minus ? -e : e;
-    }
-    bool clean = ends_value(ch);
-    for (; !ends_value(ch); ch = peek()) ++c.pos;  // the rest spoils the value
-    text.integer_form = clean && mantissa_digits > 0 && !point && !has_exponent;
-    text.real_form = clean && mantissa_digits > 0 && exponent_ok;
-    return false;
-  }
+  // One value into `text`; true when it is the count r of r*v.
+  bool scan_number(bool repeat_allowed) { return detail::scan_number(*this, text, repeat_allowed); }
 
   // The next value, empty value or slash, or what ends the read: the end of
   // the file (a value is still needed) or a repeat count of 0. On `repeat`,
@@ -156,16 +93,7 @@ struct Scanner {
   }
 
   // Element k of `item`, or false with `why`.
-  bool store(const InItems& item, int k, Failure& why) {
-    bool ok = false;
-    switch (item.type) {
-      case ValueType::i32: ok = detail::read_int32(text, static_cast<std::int32_t*>(item.data)[k], why); break;
-      case ValueType::i16: ok = detail::read_int16(text, static_cast<std::int16_t*>(item.data)[k], why); break;
-      case ValueType::f32: ok = detail::read_real32(text, static_cast<float*>(item.data)[k], why); break;
-      default: std::abort();  // free-form reads fill numbers only: a caller bug
-    }
-    return ok;
-  }
+  bool store(const InItems& item, int k, Failure& why) { return detail::store_number(text, item, k, why); }
 };
 
 // The read fails at element k of `item`: its number in the read is worked

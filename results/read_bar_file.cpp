@@ -6,14 +6,15 @@
 // so each block is found where it was written.
 //
 //===----------------------------------------------------------------------===//
-#include "frameplot.hpp"
+#include "results.hpp"
 
+#include "package/files.hpp"
 #include "refusal.hpp"
 #include "textio.hpp"
 
 #include <string_view>
 
-namespace frameplot {
+namespace results {
 
 namespace {
 
@@ -30,21 +31,20 @@ void name_index(const void* bar, int item, textio::LineText& out) {
   out << "index number " << (item + 1) << " of bar " << *static_cast<const int*>(bar);
 }
 
-// Refused before anything is written: frameplot draws as many bars as the
-// analysis can take.
-[[noreturn]] void refuse_bar_count(int NBARS) {
-  (textio::Refusal() << "frameplot: st_S.DAT gives " << NBARS
-                     << " bars; a frame of 1 to " << MAX_BARS << " bars can be drawn")
+// Refused before anything is written: as many bars as the analysis can take.
+[[noreturn]] void refuse_bar_count(int NBARS, const char* program) {
+  (textio::Refusal() << program << ": st_S.DAT gives " << NBARS << " bars; a frame of 1 to "
+                     << MAX_BARS << " bars can be drawn")
       .refuse();
 }
 
 }  // namespace
 
-void read_bar_file(SideBars& BARS) {
+void read_bar_file(Bars& BARS, const char* program) {
   textio::open_unit(package::BAR_FILE.unit, package::BAR_FILE.name, textio::Access::read);
   int& NBARS = BARS.NBARS;
   textio::read_free(package::BAR_FILE.unit, {name_count}, NBARS);
-  if (NBARS < 1 || NBARS > MAX_BARS) refuse_bar_count(NBARS);
+  if (NBARS < 1 || NBARS > MAX_BARS) refuse_bar_count(NBARS, program);
 
   textio::read_free(package::BAR_FILE.unit, {name_length}, textio::elements(BARS.BLEN, 1, NBARS));
   for (int I = 1; I <= NBARS; ++I)
@@ -55,4 +55,4 @@ void read_bar_file(SideBars& BARS) {
                       textio::elements(BARS.INDEX, 12 * I - 11, 12 * I));
 }
 
-}  // namespace frameplot
+}  // namespace results

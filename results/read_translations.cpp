@@ -6,8 +6,9 @@
 // two side files do not belong to the same run, and the run is refused.
 //
 //===----------------------------------------------------------------------===//
-#include "frameplot.hpp"
+#include "results.hpp"
 
+#include "package/files.hpp"
 #include "refusal.hpp"
 #include "textio.hpp"
 
@@ -24,7 +25,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-namespace frameplot {
+namespace results {
 
 namespace {
 
@@ -40,18 +41,18 @@ float little_endian_float(const unsigned char* p) {
 
 }  // namespace
 
-void read_translations(int NNODES, NodePoints& TRANS) {
+void read_translations(int NNODES, NodePoints& TRANS, const char* program) {
   const int fd = ::open(package::NODES_FILE.name, O_RDONLY);
-  if (fd < 0) (Message() << "frameplot: cannot open st_DB.DAT: " << std::strerror(errno)).refuse();
+  if (fd < 0) (Message() << program << ": cannot open st_DB.DAT: " << std::strerror(errno)).refuse();
   struct stat info {};
   if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
     ::close(fd);
-    (Message() << "frameplot: st_DB.DAT is not a readable file").refuse();
+    (Message() << program << ": st_DB.DAT is not a readable file").refuse();
   }
   const long long want = 2 + 12LL * NNODES;
   if (info.st_size != want) {
     ::close(fd);
-    (Message() << "frameplot: st_DB.DAT holds " << static_cast<long long>(info.st_size)
+    (Message() << program << ": st_DB.DAT holds " << static_cast<long long>(info.st_size)
                << " bytes, but the " << NNODES << " nodes of st_S.DAT need " << want)
         .refuse();
   }
@@ -65,15 +66,15 @@ void read_translations(int NNODES, NodePoints& TRANS) {
     got += n;
   }
   ::close(fd);
-  if (got != want) (Message() << "frameplot: st_DB.DAT could not be read to its end").refuse();
+  if (got != want) (Message() << program << ": st_DB.DAT could not be read to its end").refuse();
   if (BYTES[0] != 1 || BYTES[1] != 0)
-    (Message() << "frameplot: st_DB.DAT does not begin with the word 1").refuse();
+    (Message() << program << ": st_DB.DAT does not begin with the word 1").refuse();
 
   for (int J = 1; J <= NNODES; ++J) {
     for (int K = 0; K < 3; ++K) {
       const float T = little_endian_float(BYTES.data() + 2 + 4 * (K * NNODES + J - 1));
       if (!std::isfinite(T))
-        (Message() << "frameplot: st_DB.DAT holds a translation of node " << J
+        (Message() << program << ": st_DB.DAT holds a translation of node " << J
                    << " that is not a finite number")
             .refuse();
       TRANS[J - 1][K] = T;
@@ -81,4 +82,4 @@ void read_translations(int NNODES, NodePoints& TRANS) {
   }
 }
 
-}  // namespace frameplot
+}  // namespace results

@@ -1,21 +1,21 @@
 //===- place_nodes.cpp - Node positions rebuilt from the bars ------------===//
 //
 // The side file keeps no coordinates, only each bar's length and direction.
-// Walking out from a placed node, every bar puts its other end at
-// +- length x direction. Lengths and angles were copied with rounding, so a
+// Walking out from a placed node (a calc node of the index matrix), every
+// bar puts its other end at +- length x direction. Lengths and angles were copied with rounding, so a
 // closed loop seldom closes: the first placement of a node is kept, and each
 // loop's gap is set against what the rounding of its bars can give.
 //
 //===----------------------------------------------------------------------===//
-#include "frameplot.hpp"
+#include "results.hpp"
 
 #include <algorithm>
 #include <cmath>
 #include <numbers>
 
-namespace frameplot {
+namespace results {
 
-Point bar_direction(const SideBars& BARS, int I) {
+Point bar_direction(const Bars& BARS, int I) {
   Point d{};
   for (int K = 0; K < 3; ++K) {
     const double degrees = BARS.XANGLE[3 * (I - 1) + K];
@@ -23,8 +23,6 @@ Point bar_direction(const SideBars& BARS, int I) {
   }
   return d;
 }
-
-namespace {
 
 // How far rounding alone can move the far end of a bar of length L: the
 // lengths of COS.RES carry six digits and its angles two decimals, copied
@@ -36,9 +34,11 @@ double rounding_reach(double L) {
   return 0.0005 + 5e-6 * a + a * std::numbers::sqrt2 * ANGLE_ERROR + 1e-6 * a;
 }
 
+namespace {
+
 struct Walk {
-  const SideBars& BARS;
-  const stiffness::EndNodes& END_NODE;
+  const Bars& BARS;
+  const stiffness::EndNodes& END_NODE;  // calc nodes
   NodePoints& POS;
   std::array<bool, MAX_NODES + 1> placed{};
   std::array<bool, MAX_BARS + 1> placing{};  // the bar placed one of its ends
@@ -103,9 +103,9 @@ void x_range(const NodePoints& POS, const std::array<bool, MAX_NODES + 1>& mask,
 
 }  // namespace
 
-void place_nodes(const SideBars& BARS, const stiffness::EndNodes& END_NODE, int NNODES,
+void place_nodes(const Bars& BARS, const stiffness::EndNodes& CALC_NODE, int NNODES,
                  NodePoints& POS, LoopMisfit& MISFIT) {
-  Walk walk{BARS, END_NODE, POS};
+  Walk walk{BARS, CALC_NODE, POS};
   MISFIT = LoopMisfit{};
   POS.fill(Point{});
 
@@ -157,4 +157,4 @@ void place_nodes(const SideBars& BARS, const stiffness::EndNodes& END_NODE, int 
   }
 }
 
-}  // namespace frameplot
+}  // namespace results

@@ -1,5 +1,5 @@
 //===- place_nodes_test.cpp - Node positions rebuilt from the bars -------===//
-#include "frameplot.hpp"
+#include "results.hpp"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +7,7 @@
 #include <numbers>
 #include <vector>
 
-using namespace frameplot;
+using namespace results;
 using namespace stiffness;
 
 namespace {
@@ -21,7 +21,7 @@ struct Frame {
 
 double round3(double v) { return std::round(v * 1000.0) / 1000.0; }
 
-void side_file_of(const Frame& f, SideBars& BARS, EndNodes& END_NODE) {
+void side_file_of(const Frame& f, Bars& BARS, EndNodes& END_NODE) {
   BARS.NBARS = static_cast<int>(f.bars.size());
   for (int I = 1; I <= BARS.NBARS; ++I) {
     const Point& a = f.nodes[f.bars[I - 1][0] - 1];
@@ -39,12 +39,12 @@ void side_file_of(const Frame& f, SideBars& BARS, EndNodes& END_NODE) {
 }
 
 // A frame's side file, and the nodes place_nodes makes of it.
-struct Placement {
-  SideBars BARS;
+struct Placed {
+  Bars BARS;
   EndNodes END_NODE{};
   NodePoints POS{};
   LoopMisfit MISFIT;
-  explicit Placement(const Frame& f) { side_file_of(f, BARS, END_NODE); }
+  explicit Placed(const Frame& f) { side_file_of(f, BARS, END_NODE); }
   void place(int nnodes) { place_nodes(BARS, END_NODE, nnodes, POS, MISFIT); }
 };
 
@@ -72,14 +72,14 @@ const Frame SKEW_TABLE{{{0, 0, 0}, {13.7, 9.1, 281.3}, {397.2, -21.4, 6.5}, {371
                        {{1, 2}, {3, 4}, {5, 6}, {7, 8}, {2, 4}, {4, 6}, {6, 8}, {8, 2}}};
 
 TEST(PlaceNodes, PortalFrameExactly) {
-  Placement p(PORTAL);
+  Placed p(PORTAL);
   p.place(4);
   expect_recovered(PORTAL, p.POS, 1e-9);
   EXPECT_FALSE(p.MISFIT.closed);
 }
 
 TEST(PlaceNodes, TableFrameClosesItsLoop) {
-  Placement p(TABLE);
+  Placed p(TABLE);
   p.place(8);
   expect_recovered(TABLE, p.POS, 1e-9);
   // Breadth first from node 2, bar 7 (6 to 8) is the one that finds both ends placed.
@@ -89,7 +89,7 @@ TEST(PlaceNodes, TableFrameClosesItsLoop) {
 }
 
 TEST(PlaceNodes, RoundedLengthsAndAnglesGiveNodesToRounding) {
-  Placement p(SKEW_TABLE);
+  Placed p(SKEW_TABLE);
   p.place(8);
   // Per bar at most .0005 cm of length and .0005 degree of each angle: up to
   // .0065 cm on a 400 cm bar. Node 5 is four bars from the origin.
@@ -109,7 +109,7 @@ TEST(PlaceNodes, BoundOfALoopIsTheRoundingReachOfItsBars) {
   // degree of angle, plus 1e-6 of its length.
   Frame f = PORTAL;
   f.bars.push_back({1, 4});
-  Placement p(f);
+  Placed p(f);
   p.place(4);
   ASSERT_TRUE(p.MISFIT.closed);
   auto reach = [](double L) {
@@ -123,7 +123,7 @@ TEST(PlaceNodes, LoopThatDoesNotCloseKeepsTheFirstPlacement) {
   // A square; breadth first from node 1, bars 1, 4 and 2 place the nodes and
   // bar 3 (node 3 to 4) closes the loop. Its angles are wrong: it claims node
   // 4 lies at (100, 100, 0) + 100 (-.7071, 0, .7071).
-  Placement p(Frame{{{0, 0, 0}, {100, 0, 0}, {100, 100, 0}, {0, 100, 0}},
+  Placed p(Frame{{{0, 0, 0}, {100, 0, 0}, {100, 100, 0}, {0, 100, 0}},
                     {{1, 2}, {2, 3}, {3, 4}, {4, 1}}});
   p.BARS.XANGLE[6] = 135.0f;
   p.BARS.XANGLE[7] = 90.0f;
@@ -150,7 +150,7 @@ TEST(PlaceNodes, TheLoopShownIsTheOneFurthestBeyondItsRounding) {
   f.nodes[5] = {2200, 0, 0};
   f.nodes[6] = {2200, 2000, 0};
   f.nodes[7] = {200, 2000, 0};
-  Placement p(f);
+  Placed p(f);
   p.BARS.BLEN[2] -= 0.1f;  // bar 3, closing the short loop
   p.BARS.BLEN[6] -= 0.3f;  // bar 7, closing the long one
   p.place(8);
@@ -162,7 +162,7 @@ TEST(PlaceNodes, TheLoopShownIsTheOneFurthestBeyondItsRounding) {
 TEST(PlaceNodes, PartsNotJoinedToBarOneAreSetApartAlongX) {
   // Two cantilevers of 100 cm with no common node: bar 2 points along -X
   // from its first end, so its part reaches 100 cm left of its own origin.
-  Placement p(Frame{{{0, 0, 0}, {100, 0, 0}, {0, 0, 0}, {-100, 0, 0}, {-100, 0, 50}},
+  Placed p(Frame{{{0, 0, 0}, {100, 0, 0}, {0, 0, 0}, {-100, 0, 0}, {-100, 0, 50}},
                     {{1, 2}, {3, 4}, {4, 5}}});
   p.place(5);
   EXPECT_FALSE(p.MISFIT.closed);

@@ -1,0 +1,80 @@
+//===- case_folder.cpp - One load case's folder, checked and read --------===//
+//
+// In this order: the folder's KARKp0.DAT must be the case's (its digest);
+// a failed run of framecalc makes the case not valid without reading its
+// files; the files must be whole and belong together (their readers);
+// a singular matrix makes the case not valid;
+// and they must be the results of this KARKp0.DAT: its bars, index numbers
+// and unknowns, and end forces that balance its loads.
+//
+//===----------------------------------------------------------------------===//
+#include "folder_files.hpp"
+
+#include <fstream>
+#include <sstream>
+
+namespace framereport {
+
+namespace {
+
+[[noreturn]] void refuse_case(const LoadCase& c, std::string_view why) {
+  refuse("framereport: " + c.folder.substr(0, 60) + ": " + std::string(why));
+}
+
+[[noreturn]] void refuse_earlier(const LoadCase& c, const std::string& what) {
+  refuse_case(c, "the results there are not those of its KARKp0.DAT (an earlier run's?): " + what +
+                     "; run framecalc there again");
+}
+
+void check_model_file(const LoadCase& c) {
+  const std::string digest = file_digest(c.folder + "/KARKp0.DAT");
+  if (digest.empty()) refuse_case(c, "no KARKp0.DAT; run framemodel again");
+  if (digest != c.digest)
+    refuse_case(c, "its KARKp0.DAT is not the one MODEL.JSON was written with; run framemodel again");
+}
+
+// Why framecalc's run failed, from the console framerun kept, or empty.
+std::string failed_here(const LoadCase& c) {
+  std::ifstream in(c.folder + "/CONSOLE.TXT", std::ios::binary);
+  if (!in) return {};
+  std::ostringstream console;
+  console << in.rdbuf();
+  return failed_run(console.str());
+}
+
+}  // namespace
+
+void read_case_folder(const Model& model, const LoadCase& c, CaseFiles& files) {
+  files = CaseFiles{};
+  check_model_file(c);
+  files.verdict = read_verdict(c.folder);
+  files.why = failed_here(c);
+  if (!files.why.empty()) {
+    files.valid = false;
+    return;
+  }
+  // Nothing of this run but what `files` and the model hold is on the heap
+  // here: the readers may end the run.
+  const results::Run& P = read_folder_results(c.folder);
+  if (static_cast<std::size_t>(P.BARS.NBARS) != model.bars.size())
+    refuse_earlier(c, "they have " + std::to_string(P.BARS.NBARS) + " bars");
+  for (std::size_t b = 0; b < model.bars.size(); ++b)
+    for (int k = 0; k < 12; ++k)
+      if (P.BARS.INDEX[12 * b + k] != model.bars[b].index[k])
+        refuse_earlier(c, "the index numbers of bar " + std::to_string(b + 1) + " differ");
+  if (P.REPORT.NDISP != model.neq)
+    refuse_earlier(c, "they have " + std::to_string(P.REPORT.NDISP) + " unknowns");
+  take_results(P, files);
+
+  files.why = meaningless(files);
+  if (!files.why.empty()) {
+    files.valid = false;
+    return;
+  }
+  if (files.errpar == 0)
+    if (const int n = unbalanced_unknown(model, c, files))
+      refuse_earlier(c, "framecalc's end forces do not balance the case's loads at unknown " +
+                            std::to_string(n));
+}
+
+}  // namespace framereport

@@ -1,0 +1,138 @@
+//===- case_results.cpp - One case's results by node and by bar ----------===//
+//
+// framecalc's end forces are those of the equivalent nodal loads alone; the
+// bar's true end forces add its fixed-end forces (the bar held at both ends
+// under its own loads). The reactions follow from the true end forces at
+// each support: what the bars take from the node there, less the loads
+// applied to it, on the components that are held.
+//
+//===----------------------------------------------------------------------===//
+#include "framereport.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+namespace framereport {
+
+namespace {
+
+// lambda v (global to local) and its transpose (local to global) of the
+// three-vector at `at` of a twelve-vector.
+Vec3 to_local(const std::array<double, 9>& l, const double* v) {
+  return {l[0] * v[0] + l[1] * v[1] + l[2] * v[2], l[3] * v[0] + l[4] * v[1] + l[5] * v[2],
+          l[6] * v[0] + l[7] * v[1] + l[8] * v[2]};
+}
+Vec3 to_global(const std::array<double, 9>& l, const double* v) {
+  return {l[0] * v[0] + l[3] * v[1] + l[6] * v[2], l[1] * v[0] + l[4] * v[1] + l[7] * v[2],
+          l[2] * v[0] + l[5] * v[1] + l[8] * v[2]};
+}
+
+Vec12 turned(const std::array<double, 9>& l, const Vec12& v, bool global) {
+  Vec12 out{};
+  for (int part = 0; part < 4; ++part) {
+    const Vec3 t = global ? to_global(l, &v[3 * part]) : to_local(l, &v[3 * part]);
+    std::copy(t.begin(), t.end(), out.begin() + 3 * part);
+  }
+  return out;
+}
+
+double value_of(const CaseFiles& files, int n) {
+  return n >= 1 && static_cast<std::size_t>(n) <= files.unknown.size() ? files.unknown[n - 1] : 0.0;
+}
+
+const Vec12& fixed_end(const LoadCase& c, std::size_t bar) {
+  static const Vec12 none{};
+  return bar < c.fixed_end_forces.size() ? c.fixed_end_forces[bar] : none;
+}
+
+}  // namespace
+
+CaseResult case_result(const Model& model, const LoadCase& c, const CaseFiles& files) {
+  CaseResult r;
+  r.name = c.name;
+  r.valid = files.valid;
+  r.why = files.why;
+  r.verdict = files.verdict;
+  if (!r.valid) return r;
+  if (files.errpar > 0)
+    r.notes.push_back(files.errpar == 100
+                          ? "framecalc's solver warned (its error parameter does not fit two digits)"
+                          : "framecalc's solver warned at row " + std::to_string(files.errpar + 1) +
+                                " (error parameter " + std::to_string(files.errpar) +
+                                "): digits may be lost");
+
+  r.displacements.assign(model.nodes.size(), Vec6{});
+  for (std::size_t j = 0; j < model.nodes.size(); ++j)
+    for (int k = 0; k < 6; ++k) r.displacements[j][k] = value_of(files, model.nodes[j].unknowns[k]);
+
+  const std::size_t nbars = model.bars.size();
+  r.end_forces.assign(nbars, Vec12{});
+  r.end_displacements.assign(nbars, Vec12{});
+  r.member_loads.assign(nbars, {});
+  r.reactions.assign(model.nodes.size(), Vec6{});
+  for (std::size_t b = 0; b < nbars; ++b) {
+    const Bar& bar = model.bars[b];
+    Vec12 global{};
+    for (int k = 0; k < 12; ++k) global[k] = value_of(files, bar.index[k]);
+    r.end_displacements[b] = turned(bar.rotation, global, false);
+    for (int k = 0; k < 12; ++k) r.end_forces[b][k] = files.end_forces[b][k] + fixed_end(c, b)[k];
+    if (b < c.member_loads.size()) r.member_loads[b] = c.member_loads[b];
+
+    const Vec12 on_nodes = turned(bar.rotation, r.end_forces[b], true);
+    for (int e = 0; e < 2; ++e) {
+      const Node& node = model.nodes[bar.nodes[e]];
+      for (int k = 0; k < 6; ++k)
+        if (node.held[k] && bar.index[6 * e + k] == 0) r.reactions[bar.nodes[e]][k] += on_nodes[6 * e + k];
+    }
+  }
+  for (std::size_t j = 0; j < model.nodes.size() && j < c.nodal_loads.size(); ++j)
+    for (int k = 0; k < 6; ++k)
+      if (model.nodes[j].held[k]) r.reactions[j][k] -= c.nodal_loads[j][k];
+  return r;
+}
+
+int unbalanced_unknown(const Model& model, const LoadCase& c, const CaseFiles& files) {
+  const std::size_t neq = files.unknown.size();
+  std::vector<double> load(neq, 0.0), got(neq, 0.0), size(neq, 0.0);
+  std::vector<bool> rotation(neq, false);
+  auto add = [&](int n, bool turn, double loaded, double taken) {
+    if (n < 1 || static_cast<std::size_t>(n) > neq) return;
+    load[n - 1] += loaded;
+    got[n - 1] += taken;
+    size[n - 1] += std::fabs(loaded) + std::fabs(taken);
+    rotation[n - 1] = turn;
+  };
+  for (std::size_t j = 0; j < model.nodes.size() && j < c.nodal_loads.size(); ++j)
+    for (int k = 0; k < 6; ++k) add(model.nodes[j].unknowns[k], k >= 3, c.nodal_loads[j][k], 0.0);
+  double largest[2] = {0.0, 0.0};  // forces, moments
+  for (std::size_t b = 0; b < model.bars.size(); ++b) {
+    const Bar& bar = model.bars[b];
+    const Vec12 equivalent = turned(bar.rotation, fixed_end(c, b), true);
+    const Vec12 taken = turned(bar.rotation, files.end_forces[b], true);
+    for (int k = 0; k < 12; ++k) {
+      add(bar.index[k], k % 6 >= 3, -equivalent[k], taken[k]);
+      largest[k % 6 >= 3] = std::max(largest[k % 6 >= 3], std::fabs(taken[k]));
+    }
+  }
+  // The report keeps five digits of each end force; single precision and
+  // the solver's rounding lose a few more where forces nearly cancel.
+  for (std::size_t n = 0; n < neq; ++n)
+    if (std::fabs(got[n] - load[n]) > 1e-2 * size[n] + 1e-4 * largest[rotation[n]])
+      return static_cast<int>(n) + 1;
+  return 0;
+}
+
+results::BarDiagrams bar_diagrams(const Model& model, const CaseResult& r, int bar) {
+  const Bar& b = model.bars[static_cast<std::size_t>(bar)];
+  results::BarInput in;
+  in.length = b.length;
+  in.EA = b.EA;
+  in.EIy = b.EIy;
+  in.EIz = b.EIz;
+  in.end_forces = r.end_forces[static_cast<std::size_t>(bar)];
+  in.end_displacements = r.end_displacements[static_cast<std::size_t>(bar)];
+  in.loads = r.member_loads[static_cast<std::size_t>(bar)];
+  return results::BarDiagrams(in);
+}
+
+}  // namespace framereport

@@ -1,0 +1,26 @@
+//===- folder_files.hpp - A folder's side files and report, read ---------===//
+//
+// framecalc's files of one folder, through the one reader of a finished run
+// (results/results.hpp), which checks them against each other, numbers the
+// nodes by their positions and refuses what does not fit.
+//
+//===----------------------------------------------------------------------===//
+#pragma once
+
+#include "framereport.hpp"
+#include "results.hpp"
+
+#include <string>
+
+namespace framereport {
+
+// The results in `folder` ("." for the current one): the run ends with a
+// refusal or a read failure when they are missing, cut or do not belong
+// together.
+const results::Run& read_folder_results(const std::string& folder);
+
+// The error parameter, each unknown's value from the most precise copy and
+// framecalc's end forces of every bar.
+void take_results(const results::Run& run, CaseFiles& files);
+
+}  // namespace framereport

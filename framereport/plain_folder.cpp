@@ -1,0 +1,76 @@
+//===- plain_folder.cpp - A model typed by hand: nodes by their places ---===//
+//
+// Without MODEL.JSON the nodes are those the reader of a finished run
+// numbers by position (results/results.hpp: COS.DAT's bar ends, or the bars
+// placed from st_S.DAT), named by their numbers. A node's displacements are
+// those of the first bar end there; a component held at any bar end there
+// is held, and a node holding a component that not every node holds is a
+// support, whose reactions are reported. Units are cm and kgf.
+//
+//===----------------------------------------------------------------------===//
+#include "folder_files.hpp"
+
+#include "framecheck.hpp"
+#include "package/files.hpp"
+
+#include <algorithm>
+
+namespace framereport {
+
+void read_plain_folder(Model& model, CaseFiles& files) {
+  const results::Run& P = read_folder_results(".");
+  const int NBARS = P.BARS.NBARS;
+
+  model = Model{};
+  framecheck::ModelData echoed;
+  echoed.TITLE = P.REPORT.TITLE;
+  model.title = clean_text(framecheck::utf8_title(echoed));
+  model.neq = P.REPORT.NDISP;
+  int last = 0;
+  (void)stiffness::check_index_matrix(model.half_band, last, P.BARS.INDEX, NBARS);
+
+  model.nodes.assign(static_cast<std::size_t>(P.NNODES), Node{});
+  std::vector<bool> named(model.nodes.size(), false);
+  for (int k = 0; k < 2 * NBARS; ++k) {
+    Node& n = model.nodes[static_cast<std::size_t>(P.END_NODE[k] - 1)];
+    const std::int16_t* index = &P.BARS.INDEX[6 * k];
+    if (!named[P.END_NODE[k] - 1]) {
+      named[P.END_NODE[k] - 1] = true;
+      n.name = std::to_string(P.END_NODE[k]);
+      n.xyz = P.POS[P.END_NODE[k] - 1];
+      for (int c = 0; c < 6; ++c) n.unknowns[c] = index[c];
+    }
+    for (int c = 0; c < 6; ++c) n.held[c] = n.held[c] || index[c] == 0;
+  }
+  // A component held at every node is the plane frame's own condition: it
+  // makes no node a support.
+  std::array<bool, 6> plane{};
+  for (int c = 0; c < 6; ++c)
+    plane[c] = std::all_of(model.nodes.begin(), model.nodes.end(), [c](const Node& n) { return n.held[c]; });
+  for (Node& n : model.nodes)
+    for (int c = 0; c < 6; ++c) n.support = n.support || (n.held[c] && !plane[c]);
+
+  framecheck::ModelData angles;
+  angles.ANGLE.assign(P.REPORT.ANGLE.begin(), P.REPORT.ANGLE.begin() + 9 * NBARS);
+  for (int I = 0; I < NBARS; ++I) {
+    Bar b;
+    b.number = I + 1;
+    b.nodes = {P.END_NODE[2 * I] - 1, P.END_NODE[2 * I + 1] - 1};
+    b.length = P.BARS.BLEN[I];
+    b.rotation = framecheck::bar_rotation(angles, I + 1);
+    for (int k = 0; k < 12; ++k) b.index[k] = P.BARS.INDEX[12 * I + k];
+    model.bars.push_back(b);
+  }
+
+  LoadCase c;
+  c.name = package::MODEL_FILE.name;
+  c.folder = ".";
+  model.cases.push_back(c);
+  files = CaseFiles{};
+  take_results(P, files);
+  files.verdict = read_verdict(".");
+  files.why = meaningless(files);
+  files.valid = files.why.empty();
+}
+
+}  // namespace framereport
