@@ -1301,6 +1301,10 @@ TEST_P(KilledAtRandom, LeavesAllOldOrAllNewAndNoTemporary) {
   const Killed& k = GetParam();
   char tmpl[] = "/tmp/frame-killed-XXXXXX";
   const fs::path dir = mkdtemp(tmpl);
+  struct Removed {
+    const fs::path& dir;
+    ~Removed() { fs::remove_all(dir); }
+  } removed{dir};  // also when a round fails
   for (const std::string& name : k.inputs) {
     const fs::path source = fs::path(EXAMPLES_DIR) / k.example / name;
     write_file(dir / name, read_file(fs::exists(source) ? source : source.parent_path() / "expected" / name));
@@ -1374,7 +1378,6 @@ TEST_P(KilledAtRandom, LeavesAllOldOrAllNewAndNoTemporary) {
   // The delays reach from the start of the run to after its end.
   EXPECT_GT(interrupted, 30);
   EXPECT_GT(completed, 10);
-  fs::remove_all(dir);
 }
 
 INSTANTIATE_TEST_SUITE_P(
