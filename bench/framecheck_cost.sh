@@ -1,47 +1,76 @@
 #!/bin/bash
-# What a framecheck run costs (release build, median wall time of repeated
-# runs, process start included):
-#  1. on every shipped example;
-#  2. on the largest model framecalc accepts (bench/make_big_model.py: 999
-#     bars, 5994 unknowns, half-band 743, 4,183,140 band entries), where
-#     framecheck also runs framecalc's own steps.
-# Measures and prints; asserts nothing.
+# What a framecheck run costs against a framecalc run of the same model, in
+# paired whole runs (bench/paired_runs.cpp: the two started alternately, each
+# a process of its own, standard output to /dev/null): braced buildings of
+# 300, 600 and 999 bars (examples/make_inputs.py --building, their lengths
+# and angles through dircos) and the largest band framecalc holds
+# (bench/make_big_model.py: 999 bars, 5994 unknowns, half-band 743). framecalc
+# is the release build in its baseline solver form (FRAME_CPU=baseline);
+# framecheck runs framecalc's steps in the widest form the CPU offers, with the
+# LAPACK that Debian's BLAS/LAPACK alternatives choose (OpenBLAS where
+# libopenblas0-serial is installed) and again with the reference LAPACK and
+# BLAS chosen through LD_LIBRARY_PATH. The target: framecheck within 1.5
+# times framecalc on frames of 300 bars and more. Measures and prints;
+# asserts nothing.
 #
-#   bench/framecheck_cost.sh [runs]     (default 50; the big model 3)
+#   bench/framecheck_cost.sh [rounds] [runs per round]   (default 7 10; the largest band 3 3)
 set -euo pipefail
 
 root=$(cd "$(dirname "$0")/.." && pwd)
-runs=${1:-50}
+rounds=${1:-7}
+runs=${2:-10}
 cd "$root"
 cmake --preset dev >/dev/null
-cmake --build --preset dev --target framecheck >/dev/null
-framecheck=$root/build/dev/framecheck/framecheck
+cmake --build --preset dev --target framecheck framecalc dircos >/dev/null
+build=$root/build/dev
+arch=$(gcc -print-multiarch)
+reference=/usr/lib/$arch/lapack:/usr/lib/$arch/blas
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/framecheck_cost.XXXXXX")
 trap 'rm -rf "$work"' EXIT
+g++ -O2 -std=c++20 -o "$work/paired_runs" "$root/bench/paired_runs.cpp"
 
-# Median wall time in ms of `runs` runs of framecheck in folder $1.
-median_ms() {
-  local dir=$1 n=$2 times=()
-  for ((k = 0; k < n; ++k)); do
-    local t0 t1
-    t0=$(date +%s%N)
-    (cd "$dir" && "$framecheck" >/dev/null) || true
-    t1=$(date +%s%N)
-    times+=($(((t1 - t0) / 1000)))
+# name, then: building <bays x> <bays y> <storeys> <braced bays> | masts
+models=(
+  "b300 building 6 3 4 1"
+  "b600 building 6 3 8 1"
+  "b999 building 7 4 9 1,5"
+  "masts masts"
+)
+
+printf '%-6s %5s %5s | %-9s %9s %9s %7s\n' model bars NEQ library framecheck framecalc ratio
+for entry in "${models[@]}"; do
+  set -- $entry
+  name=$1
+  dir=$work/$name
+  mkdir -p "$dir"
+  r=$rounds n=$runs
+  case $2 in
+    building)
+      python3 examples/make_inputs.py --building "$3" "$4" "$5" "$6" "$dir" >/dev/null
+      (cd "$dir" && "$build/dircos/dircos" >/dev/null)
+      python3 examples/make_inputs.py --building "$3" "$4" "$5" "$6" "$dir" >/dev/null ;;
+    masts)
+      python3 bench/make_big_model.py "$dir" >/dev/null
+      echo "1 1" >"$dir/stdin.txt"
+      r=3 n=3 ;;
+  esac
+  cp "$build/framecheck/framecheck" "$build/framecalc/framecalc" "$dir"
+  read -r NEQ NBARS < <(sed -n 2p "$dir/KARKp0.DAT" | tr -d '\r')
+  for library in alternatives reference; do
+    if [ "$library" = reference ]; then export LD_LIBRARY_PATH=$reference; else unset LD_LIBRARY_PATH; fi
+    summary=$(cd "$dir" && "$work/paired_runs" "$r" "$n" stdin.txt ./framecheck ./framecalc - FRAME_CPU=baseline | tail -1)
+    # "ratio median R, range ...; medians A ms and B ms"
+    ratio=$(sed -n 's/^ratio median \([0-9.]*\),.*/\1/p' <<<"$summary")
+    a=$(sed -n 's/.*medians \([0-9.]*\) ms and.*/\1/p' <<<"$summary")
+    b=$(sed -n 's/.* ms and \([0-9.]*\) ms$/\1/p' <<<"$summary")
+    printf '%-6s %5s %5s | %-9s %6s ms %6s ms %7s\n' "$name" "$NBARS" "$NEQ" "$library" "$a" "$b" "$ratio"
   done
-  printf '%s\n' "${times[@]}" | sort -n | awk '{a[NR]=$1} END {printf "%.2f", a[int((NR+1)/2)]/1000}'
-}
-
-echo "== shipped examples ($runs runs each)"
-for d in "$root"/examples/*/; do
-  [ -f "$d/KARKp0.DAT" ] || continue
-  name=$(basename "$d")
-  mkdir -p "$work/$name"
-  cp "$d/KARKp0.DAT" "$d/COS.DAT" "$work/$name"
-  printf '%-18s %8s ms\n' "$name" "$(median_ms "$work/$name" "$runs")"
+  unset LD_LIBRARY_PATH
 done
-
-echo "== largest model framecalc accepts"
-python3 bench/make_big_model.py "$work/big"
-printf '%-18s %8s ms\n' "framecheck" "$(median_ms "$work/big" 3)"
+# The floor: a framecheck that loads its libraries and stops.
+echo "process start (framecheck --version, median of 50): $(
+  for ((k = 0; k < 50; ++k)); do
+    t0=$(date +%s%N); "$build/framecheck/framecheck" --version >/dev/null; t1=$(date +%s%N)
+    echo $(((t1 - t0) / 1000))
+  done | sort -n | awk '{a[NR]=$1} END {printf "%.2f ms", a[int((NR+1)/2)]/1000}')"

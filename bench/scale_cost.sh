@@ -1,7 +1,7 @@
 #!/bin/bash
 # What whole framecalc runs cost as frames grow: the 30-bar building example,
-# braced buildings of 100, 300, 600 and 999 bars (examples/make_inputs.py
-# --building, lengths and angles through dircos as an operator copies them),
+# braced buildings of 100, 300, 600 and 999 bars (bench/make_building.py,
+# lengths and angles through dircos as an operator copies them),
 # and the largest band the arrays hold (bench/make_big_model.py: 999 bars,
 # 5994 unknowns, half-band 743). For each:
 #  1. instructions of the whole run and of solve_band in it (callgrind,
@@ -60,9 +60,9 @@ for entry in "${models[@]}"; do
   case $2 in
     example) cp "$root/examples/$3/KARKp0.DAT" "$root/examples/$3/stdin.txt" "$dir" ;;
     building)
-      python3 "$root/examples/make_inputs.py" --building "$3" "$4" "$5" "$6" "$dir" >/dev/null
+      python3 "$root/bench/make_building.py" "$3" "$4" "$5" "$6" "$dir" >/dev/null
       (cd "$dir" && "$dircos" >/dev/null)
-      python3 "$root/examples/make_inputs.py" --building "$3" "$4" "$5" "$6" "$dir" >/dev/null ;;
+      python3 "$root/bench/make_building.py" "$3" "$4" "$5" "$6" "$dir" >/dev/null ;;
     masts)
       python3 "$root/bench/make_big_model.py" "$dir" >/dev/null
       echo "1 1" >"$dir/stdin.txt" ;;

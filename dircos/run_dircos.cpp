@@ -66,8 +66,7 @@ void name_fault(textio::MathFault, textio::LineText& out) {
 void treat_bar(std::int32_t I,
                std::array<float, 9>& COORD,  // kept from the bar before
                std::array<double, package::MAX_BARS>& BAR_LENGTH) {
-  auto& [X1, X2, X3, Y1, Y2, Y3, Z1, Z2, Z3] = COORD;
-  textio::read_free(INPUT_UNIT, coordinate_names(I), X1, X2, X3, Y1, Y2, Y3, Z1, Z2, Z3);
+  read_bar_points(I, COORD);
   FAULT_BAR = I;
 
   const double L = bar_length(COORD);
@@ -97,7 +96,7 @@ void run_dircos() {
   textio::open_unit(REPORT_UNIT, package::GEOMETRY_REPORT.name, textio::Access::write);
 
   std::int32_t NBARS = 0;
-  textio::read_free(INPUT_UNIT, bar_count_names(), NBARS);
+  read_bar_count(NBARS);
   if (NBARS > package::MAX_BARS) refuse_bar_count(NBARS);
 
   // An empty value in a coordinate read keeps the value of the bar before.

@@ -3,6 +3,7 @@
 // The second half of the run: measure the numbering, refuse numbers that
 // would address outside the arrays, assemble, answer the operator, solve,
 // and report the displacements and every bar's end forces in local axes.
+// Without the echo the same steps run with nothing written or asked.
 //
 //===----------------------------------------------------------------------===//
 #include "framecalc.hpp"
@@ -72,46 +73,59 @@ void compute_bar_end_forces(Model& model, int bar) {
   }
 }
 
-void run_analysis(Model& model) {
-  write_result_heading();
+Refused run_analysis(Model& model, Echo echo, RunWatch* watch) {
+  const bool written = echo == Echo::report_and_side_files;
+  if (written) write_result_heading();
 
   const int without_unknowns = stiffness::check_index_matrix(model.JH, model.LAST_BAR_MAX, model.INDEX, model.NBARS);
-  for (int k = 0; k < without_unknowns; ++k) write_index_warning();
   // The last bar's largest number is the classic check; every other number
   // is looked at too, since one outside 0..NEQ would address outside LOAD
   // and BAND. The message line is written once either way.
   const BadNumber bad = find_bad_number(model);
-  if (model.LAST_BAR_MAX > model.NEQ || bad.bar != 0) write_index_error();
-
   const std::int64_t MM = stiffness::band_entries(model.NEQ, model.JH);
   model.MM = printable(MM);
-  write_band_size(model.JH, model.MM);
-  if (model.JH > 50) write_band_warning();
-  if (bad.bar != 0) refuse_index_number(bad.bar, bad.dof, bad.number, model.NEQ);
+  if (written) {
+    for (int k = 0; k < without_unknowns; ++k) write_index_warning();
+    if (model.LAST_BAR_MAX > model.NEQ || bad.bar != 0) write_index_error();
+    write_band_size(model.JH, model.MM);
+    if (model.JH > 50) write_band_warning();
+  }
+  if (bad.bar != 0) {
+    if (written) refuse_index_number(bad.bar, bad.dof, bad.number, model.NEQ);
+    return Refused::index_number;
+  }
   // Every number lies in 0..NEQ with NEQ <= package::MAX_NEQ; the band they span may
   // still be more than BAND holds.
-  if (MM > package::MAX_BAND) refuse_band_size(model.JH, MM);
+  if (MM > package::MAX_BAND) {
+    if (written) refuse_band_size(model.JH, MM);
+    return Refused::band_size;
+  }
 
-  stiffness::number_nodes(model.NBARS, model.INDEX, model.NNODES, model.NODE_NUM_X, model.NODE_NUM_Y,
-               model.NODE_NUM_Z);
+  if (written)
+    stiffness::number_nodes(model.NBARS, model.INDEX, model.NNODES, model.NODE_NUM_X,
+                            model.NODE_NUM_Y, model.NODE_NUM_Z);
   note_step(RunStep::assembly);
   stiffness::assemble_band_matrix(model.BAND, model.BARS, model.NBARS, model.NEQ, model.JH, model.MM,
                        model.INDEX);
 
-  operator_query(model);
+  if (written) operator_query(model);
 
   note_step(RunStep::solution);
   model.SOLUTION = stiffness::solve_band(textio::elements(model.LOAD, 1, model.NEQ),
                                          textio::elements(model.BAND, 1, model.MM), model.NEQ,
                                          model.JH);
-  write_displacements(model);
-  write_node_translations(model);
+  if (written) {
+    write_displacements(model);
+    write_node_translations(model);
+  }
 
   note_step(RunStep::end_forces);
   for (int bar = 1; bar <= model.NBARS; ++bar) {
     compute_bar_end_forces(model, bar);
-    write_bar_forces(bar, model.WORK);
+    if (written) write_bar_forces(bar, model.WORK);
+    if (watch) watch->end_forces(model, bar);
   }
+  return Refused::none;
 }
 
 }  // namespace framecalc

@@ -26,13 +26,41 @@ enum class Echo {
   none,                   // nothing at all
 };
 
-// Reads KARKp0.DAT (unit 5, already open) into `model`: title, counts, bar
-// groups, per bar its angles converted and its index record, the loads.
-// Models beyond the capacities are refused on the way, as in the program.
-void read_model(Model& model, Echo echo);
-
 // The groups of KARKp0.DAT, each read and echoed in turn.
 enum class BarGroup { EMOD, AREA, GMOD, BLEN, ANGLE, SECT };
+
+// One read of KARKp0.DAT: its kind, and the group or the bar it is for.
+struct ReadStep {
+  enum Kind { title, counts, bar_group, index_record, loads } kind;
+  BarGroup group = BarGroup::EMOD;  // for bar_group
+  int bar = 0;                      // for index_record, from 1
+};
+
+// Looks on as framecalc's steps run in-process without their files
+// (framecheck: the line each value stands on, the angles in degrees before
+// they are converted, each bar's end forces). framecalc's own run has none.
+class RunWatch {
+ public:
+  // A read is done; the next begins on textio::line_number(MODEL_FILE.unit).
+  virtual void read(const Model& model, ReadStep step) = 0;
+  // The local end forces of bar `bar` are in model.WORK.UBAR.
+  virtual void end_forces(const Model& model, int bar) = 0;
+
+ protected:
+  ~RunWatch() = default;
+};
+
+// Reads KARKp0.DAT (unit 5, already open) into `model`: title, counts, bar
+// groups, per bar its angles converted and its index record, the loads,
+// noting in model.LINES where each read begins; a read that fails names
+// them. Models beyond the capacities are refused on the way, as in the
+// program.
+void read_model(Model& model, Echo echo, RunWatch* watch = nullptr);
+
+// The line of a failing read's message that names where the groups began
+// ("groups as read: counts on line 2 (NEQ 18, NBARS 4); ..."), or nothing
+// before the counts are read (read_lines.cpp).
+void name_groups_read(const Model& model, textio::LineText& out);
 void read_title(Model& model);
 void echo_title(const Model& model);
 void read_counts(Model& model);
@@ -67,7 +95,17 @@ void write_side_index(const Model& model);
 void write_node_translations(Model& model);
 
 // --- analysis (analysis.cpp, operator_query.cpp) --------------------------
-void run_analysis(Model& model);
+
+// What keeps the analysis from starting: an index number outside 0..NEQ, or
+// a band larger than BAND holds.
+enum class Refused { none, index_number, band_size };
+
+// The analysis sequence on a model read by read_model. With the echo it
+// writes its report lines, the console warning and the node translations,
+// asks the operator, and refuses (ends the run on) a model it cannot
+// analyse; with Echo::none it writes and asks nothing, and a model it cannot
+// analyse comes back unanalysed with the reason.
+Refused run_analysis(Model& model, Echo echo, RunWatch* watch = nullptr);
 // The bar's local end forces into WORK.UBAR, from its coefficients, formed
 // here, and the displacements in LOAD. No I/O.
 void compute_bar_end_forces(Model& model, int bar);

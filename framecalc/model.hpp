@@ -21,6 +21,16 @@ namespace framecalc {
 // last, beside the statics that follow the model.
 inline constexpr std::size_t MODEL_PAGE = 4096;
 
+// Where each read of KARKp0.DAT began, as a line of the file from 1 (0: not
+// begun yet). A read that fails names them, so that a count that does not
+// match the file shows.
+struct ReadLines {
+  std::int32_t counts;
+  std::array<std::int32_t, 6> groups;  // EMOD, AREA, GMOD, BLEN, ANGLE, SECT
+  std::int32_t index;                  // the index record of bar 1
+  std::int32_t loads;
+};
+
 struct Model {
   alignas(MODEL_PAGE) stiffness::BarTable BARS;       // EMOD, AREA, GMOD, BLEN, ANGLE, BARCOS, SECT
   alignas(MODEL_PAGE) stiffness::IndexMatrix INDEX;   // entry (K, I) is element 12*(I-1)+K
@@ -47,6 +57,7 @@ struct Model {
   std::int32_t J;             // operator's column number
 
   stiffness::BarWork WORK;  // KBAR, UBAR, FBAR of the bar being reported
+  ReadLines LINES;
 };
 
 static_assert(std::is_trivially_copyable_v<Model>);

@@ -29,7 +29,7 @@ static_assert(sizeof(stiffness::BarTable) == stiffness::BAR_TABLE_WIDTH * packag
 static_assert(sizeof(Model) == pages(sizeof(stiffness::BarTable)) + pages(sizeof(stiffness::IndexMatrix)) +
                                    pages(sizeof(stiffness::LoadVector)) + pages(sizeof(stiffness::BandMatrix)) +
                                    3 * pages(sizeof(stiffness::NodeNumbers)) + 2 * pages(3 * package::MAX_NODES * 4) +
-                                   pages(80 + 11 * 4 + sizeof(stiffness::BarWork)));
+                                   pages(80 + 11 * 4 + sizeof(stiffness::BarWork) + sizeof(ReadLines)));
 
 void zero_model(Model& model) {
   const std::int64_t bars = model.NBARS <= package::MAX_BARS ? model.NBARS : 0;
@@ -49,6 +49,7 @@ void zero_model(Model& model) {
   model.NEQ = model.NBARS = model.JH = model.LAST_BAR_MAX = model.MM = 0;
   model.NNODES = model.NTRANS = model.I = model.J = 0;
   model.SOLUTION = {};
+  model.LINES = {};
 }
 
 }  // namespace framecalc

@@ -3,13 +3,11 @@
 // The textbook formulation, independent of framecalc's closed block
 // formulas: k in the bar's own axes (axial, torsion, bending in both
 // principal planes, no shear deformation), turned into global axes as
-// K = T' k T, T = diag(lambda, lambda, lambda, lambda), lambda the cosines
-// of the model's nine angles (row = local axis, column = global axis).
+// K = T' k T, T = diag(lambda, lambda, lambda, lambda). Each 3x3 block of K
+// is lambda' k_IJ lambda, formed once per pair of blocks.
 //
 //===----------------------------------------------------------------------===//
 #include "framecheck.hpp"
-
-#include <cblas.h>
 
 #include <cmath>
 #include <numbers>
@@ -31,60 +29,69 @@ double cos_degrees(double degrees) {
   }
 }
 
-std::array<double, 9> bar_rotation(const ModelData& m, int bar) {
-  std::array<double, 9> lambda;
-  for (int k = 0; k < 9; ++k) lambda[k] = cos_degrees(m.ANGLE[9 * (bar - 1) + k]);
+Rotation bar_rotation(const ModelData& m, int bar) {
+  Rotation lambda;
+  for (int k = 0; k < 9; ++k) lambda[k] = cos_degrees(m.ANGLE[9 * static_cast<std::size_t>(bar - 1) + k]);
   return lambda;
 }
 
-Matrix12 local_stiffness(const ModelData& m, int bar) {
+Rotation framecalc_rotation(const ModelData& m, int bar) {
+  Rotation lambda;
+  for (int k = 0; k < 9; ++k) lambda[k] = m.BARCOS[9 * static_cast<std::size_t>(bar - 1) + k];
+  return lambda;
+}
+
+namespace {
+
+using Block = std::array<double, 9>;  // row-major 3x3
+
+// lambda' b lambda.
+Block turned(const Block& b, const Rotation& l) {
+  Block bl{}, out{};
+  for (int r = 0; r < 3; ++r)
+    for (int c = 0; c < 3; ++c)
+      bl[3 * r + c] = b[3 * r] * l[c] + b[3 * r + 1] * l[3 + c] + b[3 * r + 2] * l[6 + c];
+  for (int r = 0; r < 3; ++r)
+    for (int c = 0; c < 3; ++c)
+      out[3 * r + c] = l[r] * bl[c] + l[3 + r] * bl[3 + c] + l[6 + r] * bl[6 + c];
+  return out;
+}
+
+}  // namespace
+
+Matrix12 global_stiffness(const ModelData& m, int bar, const Rotation& lambda) {
   const std::size_t b = static_cast<std::size_t>(bar - 1);
   const double E = m.EMOD[b], A = m.AREA[b], G = m.GMOD[b], L = m.BLEN[b];
   const double Jt = m.SECT[3 * b], Iy = m.SECT[3 * b + 1], Iz = m.SECT[3 * b + 2];
-  Matrix12 k{};
-  auto set = [&k](int i, int j, double v) {  // from 1, both halves
-    k[(i - 1) * 12 + (j - 1)] = v;
-    k[(j - 1) * 12 + (i - 1)] = v;
-  };
   const double axial = E * A / L, torsion = G * Jt / L;
   const double z12 = 12 * E * Iz / (L * L * L), z6 = 6 * E * Iz / (L * L);
   const double z4 = 4 * E * Iz / L, z2 = 2 * E * Iz / L;
   const double y12 = 12 * E * Iy / (L * L * L), y6 = 6 * E * Iy / (L * L);
   const double y4 = 4 * E * Iy / L, y2 = 2 * E * Iy / L;
-  // u along x
-  set(1, 1, axial), set(7, 7, axial), set(1, 7, -axial);
-  // v along y with the rotation about z
-  set(2, 2, z12), set(8, 8, z12), set(2, 8, -z12);
-  set(2, 6, z6), set(2, 12, z6), set(6, 8, -z6), set(8, 12, -z6);
-  set(6, 6, z4), set(12, 12, z4), set(6, 12, z2);
-  // w along z with the rotation about y
-  set(3, 3, y12), set(9, 9, y12), set(3, 9, -y12);
-  set(3, 5, -y6), set(3, 11, -y6), set(5, 9, y6), set(9, 11, y6);
-  set(5, 5, y4), set(11, 11, y4), set(5, 11, y2);
-  // twist
-  set(4, 4, torsion), set(10, 10, torsion), set(4, 10, -torsion);
-  return k;
-}
-
-namespace {
-
-Matrix12 transformation(const std::array<double, 9>& lambda) {
-  Matrix12 t{};
-  for (int block = 0; block < 4; ++block)
-    for (int r = 0; r < 3; ++r)
-      for (int c = 0; c < 3; ++c) t[(3 * block + r) * 12 + 3 * block + c] = lambda[3 * r + c];
-  return t;
-}
-
-}  // namespace
-
-Matrix12 global_stiffness(const Matrix12& k, const std::array<double, 9>& lambda) {
-  const Matrix12 t = transformation(lambda);
-  Matrix12 kt, K;
-  cblas_dgemm(CblasRowMajor, CblasNoTrans, CblasNoTrans, 12, 12, 12, 1.0, k.data(), 12, t.data(),
-              12, 0.0, kt.data(), 12);
-  cblas_dgemm(CblasRowMajor, CblasTrans, CblasNoTrans, 12, 12, 12, 1.0, t.data(), 12, kt.data(),
-              12, 0.0, K.data(), 12);
+  // The local blocks k_IJ, I, J = 0..3 (translations and rotations of each
+  // end), of the upper half: u along x, v along y with the rotation about
+  // z, w along z with the rotation about y, twist about x.
+  Block k[4][4]{};
+  k[0][0] = {axial, 0, 0, 0, z12, 0, 0, 0, y12};
+  k[0][1] = {0, 0, 0, 0, 0, z6, 0, -y6, 0};
+  k[0][2] = {-axial, 0, 0, 0, -z12, 0, 0, 0, -y12};
+  k[0][3] = {0, 0, 0, 0, 0, z6, 0, -y6, 0};
+  k[1][1] = {torsion, 0, 0, 0, y4, 0, 0, 0, z4};
+  k[1][2] = {0, 0, 0, 0, 0, y6, 0, -z6, 0};
+  k[1][3] = {-torsion, 0, 0, 0, y2, 0, 0, 0, z2};
+  k[2][2] = {axial, 0, 0, 0, z12, 0, 0, 0, y12};
+  k[2][3] = {0, 0, 0, 0, 0, -z6, 0, y6, 0};
+  k[3][3] = {torsion, 0, 0, 0, y4, 0, 0, 0, z4};
+  Matrix12 K;
+  for (int I = 0; I < 4; ++I)
+    for (int J = I; J < 4; ++J) {
+      const Block g = turned(k[I][J], lambda);
+      for (int r = 0; r < 3; ++r)
+        for (int c = 0; c < 3; ++c) {
+          K[static_cast<std::size_t>((3 * I + r) * 12 + 3 * J + c)] = g[3 * r + c];
+          K[static_cast<std::size_t>((3 * J + c) * 12 + 3 * I + r)] = g[3 * r + c];
+        }
+    }
   return K;
 }
 
@@ -98,13 +105,21 @@ Vector12 bar_displacements(const ModelData& m, int bar, const std::vector<double
 }
 
 Vector12 times(const Matrix12& a, const Vector12& x) {
-  Vector12 y;
-  cblas_dgemv(CblasRowMajor, CblasNoTrans, 12, 12, 1.0, a.data(), 12, x.data(), 1, 0.0, y.data(), 1);
+  Vector12 y{};
+  for (int r = 0; r < 12; ++r) {
+    double s = 0;
+    for (int c = 0; c < 12; ++c) s += a[static_cast<std::size_t>(12 * r + c)] * x[c];
+    y[r] = s;
+  }
   return y;
 }
 
-Vector12 to_local(const std::array<double, 9>& lambda, const Vector12& global) {
-  return times(transformation(lambda), global);
+Vector12 to_local(const Rotation& l, const Vector12& global) {
+  Vector12 y;
+  for (int t = 0; t < 12; t += 3)
+    for (int r = 0; r < 3; ++r)
+      y[t + r] = l[3 * r] * global[t] + l[3 * r + 1] * global[t + 1] + l[3 * r + 2] * global[t + 2];
+  return y;
 }
 
 }  // namespace framecheck

@@ -1,4 +1,11 @@
 //===- main.cpp - framecheck: an independent check of a frame analysis ---===//
+//
+// The report goes to standard output in one piece, every write checked: a
+// report that cannot be written whole ends with the write failure's message
+// and exit status 1. Under --json a run that ends with exit status 1 still
+// gives one document, {"status": "error", "error": <its message>}.
+//
+//===----------------------------------------------------------------------===//
 #include "framecheck.hpp"
 
 #include "framecalc.hpp"
@@ -6,27 +13,56 @@
 #include "command_line.hpp"
 #include "textio.hpp"
 
-#include <cstdio>
+#include <cerrno>
 #include <string>
 #include <string_view>
+#include <unistd.h>
+
+namespace {
+
+// The message of a failure, as standard error shows it, also as the JSON
+// document. framecheck's traps are off outside framecalc's steps, which have
+// a handler of their own, so this never runs inside a signal handler.
+void failure_as_json(std::string_view message) {
+  const std::string doc = framecheck::json_error(message);
+  for (std::size_t at = 0; at < doc.size();) {
+    const ssize_t n = ::write(1, doc.data() + at, doc.size() - at);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return;  // nothing more can be said
+    at += static_cast<std::size_t>(n);
+  }
+}
+
+// All of `text` to standard output, or the run ends with the write's failure.
+void write_report(const std::string& text) {
+  for (std::size_t at = 0; at < text.size();) {
+    const ssize_t n = ::write(1, text.data() + at, text.size() - at);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) textio::fail_write("CON", errno);
+    if (n == 0) textio::fail_write("CON", 0);
+    at += static_cast<std::size_t>(n);
+  }
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
   const std::string about = framecheck::help_text();
   const textio::ProgramHelp help = {"framecheck", "framecheck [--json] [--help | --version]",
                                     about.c_str()};
+  textio::begin_run();
   bool json = false;
+  for (int k = 1; k < argc; ++k) json = json || std::string_view(argv[k]) == "--json";
+  if (json) textio::set_failure_watch(failure_as_json);
   for (int k = 1; k < argc; ++k) {
     const std::string_view arg = argv[k];
     textio::answer_help_or_version(arg, help);
     if (arg != "--json")
       textio::refuse_command_line(help,
                                   "unknown argument '" + std::string(arg.substr(0, 100)) + "'");
-    json = true;
   }
-  textio::begin_run();
   framecalc::choose_solver_form("framecheck");  // framecheck solves with framecalc's solver
-  const framecheck::Findings findings = framecheck::check_model();
-  const std::string report = json ? framecheck::json_report(findings) : framecheck::text_report(findings);
-  std::fwrite(report.data(), 1, report.size(), stdout);
-  return std::fflush(stdout) == 0 ? framecheck::exit_status(findings) : 1;
+  const framecheck::Findings& findings = framecheck::check_model();
+  write_report(json ? framecheck::json_report(findings) : framecheck::text_report(findings));
+  textio::end_run(framecheck::exit_status(findings));
 }

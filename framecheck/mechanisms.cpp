@@ -24,13 +24,21 @@ extern "C" void dpbtf2_(const char* uplo, const int* n, const int* kd, double* a
 
 namespace framecheck {
 
-std::vector<Motion> find_motions(const Analysis& a, bool& more) {
+namespace {
+
+// A pivot that keeps less than this of its (unit) diagonal entry fails the
+// search: the unknown is then resisted by nothing to roundoff.
+constexpr double PIVOT_TOLERANCE = 1e-9;
+
+}  // namespace
+
+std::vector<Motion> find_motions(const Band& scaled, const std::vector<int>& zero_rows, bool& more) {
   std::vector<Motion> motions;
   more = false;
-  const int n = a.KS.n, kd = a.KS.kd, ld = kd + 1;
-  Band work = a.KS;
+  const int n = scaled.n, kd = scaled.kd, ld = kd + 1;
+  Band work = scaled;
   for (int i = 1; i <= n; ++i)
-    if (!std::binary_search(a.zero_rows.begin(), a.zero_rows.end(), i)) work.at(i, i) -= PIVOT_TOLERANCE;
+    if (!std::binary_search(zero_rows.begin(), zero_rows.end(), i)) work.at(i, i) -= PIVOT_TOLERANCE;
 
   for (int start = 1; start <= n;) {
     const int order = n - start + 1;
@@ -45,13 +53,13 @@ std::vector<Motion> find_motions(const Analysis& a, bool& more) {
     Motion m;
     m.pivot = j;
     m.x.assign(static_cast<std::size_t>(n), 0.0);
-    m.x[j - 1] = 1;
+    m.x[static_cast<std::size_t>(j - 1)] = 1;
     if (j > 1) {
       std::vector<double> w(static_cast<std::size_t>(j - 1), 0.0);
-      for (int i = std::max(1, j - kd); i < j; ++i) w[i - 1] = work.at(i, j);
+      for (int i = std::max(1, j - kd); i < j; ++i) w[static_cast<std::size_t>(i - 1)] = work.at(i, j);
       cblas_dtbsv(CblasColMajor, CblasUpper, CblasNoTrans, CblasNonUnit, j - 1, kd, work.ab.data(),
                   ld, w.data(), 1);
-      for (int i = 0; i < j - 1; ++i) m.x[i] = -w[i];
+      for (int i = 0; i < j - 1; ++i) m.x[static_cast<std::size_t>(i)] = -w[static_cast<std::size_t>(i)];
     }
     double largest = 0;
     for (double v : m.x) largest = std::max(largest, std::fabs(v));
@@ -131,51 +139,66 @@ void add(Findings& f, int unknown, const std::vector<Place>& places) {
   f.mechanism.push_back({unknown, places[static_cast<std::size_t>(unknown - 1)]});
 }
 
-void warn(Findings& f, const std::string& text) {
-  f.mechanism_lines.push_back(text);
-  f.warnings.push_back({"mechanism", text});
+// What to do, where the unknown stands in the model.
+std::string remedy(const ModelData& model, const Place& p) {
+  if (p.bar == 0) return "";
+  return "; hold it (0 in the index record of bar " + std::to_string(p.bar) + ", " +
+         line_words(model.index_lines[static_cast<std::size_t>(p.bar - 1)]) +
+         ") or connect a bar that resists it";
+}
+
+Finding mechanism_finding(const ModelData& model, int unknown, const Place& p, std::string text) {
+  if (p.bar == 0) return {"mechanism", std::move(text), 0, unknown};
+  const int line = model.index_lines[static_cast<std::size_t>(p.bar - 1)];
+  return {"mechanism", std::move(text) + remedy(model, p), p.bar, unknown, MODEL_FILE, line};
 }
 
 }  // namespace
 
 void describe_mechanism(const ModelData& model, const Analysis& a, const std::vector<Place>& places,
                         Findings& f) {
-  constexpr int MAX_NAMED = 10;  // one line each; the rest in one line
-  std::vector<int> rest;
+  Listing out(f.warnings, "mechanism", "more unknowns that nothing resists");
   for (int z : a.zero_rows) {
-    if (places[static_cast<std::size_t>(z - 1)].bar == 0) continue;  // unused: an input finding
+    const Place& p = places[static_cast<std::size_t>(z - 1)];
+    if (p.bar == 0) continue;  // used by no bar: an input finding
     add(f, z, places);
-    if (f.mechanism.size() > static_cast<std::size_t>(MAX_NAMED)) {
-      rest.push_back(z);
-      continue;
-    }
-    warn(f, unknown_words(z, places[static_cast<std::size_t>(z - 1)]) +
-                ": nothing resists it (it has no stiffness at all)");
+    const double load = model.LOAD[static_cast<std::size_t>(z - 1)];
+    std::string text = unknown_words(z, p) + ": nothing resists it (it has no stiffness at all)";
+    if (load != 0) text += ", and the load " + number_text(load) + " " + force_unit_of(p.component) + " on it cannot be carried";
+    out.add(mechanism_finding(model, z, p, text));
   }
-  if (!rest.empty())
-    warn(f, "unknowns " + number_list(rest) + " have no stiffness at all either");
-  if (a.first_failure == 0) return;
-  const int j = a.first_failure;
-  const std::string first = unknown_words(j, places[static_cast<std::size_t>(j - 1)]);
-  std::string head = "the stiffness matrix is ";
-  if (a.factored) {
-    const double u = a.factor.at(j, j);
-    head += "singular to working precision: the pivot of " + first + " keeps " + ratio_text(u * u) +
-            " of its diagonal entry";
-  } else {
-    head += "not positive definite: its factorization fails at " + first;
-  }
+  if (!a.singular) return;
+  if (a.factored)
+    f.mechanism_summary = "the stiffness matrix is singular to double precision: LAPACK's reciprocal "
+                          "condition estimate " + ratio_text(*a.rcond) + " is below NEQ·ε = " +
+                          ratio_text(unknowns(model) * 0x1p-53);
+  else
+    f.mechanism_summary = "the stiffness matrix is not positive definite: its factorization fails at " +
+                          unknown_words(a.failed_pivot, places[static_cast<std::size_t>(a.failed_pivot - 1)]);
   bool more = false;
-  const std::vector<Motion> motions = find_motions(a, more);
-  if (motions.empty()) head = first + ": nothing resists it; " + head;
-  add(f, j, places);
-  warn(f, head);
+  const std::vector<Motion> motions = find_motions(scaled_matrix(model, a), a.zero_rows, more);
   for (const Motion& m : motions) {
     add(f, m.pivot, places);
-    warn(f, motion_words(model, a, m, places));
+    out.add(mechanism_finding(model, m.pivot, places[static_cast<std::size_t>(m.pivot - 1)],
+                              motion_words(model, a, m, places)));
+  }
+  if (motions.empty()) {
+    // Singular to roundoff, with no pivot below the search's tolerance: the
+    // smallest pivot is where it is.
+    int j = a.failed_pivot;
+    if (a.factored) {
+      double least = HUGE_VAL;
+      for (int i = 1; i <= unknowns(model); ++i)
+        if (a.factor.at(i, i) < least) least = a.factor.at(i, i), j = i;
+    }
+    add(f, j, places);
+    out.add(mechanism_finding(model, j, places[static_cast<std::size_t>(j - 1)],
+                              unknown_words(j, places[static_cast<std::size_t>(j - 1)]) +
+                                  ": nothing resists it to double precision"));
   }
   if (more)
-    warn(f, "more than " + std::to_string(MAX_MOTIONS) + " independent motions; the rest are not listed");
+    f.warnings.push_back({"mechanism", "more than " + std::to_string(MAX_MOTIONS) +
+                                           " independent motions; the rest are not listed"});
 }
 
 }  // namespace framecheck

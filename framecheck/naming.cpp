@@ -1,7 +1,7 @@
 //===- naming.cpp - Unknowns, components and numbers in words ------------===//
 #include "framecheck.hpp"
 
-#include "cp866.hpp"
+#include "cp866_text.hpp"
 
 #include <cmath>
 #include <cstdio>
@@ -37,6 +37,24 @@ const char* local_force_words(int k) {
                                       "force along local z",  "moment about local x",
                                       "moment about local y", "moment about local z"};
   return WORDS[(k - 1) % 6];
+}
+
+const char* unit_of(int c) { return c <= 3 ? "cm" : "rad"; }
+
+const char* force_unit_of(int k) { return (k - 1) % 6 < 3 ? "kgf" : "kgf·cm"; }
+
+std::string line_words(int line, const char* file) {
+  return "line " + std::to_string(line) + " of " + file;
+}
+
+Listing::~Listing() {
+  if (count_ > MAX_LISTED)
+    to_.push_back({kind_, std::to_string(count_ - MAX_LISTED) + " " + more_words_ + " (the first " +
+                              std::to_string(MAX_LISTED) + " are above)"});
+}
+
+void Listing::add(Finding f) {
+  if (++count_ <= MAX_LISTED) to_.push_back(std::move(f));
 }
 
 std::string unknown_words(int unknown, const Place& p) {
@@ -77,7 +95,7 @@ std::string number_text(double v) {
   return buf;
 }
 
-std::string count_text(int n, const char* one, const char* many) {
+std::string count_text(long long n, const char* one, const char* many) {
   return std::to_string(n) + " " + (n == 1 ? one : many);
 }
 
@@ -88,23 +106,11 @@ std::string ratio_text(double v) {
 }
 
 std::string utf8_title(const ModelData& m) {
-  std::string s;
-  for (char ch : m.TITLE) {
-    const unsigned char b = static_cast<unsigned char>(ch);
-    const char32_t cp = b < 0x80 ? b : textio::CP866_HIGH[b - 0x80];
-    if (cp < 0x20 || cp == 0x7F) {
-      s += ' ';
-    } else if (cp < 0x80) {
-      s += static_cast<char>(cp);
-    } else if (cp < 0x800) {
-      s += static_cast<char>(0xC0 | (cp >> 6));
-      s += static_cast<char>(0x80 | (cp & 0x3F));
-    } else {
-      s += static_cast<char>(0xE0 | (cp >> 12));
-      s += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-      s += static_cast<char>(0x80 | (cp & 0x3F));
-    }
+  std::string title(m.TITLE.begin(), m.TITLE.end());
+  for (char& ch : title) {
+    if (static_cast<unsigned char>(ch) < 0x20 || ch == 0x7F) ch = ' ';
   }
+  std::string s = textio::utf8_from_cp866(title);
   while (!s.empty() && s.back() == ' ') s.pop_back();
   return s;
 }

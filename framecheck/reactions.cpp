@@ -2,9 +2,10 @@
 //
 // A restrained degree of freedom (index number 0) of a bar end is held by a
 // support; the force the support exerts on the frame there is the bar's end
-// force in global axes, K u. With COS.DAT the support ends are merged into
-// nodes by their coordinates and the loads and reactions are summed about
-// the origin; without it each support end is listed by itself.
+// force in global axes, K u, less the loads that fall there (member loads,
+// from MODEL.JSON). With COS.DAT the support ends are merged into nodes,
+// results' nodes of decision 19, and the loads and reactions are summed
+// about the origin; without it each support end is listed by itself.
 //
 //===----------------------------------------------------------------------===//
 #include "framecheck.hpp"
@@ -18,29 +19,8 @@ namespace {
 
 using Point = std::array<double, 3>;
 
-// Bars' ends closer than this share of the frame's size are one node.
-constexpr double SAME_POINT = 1e-6;
 // Sums of loads and reactions above this share of their magnitudes.
 constexpr double BALANCE_LIMIT = 1e-3;
-
-Point end_point(const Geometry& g, int bar, int end) {
-  const float* c = &g.XYZ[9 * static_cast<std::size_t>(bar - 1)];
-  return {c[end - 1], c[end + 2], c[end + 5]};
-}
-
-double frame_size(const Geometry& g) {
-  double size = 0;
-  for (int axis = 0; axis < 3; ++axis) {
-    double lo = HUGE_VAL, hi = -HUGE_VAL;
-    for (std::size_t bar = 0; bar < static_cast<std::size_t>(g.NBARS); ++bar)
-      for (int k = 0; k < 3; ++k) {
-        lo = std::min(lo, static_cast<double>(g.XYZ[9 * bar + 3 * axis + k]));
-        hi = std::max(hi, static_cast<double>(g.XYZ[9 * bar + 3 * axis + k]));
-      }
-    if (hi > lo) size = std::max(size, hi - lo);
-  }
-  return size;
-}
 
 Point cross(const Point& a, const Point& b) {
   return {a[1] * b[2] - a[2] * b[1], a[2] * b[0] - a[0] * b[2], a[0] * b[1] - a[1] * b[0]};
@@ -65,13 +45,14 @@ struct Sums {
 
 }  // namespace
 
-void compute_reactions(const ModelData& model, const Geometry& geometry, const Analysis& a,
+void compute_reactions(const ModelData& model, const Nodes& node_table, const Analysis& a,
                        const std::vector<Place>& places, Findings& f) {
   if (!a.solved) return;
-  const bool nodes = f.geometry_used;
-  const double tolerance = nodes ? SAME_POINT * frame_size(geometry) : 0;
+  const bool nodes = node_table.from_geometry;
+  auto node_of = [&node_table](int bar, int end) { return node_table.END_NODE[static_cast<std::size_t>(2 * (bar - 1) + end - 1)]; };
+  auto at_node = [&node_table](int node) { return node_table.POS[static_cast<std::size_t>(node - 1)]; };
   for (int bar = 1; bar <= bars(model); ++bar) {
-    const Vector12& F = a.end_forces[bar - 1];
+    const Vector12& F = a.end_forces[static_cast<std::size_t>(bar - 1)];
     for (int end = 1; end <= 2; ++end) {
       Point force{}, moment{};
       bool held = false;
@@ -84,19 +65,14 @@ void compute_reactions(const ModelData& model, const Geometry& geometry, const A
       if (!held) continue;
       Reaction* r = nullptr;
       if (nodes) {
-        const Point at = end_point(geometry, bar, end);
-        for (Reaction& other : f.reactions) {
-          const Point& o = *other.xyz;
-          if (std::fabs(o[0] - at[0]) <= tolerance && std::fabs(o[1] - at[1]) <= tolerance &&
-              std::fabs(o[2] - at[2]) <= tolerance) {
-            r = &other;
-            break;
-          }
-        }
+        const int node = node_of(bar, end);
+        for (Reaction& other : f.reactions)
+          if (other.node == node) r = &other;
         if (r == nullptr) {
           f.reactions.emplace_back();
           r = &f.reactions.back();
-          r->xyz = at;
+          r->node = node;
+          r->xyz = at_node(node);
         }
       } else {
         f.reactions.emplace_back();
@@ -111,14 +87,38 @@ void compute_reactions(const ModelData& model, const Geometry& geometry, const A
   }
   if (!nodes) return;
 
+  // The loads on held components that MODEL.JSON gives (nodal, and the
+  // member loads' share): the supports carry them, and they are loads too.
   Sums sums;
+  const MemberLoads& member = f.member_loads;
+  if (member.state == "included")
+    for (Reaction& r : f.reactions) {
+      std::vector<std::string> taken;
+      for (const auto& end : r.ends) {
+        const auto node = member.node_of_end.find(end);
+        if (node == member.node_of_end.end() ||
+            std::find(taken.begin(), taken.end(), node->second) != taken.end())
+          continue;
+        taken.push_back(node->second);
+        const auto held = member.held.find(node->second);
+        if (held == member.held.end()) continue;
+        const auto& h = held->second;
+        const Point force{h[0], h[1], h[2]}, moment{h[3], h[4], h[5]};
+        for (int k = 0; k < 3; ++k) {
+          r.force[k] -= force[k];
+          r.moment[k] -= moment[k];
+        }
+        sums.add(*r.xyz, force, moment);
+      }
+    }
   for (int n = 1; n <= unknowns(model); ++n) {
     const Place& p = places[static_cast<std::size_t>(n - 1)];
-    const double load = model.LOAD[n - 1];
-    if (p.bar == 0 || load == 0) continue;
+    const double load = model.LOAD[static_cast<std::size_t>(n - 1)];
+    // A load on an unknown nothing resists goes nowhere; its warning says so.
+    if (p.bar == 0 || load == 0 || std::binary_search(a.zero_rows.begin(), a.zero_rows.end(), n)) continue;
     Point force{}, moment{};
     (p.component <= 3 ? force[p.component - 1] : moment[p.component - 4]) = load;
-    sums.add(end_point(geometry, p.bar, p.end), force, moment);
+    sums.add(at_node(node_of(p.bar, p.end)), force, moment);
   }
   for (const Reaction& r : f.reactions) sums.add(*r.xyz, r.force, r.moment);
   f.equilibrium = {sums.force[0],  sums.force[1],  sums.force[2],
@@ -127,11 +127,13 @@ void compute_reactions(const ModelData& model, const Geometry& geometry, const A
   if (largest(sums.force) > BALANCE_LIMIT * sums.force_size ||
       largest(sums.moment) > BALANCE_LIMIT * sums.moment_size)
     f.warnings.push_back(
-        {"geometry", "loads and reactions do not balance at the points COS.DAT gives: force (" +
-                         number_text(sums.force[0]) + ", " + number_text(sums.force[1]) + ", " +
-                         number_text(sums.force[2]) + "), moment about the origin (" +
-                         number_text(sums.moment[0]) + ", " + number_text(sums.moment[1]) + ", " +
-                         number_text(sums.moment[2]) + ")"});
+        {"equilibrium", "loads and reactions do not balance at the points COS.DAT gives: force (" +
+                            number_text(sums.force[0]) + ", " + number_text(sums.force[1]) + ", " +
+                            number_text(sums.force[2]) + ") kgf, moment about the origin (" +
+                            number_text(sums.moment[0]) + ", " + number_text(sums.moment[1]) + ", " +
+                            number_text(sums.moment[2]) +
+                            ") kgf·cm: the model's lengths and angles are not those of COS.DAT's "
+                            "points; check the geometry warnings, or COS.DAT itself"});
 }
 
 }  // namespace framecheck

@@ -1,105 +1,104 @@
 //===- report_json.cpp - The findings as one JSON document ---------------===//
 //
-// The keys of the first lines are fixed for scripts; "error_bound_single",
-// "title", "half_band", "error_bound" and "legacy" are added. A number that
-// is not finite is null.
+// Every key, its type and its unit are in docs/framecheck-json.md, which a
+// test reads against real documents. A number that is not finite is null.
 //
 //===----------------------------------------------------------------------===//
 #include "framecheck.hpp"
 
-#include <cmath>
-#include <cstdio>
+#include <nlohmann/json.hpp>
 
 namespace framecheck {
 
 namespace {
 
-std::string number(double v) {
-  if (!std::isfinite(v)) return "null";
-  char buf[32];
-  std::snprintf(buf, sizeof buf, "%.10g", v);
-  return buf;
+using Json = nlohmann::ordered_json;
+
+Json number(const std::optional<double>& v) { return v ? Json(*v) : Json(nullptr); }
+
+Json finding(const Finding& w) {
+  Json j = {{"kind", w.kind}, {"text", w.text}};
+  if (w.bar) j["bar"] = w.bar;
+  if (w.unknown) j["unknown"] = w.unknown;
+  if (w.file) j["file"] = w.file;
+  if (w.file && w.line) j["line"] = w.line;
+  return j;
 }
 
-std::string number(const std::optional<double>& v) { return v ? number(*v) : "null"; }
-
-std::string string(const std::string& s) {
-  std::string out = "\"";
-  for (char c : s) {
-    const unsigned char b = static_cast<unsigned char>(c);
-    if (c == '"' || c == '\\') {
-      out += '\\';
-      out += c;
-    } else if (b < 0x20) {
-      char buf[8];
-      std::snprintf(buf, sizeof buf, "\\u%04x", b);
-      out += buf;
-    } else {
-      out += c;
-    }
-  }
-  return out + "\"";
+Json findings(const std::vector<Finding>& list) {
+  Json j = Json::array();
+  for (const Finding& w : list) j.push_back(finding(w));
+  return j;
 }
 
-std::string triple(const std::array<double, 3>& v) {
-  std::string s = "[";
-  for (int k = 0; k < 3; ++k) s.append(k ? ", " : "").append(number(v[k]));
-  return s + "]";
+std::string text_of(const Json& j) {
+  return j.dump(-1, ' ', false, Json::error_handler_t::replace) + "\n";
 }
 
 }  // namespace
 
 std::string json_report(const Findings& f) {
-  std::string o = "{\"status\": ";
-  o += f.warnings.empty() ? "\"ok\"" : "\"warning\"";
-  o += ",\n \"neq\": " + std::to_string(f.neq) + ", \"nbars\": " + std::to_string(f.nbars);
-  o += ",\n \"precision\": ";
+  Json o;
+  o["status"] = f.warnings.empty() ? "ok" : "warnings";
+  o["title"] = f.title;
+  o["neq"] = f.neq;
+  o["nbars"] = f.nbars;
+  o["half_band"] = f.analysed ? Json(f.half_band) : Json(nullptr);
+  o["cos_dat"] = !f.geometry_present ? "absent" : f.geometry_used ? "compared" : "not this model's";
+  o["member_loads"] = f.member_loads.state;
+  o["solved"] = f.solved;
+  o["condition"] = number(f.condition);
+  o["digits_lost"] = number(f.digits_lost);
+  o["error_bound_single"] = number(f.error_bound_single);
+  o["error_bound"] = f.solved ? Json(f.error_bound) : Json(nullptr);
+  o["displacements"] = f.solved ? Json(f.displacements) : Json(nullptr);
+  o["displacement_bounds"] = f.solved ? Json(f.displacement_bounds) : Json(nullptr);
+  o["frame_size"] = f.frame_size > 0 ? Json(f.frame_size) : Json(nullptr);
   if (f.precision) {
     const auto& p = *f.precision;
-    o += "{\"translations\": " + number(p[0]) + ", \"rotations\": " + number(p[1]) +
-         ", \"forces\": " + number(p[2]) + ", \"moments\": " + number(p[3]) + "}";
+    o["precision"] = {{"translations", p[0]}, {"rotations", p[1]}, {"forces", p[2]}, {"moments", p[3]}};
   } else {
-    o += "null";
+    o["precision"] = nullptr;
   }
-  o += ",\n \"residual\": " + number(f.residual) + ", \"condition\": " + number(f.condition) +
-       ", \"digits_lost\": " + number(f.digits_lost) +
-       ", \"error_bound_single\": " + number(f.error_bound_single);
-
-  o += ",\n \"mechanism\": [";
-  for (std::size_t k = 0; k < f.mechanism.size(); ++k) {
-    const MechanismUnknown& m = f.mechanism[k];
-    o += std::string(k ? ", " : "") + "{\"unknown\": " + std::to_string(m.unknown) +
-         ", \"bar\": " + std::to_string(m.place.bar) + ", \"end\": " + std::to_string(m.place.end) +
-         ", \"dof\": " + string(component_key(m.place.component)) + "}";
+  o["residual"] = number(f.residual);
+  o["mechanism"] = Json::array();
+  for (const MechanismUnknown& m : f.mechanism)
+    o["mechanism"].push_back({{"unknown", m.unknown}, {"bar", m.place.bar}, {"end", m.place.end},
+                              {"dof", m.place.bar ? component_key(m.place.component) : "ux"}});
+  o["reactions"] = Json::array();
+  for (const Reaction& r : f.reactions) {
+    Json ends = Json::array();
+    for (const auto& e : r.ends) ends.push_back({e[0], e[1]});
+    o["reactions"].push_back({{"node", r.node ? Json(r.node) : Json(nullptr)},
+                              {"xyz", r.xyz ? Json(*r.xyz) : Json(nullptr)},
+                              {"ends", ends},
+                              {"force", r.force},
+                              {"moment", r.moment}});
   }
-  o += "],\n \"reactions\": [";
-  for (std::size_t k = 0; k < f.reactions.size(); ++k) {
-    const Reaction& r = f.reactions[k];
-    o += std::string(k ? ",\n   " : "") + "{\"xyz\": " + (r.xyz ? triple(*r.xyz) : "null") +
-         ", \"ends\": [";
-    for (std::size_t e = 0; e < r.ends.size(); ++e)
-      o += std::string(e ? ", " : "") + "[" + std::to_string(r.ends[e][0]) + ", " +
-           std::to_string(r.ends[e][1]) + "]";
-    o += "], \"force\": " + triple(r.force) + ", \"moment\": " + triple(r.moment) + "}";
-  }
-  o += "],\n \"equilibrium\": ";
   if (f.equilibrium) {
     const auto& e = *f.equilibrium;
-    o += "{\"force\": " + triple({e[0], e[1], e[2]}) + ", \"moment\": " + triple({e[3], e[4], e[5]}) + "}";
+    o["equilibrium"] = {{"force", {e[0], e[1], e[2]}}, {"moment", {e[3], e[4], e[5]}}};
   } else {
-    o += "null";
+    o["equilibrium"] = nullptr;
   }
-  o += ",\n \"warnings\": [";
-  for (std::size_t k = 0; k < f.warnings.size(); ++k)
-    o += std::string(k ? ",\n   " : "") + "{\"kind\": " + string(f.warnings[k].kind) +
-         ", \"text\": " + string(f.warnings[k].text) + "}";
-  o += "],\n \"title\": " + string(f.title) + ", \"half_band\": " + std::to_string(f.half_band) +
-       ", \"error_bound\": " + (f.solved ? number(f.error_bound) : "null");
-  o += ",\n \"legacy\": {\"finished\": ";
-  o += f.legacy.finished ? "true" : "false";
-  o += ", \"errpar\": " + (f.legacy.finished ? std::to_string(stiffness::error_parameter(f.legacy.solution)) : "null");
-  o += ", \"why\": " + (f.legacy.finished ? "null" : string(f.legacy.why)) + "}}\n";
-  return o;
+  o["warnings"] = findings(f.warnings);
+  o["notes"] = findings(f.notes);
+  const FramecalcRun& r = f.framecalc;
+  o["framecalc"] = {{"finished", r.finished},
+                    {"errpar", r.finished ? Json(stiffness::error_parameter(r.solution)) : Json(nullptr)},
+                    {"why", r.finished ? Json(nullptr) : Json(r.why)}};
+  return text_of(o);
+}
+
+std::string json_error(std::string_view message) {
+  // The message as standard error shows it: the empty line first and CR LF
+  // line ends; here its lines joined by LF.
+  std::string text;
+  for (char c : message)
+    if (c != '\r') text += c;
+  while (!text.empty() && text.front() == '\n') text.erase(0, 1);
+  while (!text.empty() && text.back() == '\n') text.pop_back();
+  return text_of(Json{{"status", "error"}, {"error", text}});
 }
 
 }  // namespace framecheck

@@ -115,9 +115,17 @@ int unbalanced_unknown(const Model& model, const LoadCase& c, const CaseFiles& f
     }
   }
   // The report keeps five digits of each end force; single precision and
-  // the solver's rounding lose a few more where forces nearly cancel.
+  // the solver's rounding lose a few more where forces nearly cancel. A kind
+  // that carries nothing anywhere (the end moments of a truss) is rounding
+  // everywhere: its scale is a thousandth of the other kind's, turned by the
+  // longest bar.
+  double longest = 0.0;
+  for (const Bar& bar : model.bars) longest = std::max(longest, bar.length);
+  if (!(longest > 0.0)) longest = 1.0;
+  const double scale[2] = {std::max(largest[0], 1e-3 * largest[1] / longest),
+                           std::max(largest[1], 1e-3 * largest[0] * longest)};
   for (std::size_t n = 0; n < neq; ++n)
-    if (std::fabs(got[n] - load[n]) > 1e-2 * size[n] + 1e-4 * largest[rotation[n]])
+    if (std::fabs(got[n] - load[n]) > 1e-2 * size[n] + 1e-4 * scale[rotation[n]])
       return static_cast<int>(n) + 1;
   return 0;
 }

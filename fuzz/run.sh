@@ -17,7 +17,7 @@ cd "$(dirname "$0")/.."
 seconds=${1:-60}
 shift || true
 targets=("$@")
-[ ${#targets[@]} -gt 0 ] || targets=(read_free dircos framecalc frameplot model_toml model_3dd framereport)
+[ ${#targets[@]} -gt 0 ] || targets=(read_free dircos framecalc frameplot model_toml model_3dd framereport framecheck)
 
 cmake --preset fuzz >/dev/null
 cmake --build --preset fuzz >/dev/null
@@ -36,8 +36,12 @@ for t in "${targets[@]}"; do
   # than -timeout here; the hostile test runs its 999-bar seed once at full
   # size instead, and 999 bars (cantilevers_999) and the 318-bar office
   # building fit in 64 KiB.
+  # framecheck's largest seeds (999 bars, 160-210 KB) take a run of up to a
+  # third of a second: its inputs stay at 16 KiB, and tests/hostile runs the
+  # largest once at full size.
   case $t in
     framecalc | framereport) max_len=65536 ;;
+    framecheck) max_len=16384 ;;
     model_toml | model_3dd) max_len=131072 ;;
     frameplot) max_len=1048576 ;;
     *) max_len=262144 ;;

@@ -1,8 +1,7 @@
 //===- read_geometry.cpp - The ends of the bars from COS.DAT -------------===//
 //
-// COS.DAT is read as dircos reads it, with dircos's names for its items: the
-// bar count, then per bar X1 X2 X3 Y1 Y2 Y3 Z1 Z2 Z3 (P3 fixes the section,
-// and is not a bar end). A COS.DAT of another bar count is another frame's.
+// COS.DAT is read through dircos's own reads: the bar count, then per bar
+// X1 X2 X3 Y1 Y2 Y3 Z1 Z2 Z3 (P3 fixes the section, and is not a bar end). A COS.DAT of another bar count is another frame's.
 //
 //===----------------------------------------------------------------------===//
 #include "results.hpp"
@@ -21,16 +20,15 @@ namespace results {
 Placement read_geometry(int NBARS, EndPoints& ENDS) {
   struct stat info {};
   if (::stat(package::GEOMETRY_FILE.name, &info) != 0) return Placement::from_bars;  // not created by looking
-  const int unit = package::GEOMETRY_FILE.unit;
-  textio::open_unit(unit, package::GEOMETRY_FILE.name, textio::Access::read);
+  textio::open_unit(package::GEOMETRY_FILE.unit, package::GEOMETRY_FILE.name, textio::Access::read);
   std::int32_t count = 0;
-  textio::read_free(unit, dircos::bar_count_names(), count);
+  dircos::read_bar_count(count);
   if (count != NBARS) return Placement::not_its_geometry;
   // An empty value keeps the value of the bar before, as in dircos.
   std::array<float, 9> COORD{};
   for (int I = 1; I <= NBARS; ++I) {
-    auto& [X1, X2, X3, Y1, Y2, Y3, Z1, Z2, Z3] = COORD;
-    textio::read_free(unit, dircos::coordinate_names(I), X1, X2, X3, Y1, Y2, Y3, Z1, Z2, Z3);
+    dircos::read_bar_points(I, COORD);
+    const auto& [X1, X2, X3, Y1, Y2, Y3, Z1, Z2, Z3] = COORD;
     ENDS[2 * (I - 1)] = {X1, Y1, Z1};
     ENDS[2 * (I - 1) + 1] = {X2, Y2, Z2};
   }

@@ -85,8 +85,27 @@ void set_console_code(ConsoleCode code);
 // by opening it), with `detail`, if any, as one more line after the cause.
 [[noreturn]] void fail_file(Failure failure, const char* name, const char* detail);
 
+// The run-time error message of a write to `name`, a stream bound to no unit
+// (framecheck's report on standard output, "CON"), that failed with errno
+// `error`; exit status 1.
+[[noreturn]] void fail_write(const char* name, int error);
+
 // The run-time error message of an arithmetic fault; exit status 1.
 [[noreturn]] void fail_math(MathFault fault);
+
+// The fault that a SIGFPE's si_code tells of.
+MathFault math_fault_of(int si_code);
+
+// What fail_math says of `fault`: the code ("M6104"), the cause
+// ("floating-point error: overflow") and the place from the fault namer.
+// For a program that runs another's steps in-process and tells of their
+// fault instead of ending (framecheck); safe inside a signal handler.
+struct FaultMessage {
+  const char* code = "M6101";
+  const char* cause = "floating-point error: invalid";
+  LineText place;
+};
+FaultMessage math_fault_message(MathFault fault);
 
 // Names the place of an arithmetic fault ("bar 4: its length is 0") for a
 // line after its message, or leaves `out` empty. Called from the trap
@@ -107,6 +126,13 @@ void set_fault_namer(FaultNamer namer);
 // never returns (it jumps back to the harness). nullptr restores the exit.
 using RunEndHook = void (*)(int status);
 void set_run_end_hook(RunEndHook hook);
+
+// Sees the message of a run that ends in a failure or a refusal, as it was
+// written to standard error (framecheck --json repeats it on standard
+// output). Called from the trap handler too: async-signal-safe work only.
+// begin_run forgets it.
+using FailureWatch = void (*)(std::string_view message);
+void set_failure_watch(FailureWatch watch);
 
 // --- units -----------------------------------------------------------------
 
@@ -173,6 +199,13 @@ struct ItemNames {
 };
 
 void read_free_list(int unit, std::span<const InItems> items, ItemNames names = {});
+
+// One line more for the message of any read of `unit` that fails, after the
+// line that names its place: `note` writes it into `out` (nothing: no line),
+// given `context` as it is. Set once the unit is bound; binding it anew, or
+// the end of the run, forgets it.
+using ReadNote = void (*)(const void* context, LineText& out);
+void set_read_note(int unit, ReadNote note, const void* context);
 
 // read_free(5, NEQ, NBARS): one free-form read of the listed items.
 template <class... V>

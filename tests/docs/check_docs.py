@@ -56,7 +56,7 @@ import sys
 import tempfile
 import time
 
-PROGRAMS = ("dircos", "framecalc", "framecheck", "frameplot", "framemodel", "framereport")
+PROGRAMS = ("dircos", "framecalc", "framecheck", "frameplot", "framemodel", "framereport", "framerun")
 LUIT_CHECK = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "tools",
                           "luit-knows-cp866")
 MARK = re.compile(r"^<!-- check: (\S+)(.*?) -->$")

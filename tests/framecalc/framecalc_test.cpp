@@ -159,10 +159,83 @@ TEST(ReadModel, WithoutEchoAReadFailureLeavesNoFile) {
   EXPECT_EQ(1, quiet.run.status);
   EXPECT_EQ(
       "\r\nrun-time error F6501: READ(KARKp0.DAT)\r\n- end of file encountered\r\n"
-      "- the file ends before angle 1 (x-X) of bar 1\r\n",
+      "- the file ends before angle 1 (x-X) of bar 1\r\n"
+      "- groups as read: counts on line 2 (NEQ 18, NBARS 4); moduli E from line 3, areas A from "
+      "line 4, shear moduli G from line 5, lengths from line 6, angles from line 7\r\n",
       quiet.run.err);
   EXPECT_EQ("", quiet.run.out);
   EXPECT_EQ((std::set<std::string>{"KARKp0.DAT"}), quiet.files);
+}
+
+// A count that does not match the file, or a line lost from it, fails at a
+// value that is only the consequence; the message then names where each
+// group began, and the count or the shifted group shows. The portal frame's
+// model: counts on line 2, bar groups on lines 3 to 6, angles from 7,
+// section constants from 10, index matrix from 13, loads from 16.
+TEST(ReadModel, AFailureNamesWhereTheGroupsBegan) {
+  const std::string portal = test_support::read_file(EXAMPLES_DIR "/portal-frame/KARKp0.DAT");
+  const std::string groups = "- groups as read: counts on line 2 (NEQ ";
+  const std::string bar_groups = "moduli E from line 3, areas A from line 4, shear moduli G from line 5, lengths from line 6, angles from line 7";
+  const std::string index_cut = "- the file ends before index number 7 (end 2, translation along X) of bar 3\r\n";
+  const std::string end_of_file = "\r\nrun-time error F6501: READ(KARKp0.DAT)\r\n- end of file encountered\r\n";
+  const std::string bad_integer = "\r\nrun-time error F6503: READ(KARKp0.DAT)\r\n- invalid integer\r\n";
+  // A line lost before the index matrix, or in it: its third record runs
+  // out of lines; the section constants began on line `sections`.
+  auto short_of_lines = [&](int sections) {
+    return end_of_file + index_cut + groups + "6, NBARS 3); " + bar_groups + ", section constants from line " +
+           std::to_string(sections) + ", index matrix from line 13\r\n";
+  };
+  const struct {
+    const char* what;
+    int line;             // from 1
+    const char* text;     // nullptr: the line deleted
+    std::string err;
+  } cases[] = {
+      {"a bar count one short", 2, "6 2",
+       bad_integer + "- line 10, column 1, \"59.3\": index number 1 (end 1, translation along X) of bar 1\r\n" +
+           groups + "6, NBARS 2); " + bar_groups + ", section constants from line 9, index matrix from line 10\r\n"},
+      {"a bar count one too many", 2, "6 4",
+       end_of_file + "- the file ends before index number 7 (end 2, translation along X) of bar 1\r\n" + groups +
+           "6, NBARS 4); moduli E from line 3, areas A from line 5, shear moduli G from line 7, lengths from "
+           "line 8, angles from line 9, section constants from line 15, index matrix from line 16\r\n"},
+      {"a count of unknowns one too many", 2, "7 3",
+       end_of_file + "- the file ends before the load on unknown 7\r\n" + groups + "7, NBARS 3); " + bar_groups +
+           ", section constants from line 10, index matrix from line 13, loads from line 16\r\n"},
+      // One short reads: the last unknown's number is then beyond NEQ.
+      {"a count of unknowns one short", 2, "5 3",
+       "KARKp0.DAT: bar 2, degree of freedom 11: displacement number 6 outside 0..5\r\n"},
+      {"the title deleted", 1, nullptr,
+       bad_integer + "- line 2, column 1, \"3*2.1E6\": the number of unknowns NEQ\r\n"},
+      {"the counts deleted", 2, nullptr,
+       bad_integer + "- line 2, column 1, \"3*2.1E6\": the number of unknowns NEQ\r\n"},
+      {"the moduli E deleted", 3, nullptr, short_of_lines(12)},
+      {"the lengths deleted", 6, nullptr, short_of_lines(12)},
+      {"an angle line deleted", 7, nullptr, short_of_lines(12)},
+      {"a line of section constants deleted", 10, nullptr, short_of_lines(10)},
+      {"an index record deleted", 14, nullptr, short_of_lines(10)},
+      {"a line of loads deleted", 16, nullptr,
+       end_of_file + "- the file ends before the load on unknown 4\r\n" + groups + "6, NBARS 3); " + bar_groups +
+           ", section constants from line 10, index matrix from line 13, loads from line 16\r\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::string changed;
+    std::size_t at = 0;
+    for (int line = 1; at < portal.size(); ++line) {
+      const std::size_t end = portal.find('\n', at) + 1;
+      if (line != c.line) changed += portal.substr(at, end - at);
+      else if (c.text) changed += std::string(c.text) + "\r\n";
+      at = end;
+    }
+    test_support::ScratchDir dir;
+    test_support::write_file("KARKp0.DAT", changed);
+    const test_support::RunResult r = test_support::run_in_child([] {
+      zero_model(model);
+      run_framecalc(model);
+    }, "6 3\r\n");
+    EXPECT_EQ(1, r.status);
+    EXPECT_EQ(c.err, r.err);
+  }
 }
 
 }  // namespace

@@ -66,22 +66,43 @@ inline framecheck::Findings check(const Files& files) {
 
 inline int count_kind(const framecheck::Findings& f, const std::string& kind) {
   int n = 0;
-  for (const framecheck::Warning& w : f.warnings) n += w.kind == kind;
+  for (const framecheck::Finding& w : f.warnings) n += w.kind == kind;
   return n;
 }
 
-// The text of the first warning of `kind` that holds `part`, or "".
-inline std::string warning_with(const framecheck::Findings& f, const std::string& kind,
+// The text of the first finding of `kind` that holds `part`, or "".
+inline std::string finding_with(const std::vector<framecheck::Finding>& list, const std::string& kind,
                                 const std::string& part) {
-  for (const framecheck::Warning& w : f.warnings)
+  for (const framecheck::Finding& w : list)
     if (w.kind == kind && w.text.find(part) != std::string::npos) return w.text;
   return "";
 }
+inline std::string warning_with(const framecheck::Findings& f, const std::string& kind,
+                                const std::string& part) {
+  return finding_with(f.warnings, kind, part);
+}
+inline std::string note_with(const framecheck::Findings& f, const std::string& kind, const std::string& part) {
+  return finding_with(f.notes, kind, part);
+}
 
-inline std::string all_warnings(const framecheck::Findings& f) {
+// Whether a finding of `kind` names bar `bar` (0: none) and line `line` of
+// `file` (0: none).
+inline bool names(const std::vector<framecheck::Finding>& list, const std::string& kind, int bar,
+                  const char* file, int line) {
+  for (const framecheck::Finding& w : list)
+    if (w.kind == kind && w.bar == bar && w.line == line &&
+        (line == 0 || (w.file && std::string(w.file) == file)))
+      return true;
+  return false;
+}
+
+inline std::string all_findings(const std::vector<framecheck::Finding>& list) {
   std::string s;
-  for (const framecheck::Warning& w : f.warnings) s += w.kind + ": " + w.text + "\n";
+  for (const framecheck::Finding& w : list)
+    s += w.kind + " (bar " + std::to_string(w.bar) + ", " + (w.file ? w.file : "-") + " line " +
+         std::to_string(w.line) + "): " + w.text + "\n";
   return s;
 }
+inline std::string all_warnings(const framecheck::Findings& f) { return all_findings(f.warnings); }
 
 }  // namespace check_support

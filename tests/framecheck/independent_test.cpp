@@ -1,8 +1,8 @@
 //===- independent_test.cpp - The double analysis and framecalc's steps --===//
 //
 // framecheck's textbook bar matrix against known coefficients and against
-// framecalc's closed block formulas; and its in-process legacy run against
-// a real framecalc run, bit for bit.
+// framecalc's closed block formulas; and its in-process run of framecalc's
+// steps against a real framecalc run, bit for bit.
 //
 //===----------------------------------------------------------------------===//
 #include "check_support.hpp"
@@ -34,7 +34,7 @@ ModelData one_bar(const std::array<float, 7>& p, const std::array<float, 9>& deg
 double K(const framecheck::Matrix12& k, int i, int j) { return k[(i - 1) * 12 + (j - 1)]; }
 
 framecheck::Matrix12 global(const ModelData& m) {
-  return framecheck::global_stiffness(framecheck::local_stiffness(m, 1), framecheck::bar_rotation(m, 1));
+  return framecheck::global_stiffness(m, 1, framecheck::bar_rotation(m, 1));
 }
 
 TEST(BarMatrix, KnownCoefficients) {
@@ -101,7 +101,7 @@ Model fc;  // framecalc's model, far too large for the stack
 
 // framecheck's in-process run of framecalc's steps gives the very bits of a
 // real framecalc run: every displacement and every bar's end forces.
-TEST(LegacyRun, IsFramecalcBitForBit) {
+TEST(FramecalcRun, IsFramecalcBitForBit) {
   for (const char* example : {"cantilever", "portal-frame", "building-frame", "vierendeel-girder",
                               "office-building"}) {
     SCOPED_TRACE(example);
@@ -122,16 +122,16 @@ TEST(LegacyRun, IsFramecalcBitForBit) {
     textio::begin_run();
     ModelData m;
     framecheck::read_model_file(m);
-    const framecheck::LegacyResult legacy = framecheck::run_legacy(m);
-    ASSERT_TRUE(legacy.finished) << legacy.why;
-    EXPECT_EQ(fc.SOLUTION.outcome, legacy.solution.outcome);
-    EXPECT_EQ(fc.SOLUTION.row, legacy.solution.row);
-    ASSERT_EQ(static_cast<std::size_t>(fc.NEQ), legacy.u.size());
-    for (int n = 0; n < fc.NEQ; ++n) EXPECT_EQ(static_cast<double>(fc.LOAD[n]), legacy.u[n]) << n + 1;
+    const framecheck::FramecalcRun run = framecheck::run_framecalc_steps(m);
+    ASSERT_TRUE(run.finished) << run.why;
+    EXPECT_EQ(fc.SOLUTION.outcome, run.solution.outcome);
+    EXPECT_EQ(fc.SOLUTION.row, run.solution.row);
+    ASSERT_EQ(static_cast<std::size_t>(fc.NEQ), run.u.size());
+    for (int n = 0; n < fc.NEQ; ++n) EXPECT_EQ(static_cast<double>(fc.LOAD[n]), run.u[n]) << n + 1;
     for (int bar = 1; bar <= fc.NBARS; ++bar) {
       compute_bar_end_forces(fc, bar);
       for (int k = 0; k < 12; ++k)
-        EXPECT_EQ(static_cast<double>(fc.WORK.UBAR[k]), legacy.forces[bar - 1][k]) << bar << "," << k + 1;
+        EXPECT_EQ(static_cast<double>(fc.WORK.UBAR[k]), run.forces[bar - 1][k]) << bar << "," << k + 1;
     }
     // framecheck wrote nothing beside framecalc's files.
     EXPECT_EQ(5u, check_support::folder_files(dir.path()).size());

@@ -4,12 +4,14 @@
 Each case is a frame given by its nodes (coordinates, and which of the six
 components are free), its bars (ends, orientation point, section) and its
 nodal loads. The script numbers the free components node by node, computes
-each bar's length and nine angles the way dircos does, prints them as dircos
+each bar's length and nine angles the way dircos does (from the coordinates
+rounded to single precision), prints them as dircos
 prints them (E13.6 and F8.2, no digit before the point), and writes
 KARKp0.DAT, COS.DAT and a README line. Run it again after changing a case.
 """
 import math
 import os
+import struct
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 
@@ -23,7 +25,13 @@ HEB200 = ("78.1", "59.3", "5696.", "2003.")
 IPE300 = ("53.8", "20.1", "8356.", "604.")
 
 
+def single(v):
+    """v as dircos reads it: rounded to single precision."""
+    return struct.unpack("f", struct.pack("f", v))[0]
+
+
 def local_axes(p1, p2, p3):
+    p1, p2, p3 = ([single(c) for c in p] for p in (p1, p2, p3))
     d = [b - a for a, b in zip(p1, p2)]
     length = math.sqrt(sum(c * c for c in d))
     x = [c / length for c in d]
@@ -118,7 +126,7 @@ def main():
         {"C": (0, 100, -1000, 0, 0, 0)})
 
     # An L-shaped cantilever whose 400 cm leg ends in a short link bar.
-    for link, name in ((2, "short-link-2cm"), (0.5, "short-link-0.5cm")):
+    for link, name in ((2, "short-link-2cm"), (0.5, "short-link-0.5cm"), (0.1, "short-link-0.1cm")):
         write_case(
             name,
             "L-shaped cantilever, 400 cm HEB 200 leg whose last %g cm are a separate bar, 300 cm "

@@ -8,6 +8,12 @@
 //===----------------------------------------------------------------------===//
 #include "check_support.hpp"
 
+#include <nlohmann/json.hpp>
+
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -39,16 +45,16 @@ TEST(Program, ExitStatusSaysWhetherEveryCheckPasses) {
   restrained["KARKp0.DAT"] = check_support::with_line(
       check_support::with_line(restrained["KARKp0.DAT"], 2, "0 1"), 9, "0 0 0 0 0 0 0 0 0 0 0 0");
   const char* const no_unknowns =
-      "\n1 warning:\n  input: the model has no unknowns (NEQ = 0): there is nothing to analyse, "
-      "and framecalc ends without a result\n";
+      "\n1 warning:\n  data: check line 2 of KARKp0.DAT: the model has no unknowns (NEQ = 0): there "
+      "is nothing to analyse, and framecalc ends without a result\n";
   const struct {
     Files files;
     int status;
     const char* says;
   } cases[] = {
       {check_support::example_files("portal-frame"), 0, "\nEvery check passes.\n"},
-      {check_support::case_files("pinned-one-end"), 2, "\n4 warnings:\n  mechanism: "},
-      {check_support::case_files("ill-conditioned"), 2, "  precision: translations differ by"},
+      {check_support::case_files("pinned-one-end"), 2, "\n3 warnings:\n  mechanism: "},
+      {check_support::case_files("ill-conditioned"), 2, "  precision: framecalc's translations differ by"},
       {{{"KARKp0.DAT", "EMPTY\r\n0 0\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n"}}, 2, no_unknowns},
       {restrained, 2, no_unknowns},
       // Unknowns and no bar: each is used by no bar.
@@ -63,7 +69,7 @@ TEST(Program, ExitStatusSaysWhetherEveryCheckPasses) {
       EXPECT_EQ(c.status, o.status) << o.out << o.err;
       EXPECT_EQ("", o.err);
       if (args.empty()) EXPECT_NE(std::string::npos, o.out.find(c.says)) << o.out;
-      else EXPECT_EQ(0u, o.out.find(c.status ? "{\"status\": \"warning\"" : "{\"status\": \"ok\""));
+      else EXPECT_EQ(0u, o.out.find(c.status ? "{\"status\":\"warnings\"" : "{\"status\":\"ok\""));
     }
     EXPECT_EQ(c.files, check_support::folder_files(dir.path()));  // nothing written
   }
@@ -103,6 +109,36 @@ TEST(Program, ReadFailuresAreFramecalcs) {
   }
 }
 
+// Under --json a run that ends with exit status 1 still gives one document,
+// whose error is the message of standard error, its lines joined by LF.
+TEST(Program, UnderJsonAFailureIsADocumentToo) {
+  std::string bars_1000 = "MANY\r\n6 1000\r\n";
+  const struct {
+    const char* what;
+    Files files;
+    std::vector<std::string> args;
+  } cases[] = {
+      {"no model", {}, {"--json"}},
+      {"a cut model", {{"KARKp0.DAT", "PORTAL\r\n6 3\r\n2.1E6\r\n"}}, {"--json"}},
+      {"a model beyond the capacities", {{"KARKp0.DAT", bars_1000}}, {"--json"}},
+      {"an argument it does not know", {}, {"--json", "--jsn"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    ScratchDir dir;
+    put(c.files);
+    const Outcome o = run(FRAMECHECK_EXE, c.args);
+    EXPECT_EQ(1, o.status);
+    std::string message;
+    for (char ch : o.err)
+      if (ch != '\r') message += ch;
+    while (!message.empty() && message.front() == '\n') message.erase(0, 1);
+    while (!message.empty() && message.back() == '\n') message.pop_back();
+    const nlohmann::json doc = nlohmann::json::parse(o.out);
+    EXPECT_EQ((nlohmann::json{{"status", "error"}, {"error", message}}), doc) << o.out;
+  }
+}
+
 TEST(Program, AMissingModelIsNotCreated) {
   ScratchDir dir;
   write_file("COS.DAT", check_support::example_files("portal-frame").at("COS.DAT"));
@@ -113,6 +149,32 @@ TEST(Program, AMissingModelIsNotCreated) {
       "- KARKp0.DAT does not exist in this folder\r\n",
       o.err);
   EXPECT_EQ(1u, check_support::folder_files(dir.path()).size());
+}
+
+// The model is read through the text library's bounded input, its lines as
+// typed too: sixteen million empty lines (16 MB) before the loads cost no
+// memory. A store of the lines would take some 500 MB.
+TEST(Program, ManyLinesAreReadInBoundedMemory) {
+  ScratchDir dir;
+  const std::string portal = check_support::example_files("portal-frame").at("KARKp0.DAT");
+  std::size_t loads = 0;
+  for (int k = 1; k < 16; ++k) loads = portal.find('\n', loads) + 1;
+  std::string model = portal.substr(0, loads);
+  model.append(16000000, '\n');
+  model += portal.substr(loads);
+  write_file("KARKp0.DAT", model);
+  const pid_t pid = fork();
+  if (pid == 0) {
+    const int null = open("/dev/null", O_WRONLY);
+    dup2(null, 1);
+    execl(FRAMECHECK_EXE, FRAMECHECK_EXE, static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  int status = 0;
+  rusage usage{};
+  ASSERT_EQ(pid, wait4(pid, &status, 0, &usage));
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+  EXPECT_LT(usage.ru_maxrss, 64 * 1024) << "kB at most";
 }
 
 TEST(Program, HelpAndArguments) {

@@ -34,7 +34,7 @@ std::vector<std::vector<std::array<double, 12>>> true_end_forces(const std::stri
     std::map<std::string, std::string> files;
     for (const char* name : {"KARKp0.DAT", "COS.DAT"}) files[name] = read_file(fs::path(c.folder) / name);
     const framecheck::Findings f = check_support::check(files);
-    const auto& framecalc = f.legacy;  // framecalc's own steps, as framecheck runs them
+    const auto& framecalc = f.framecalc;  // framecalc's single-precision run, as framecheck runs it
     EXPECT_TRUE(framecalc.finished) << framecalc.why;
     EXPECT_EQ(0, stiffness::error_parameter(framecalc.solution));
     std::vector<std::array<double, 12>> bars;
@@ -61,18 +61,7 @@ void expect_forces(const std::vector<std::array<double, 12>>& got,
         << "bar " << bar << ", end force " << k;
 }
 
-// A plane frame of IPE 300 bars: its nodes, its bars, then its supports and
-// load case.
-std::string frame(const std::string& nodes, const std::string& bars, const std::string& rest) {
-  return R"(units = { length = "m", force = "kN" }
-plane = "xz"
-[materials]
-steel = { E = 2.1e8, G = 8.1e7 }
-[sections]
-IPE300 = { A = 53.8e-4, Jt = 20.1e-8, Iy = 8356e-8, Iz = 604e-8 }
-[nodes]
-)" + nodes + bars + rest;
-}
+using model_support::ipe300_frame;
 
 std::string bar(const std::string& a, const std::string& b, const std::string& more = "") {
   return model_support::bar(a, b, more, "IPE300");
@@ -81,7 +70,7 @@ std::string bar(const std::string& a, const std::string& b, const std::string& m
 TEST(ClosedForms, ProppedCantileverUnderAUniformLoad) {
   // 5wL/8 and wL^2/8 at the clamp, 3wL/8 and no moment at the prop.
   const double w = 10, L = 6;
-  const auto forces = true_end_forces(frame("A = [0, 0, 0]\nB = [6, 0, 0]\n", bar("A", "B"), R"([supports]
+  const auto forces = true_end_forces(ipe300_frame("A = [0, 0, 0]\nB = [6, 0, 0]\n", bar("A", "B"), R"([supports]
 A = "fixed"
 B = { roller = ["x"] }
 [[load_cases]]
@@ -96,7 +85,7 @@ TEST(ClosedForms, FixedEndBeamUnderAPointLoadInsideABar) {
   // One span of 6 m in two bars, the load 1.5 m from A inside the first:
   // P a b^2 / L^2 at A, P a^2 b / L^2 at B, P b^2 (3a + b) / L^3 up at A.
   const double P = 20, a = 1.5, b = 4.5, L = 6;
-  const auto forces = true_end_forces(frame("A = [0, 0, 0]\nM = [2, 0, 0]\nB = [6, 0, 0]\n",
+  const auto forces = true_end_forces(ipe300_frame("A = [0, 0, 0]\nM = [2, 0, 0]\nB = [6, 0, 0]\n",
                                             bar("A", "M") + bar("M", "B"), R"([supports]
 A = "fixed"
 B = "fixed"
@@ -114,7 +103,7 @@ TEST(ClosedForms, PinEndedBracesCarryTheLoadAxially) {
   // Two braces meeting at C, 3 m above the middle of an 8 m span: each
   // carries P / (2 sin) = 25 kN in compression and no moment.
   const std::string pins = "release = { end1 = \"all\", end2 = \"all\" }\n";
-  const auto forces = true_end_forces(frame("A = [0, 0, 0]\nB = [8, 0, 0]\nC = [4, 0, 3]\n",
+  const auto forces = true_end_forces(ipe300_frame("A = [0, 0, 0]\nB = [8, 0, 0]\nC = [4, 0, 3]\n",
                                             bar("A", "C", pins) + bar("B", "C", pins), R"([supports]
 A = "pinned"
 B = "pinned"
@@ -131,7 +120,7 @@ TEST(ClosedForms, AHingeInsideACantileverSpanMakesItStatic) {
   // uniform load on the hinged beam only: it hangs as a simple beam, wL/2
   // at each end, and the cantilever carries wL/2 at its tip.
   const double w = 6, L = 4;
-  const auto forces = true_end_forces(frame("A = [0, 0, 0]\nM = [3, 0, 0]\nB = [7, 0, 0]\n",
+  const auto forces = true_end_forces(ipe300_frame("A = [0, 0, 0]\nM = [3, 0, 0]\nB = [7, 0, 0]\n",
                                             bar("A", "M") + bar("M", "B", "release = { end1 = [\"ry\"] }\n"), R"([supports]
 A = "fixed"
 B = { roller = ["x"] }

@@ -65,6 +65,19 @@ inline std::string with(std::string text, std::string_view old, std::string_view
   return text.replace(at, old.size(), replacement);
 }
 
+// A plane frame in the x-z plane of IPE 300 bars (units m and kN): its
+// nodes, its bars, then its supports and load cases.
+inline std::string ipe300_frame(const std::string& nodes, const std::string& bars, const std::string& rest) {
+  return R"(units = { length = "m", force = "kN" }
+plane = "xz"
+[materials]
+steel = { E = 2.1e8, G = 8.1e7 }
+[sections]
+IPE300 = { A = 53.8e-4, Jt = 20.1e-8, Iy = 8356e-8, Iz = 604e-8 }
+[nodes]
+)" + nodes + bars + rest;
+}
+
 inline framemodel::Model toml(const std::string& text) { return framemodel::read_toml("m.toml", text, nullptr); }
 
 // A model through geometry, restraints and numbering.

@@ -114,6 +114,21 @@ TEST(CaseResult, ResultsOfOtherLoadsDoNotBalance) {
   EXPECT_EQ(unbalanced_unknown(m, c, files), 0);
 }
 
+TEST(CaseResult, RoundingBalancesWhereAKindCarriesNothing) {
+  // A tie pulled by 1000 kgf: its end moments are framecalc's rounding
+  // alone, out of balance against no moment load; the tie's forces times its
+  // length say how small that is. A moment left over is still found.
+  const Model m = one_bar(250.0, {0, 0, 0, 0, 0, 0, 1, 2, 3, 4, 5, 6});
+  LoadCase c;
+  c.nodal_loads = {{}, {1000, 0, 0, 0, 0, 0}};
+  CaseFiles files;
+  files.unknown.assign(6, 0.0);
+  files.end_forces = {{-1000, 0, 0, 0, 0.002, 0, 1000, 0, 0, 0, 0.004, 0}};
+  EXPECT_EQ(unbalanced_unknown(m, c, files), 0);
+  files.end_forces[0][10] = 100;
+  EXPECT_EQ(unbalanced_unknown(m, c, files), 5);
+}
+
 TEST(Combinations, AreTheFactoredSumsAndTheEnvelopeNamesItsCombination) {
   const Model m = one_bar(200.0, {0, 0, 0, 0, 0, 0, 1, 2, 3, 4, 5, 6});
   CaseResult a, b;

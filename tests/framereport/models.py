@@ -7,7 +7,7 @@ equivalent nodal loads worked out here from the textbook formulas of a bar
 held at both ends. run_chain() then does what framerun does in each case
 folder (framecalc < ANSWER.TXT keeping CONSOLE.TXT, framecheck --json into
 CHECK.JSON) and runs framereport in the model folder. A plain folder is an
-example's model typed by hand (examples/make_inputs.py), run the same way.
+model typed by hand (bench/make_building.py), run the same way.
 
     python3 models.py BUILD_DIR FOLDER NAME   writes and runs the model NAME
 """
@@ -19,13 +19,13 @@ import subprocess
 import sys
 
 HERE = os.path.dirname(os.path.abspath(__file__))
-sys.path.insert(0, os.path.join(HERE, "..", "..", "examples"))
-import make_inputs  # noqa: E402
+sys.path.insert(0, os.path.join(HERE, "..", "..", "bench"))
+import make_building  # noqa: E402
 
 M = 100.0                      # cm in a metre
 KN = 1000.0 / 9.80665          # kgf in a kilonewton
-E = float(make_inputs.E_STEEL)
-G = float(make_inputs.G_STEEL)
+E = float(make_building.E_STEEL)
+G = float(make_building.G_STEEL)
 
 
 def sub(a, b): return [a[k] - b[k] for k in range(3)]
@@ -120,7 +120,7 @@ def write_model(folder, model):
         numbers[n] = row
     bars = []
     for number, (a, b, p3, section) in enumerate(model["bars"], 1):
-        A, Jt, Iy, Iz = (float(v) for v in make_inputs.SECTIONS[section])
+        A, Jt, Iy, Iz = (float(v) for v in make_building.SECTIONS[section])
         p3cm = [c * M for c in p3]
         L = math.sqrt(dot(sub(pos[b], pos[a]), sub(pos[b], pos[a])))
         bars.append(dict(number=number, name=None, nodes=[a, b], section=section, material="steel",
@@ -176,11 +176,11 @@ def write_model(folder, model):
                                                 ((b["nodes"][0], b["nodes"][1], b["p3"], b["section"]) for b in bars)],
                     nodes=[(n, pos[n], [0 if h else 1 for h in held[n]]) for n, _ in model["nodes"]],
                     loads={n: ["%.9g" % v for v in total[n]] for n in total})
-        lines = make_inputs.karkp0_dat(kark, lengths, angles)
+        lines = make_building.karkp0_dat(kark, lengths, angles)
         base = os.path.join(folder, sub_folder)
-        make_inputs.write_lines(os.path.join(base, "KARKp0.DAT"), lines)
-        make_inputs.write_lines(os.path.join(base, "COS.DAT"), make_inputs.cos_dat(kark))
-        make_inputs.write_lines(os.path.join(base, "ANSWER.TXT"), ["1 1"])
+        make_building.write_lines(os.path.join(base, "KARKp0.DAT"), lines)
+        make_building.write_lines(os.path.join(base, "COS.DAT"), make_building.cos_dat(kark))
+        make_building.write_lines(os.path.join(base, "ANSWER.TXT"), ["1 1"])
         with open(os.path.join(base, "KARKp0.DAT"), "rb") as f:
             digest = fnv1a64(f.read())
         held_loads = {}
@@ -265,7 +265,7 @@ def mechanism():
     return m
 
 
-make_inputs.SECTIONS.setdefault("NOTORSION", ("35.8", "0.", "1829.", "613."))
+make_building.SECTIONS.setdefault("NOTORSION", ("35.8", "0.", "1829.", "613."))
 
 HOSTILE_NAMES = ["</script><script>document.title='x'</script>", "\"><svg onload=alert(1)>", "A & B &amp; <C>",
                  "ctl\x01\x02\x1b\x7f", "N" * 10000, "\u2028line\u2029", "'single'"]
@@ -289,9 +289,9 @@ MODELS = {"frame48": frame48, "beams": beams, "mechanism": mechanism, "hostile":
 
 
 def plain_building(folder, bays_x, bays_y, storeys, braced=(1,)):
-    """A braced building of examples/make_inputs.py typed by hand: COS.DAT,
+    """A braced building of bench/make_building.py typed by hand: COS.DAT,
     and KARKp0.DAT with lengths and angles to nine digits."""
-    model = make_inputs.braced_building(bays_x, bays_y, storeys, braced)
+    model = make_building.braced_building(bays_x, bays_y, storeys, braced)
     model.update(title="BRACED FRAME OF %d STOREYS, %dX%d BAYS" % (storeys, bays_x, bays_y), query="1 1")
     pos = {n: p for n, p, _ in model["nodes"]}
     lengths, angles = [], []
@@ -300,9 +300,9 @@ def plain_building(folder, bays_x, bays_y, storeys, braced=(1,)):
         lengths.append("%.9g" % math.sqrt(dot(sub(pos[b], pos[a]), sub(pos[b], pos[a]))))
         angles.append(" ".join("%.9g" % math.degrees(math.acos(max(-1.0, min(1.0, c)))) for c in lam))
     os.makedirs(folder, exist_ok=True)
-    make_inputs.write_lines(os.path.join(folder, "COS.DAT"), make_inputs.cos_dat(model))
-    make_inputs.write_lines(os.path.join(folder, "KARKp0.DAT"), make_inputs.karkp0_dat(model, lengths, angles))
-    make_inputs.write_lines(os.path.join(folder, "ANSWER.TXT"), ["1 1"])
+    make_building.write_lines(os.path.join(folder, "COS.DAT"), make_building.cos_dat(model))
+    make_building.write_lines(os.path.join(folder, "KARKp0.DAT"), make_building.karkp0_dat(model, lengths, angles))
+    make_building.write_lines(os.path.join(folder, "ANSWER.TXT"), ["1 1"])
     return model
 
 

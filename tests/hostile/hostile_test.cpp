@@ -94,30 +94,31 @@ std::string quoted(const std::string& text) {
   return std::regex_replace(text, special, R"(\$&)");
 }
 
-// A failure's two lines, and the line after them that names its place.
+// A failure's two lines, the line after them that names its place, and,
+// for a read of the model, the one that names where its groups began.
 std::string failure(const std::string& code, const std::string& statement, const std::string& name,
-                    const std::string& cause, const std::string& place) {
+                    const std::string& cause, const std::string& place, const std::string& groups = "") {
   return quoted("\r\nrun-time error " + code + ": " + statement + "(" + name + ")\r\n- " + cause +
-                "\r\n- " + place + "\r\n");
+                "\r\n- " + place + "\r\n" + (groups.empty() ? "" : "- " + groups + "\r\n"));
 }
 
-std::string end_of_file(const std::string& name, const std::string& place) {
-  return failure("F6501", "READ", name, "end of file encountered", place);
+std::string end_of_file(const std::string& name, const std::string& place, const std::string& groups = "") {
+  return failure("F6501", "READ", name, "end of file encountered", place, groups);
 }
 std::string read_fault(const std::string& name, const std::string& place) {
   return failure("F6502", "READ", name, "cannot read file", place);
 }
-std::string bad_integer(const std::string& name, const std::string& place) {
-  return failure("F6503", "READ", name, "invalid integer", place);
+std::string bad_integer(const std::string& name, const std::string& place, const std::string& groups = "") {
+  return failure("F6503", "READ", name, "invalid integer", place, groups);
 }
-std::string out_of_range(const std::string& name, const std::string& place) {
-  return failure("F6504", "READ", name, "value out of range", place);
+std::string out_of_range(const std::string& name, const std::string& place, const std::string& groups = "") {
+  return failure("F6504", "READ", name, "value out of range", place, groups);
 }
-std::string bad_real(const std::string& name, const std::string& place) {
-  return failure("F6505", "READ", name, "invalid real", place);
+std::string bad_real(const std::string& name, const std::string& place, const std::string& groups = "") {
+  return failure("F6505", "READ", name, "invalid real", place, groups);
 }
-std::string bad_repeat(const std::string& name, const std::string& place) {
-  return failure("F6506", "READ", name, "invalid repeat count", place);
+std::string bad_repeat(const std::string& name, const std::string& place, const std::string& groups = "") {
+  return failure("F6506", "READ", name, "invalid repeat count", place, groups);
 }
 std::string open_fault(const std::string& name, const std::string& why) {
   return failure("F6401", "OPEN", name, "cannot open file", why);
@@ -208,6 +209,21 @@ const Group GROUPS[] = {
     {9, 12, true, "index number 1 (end 1, translation along X) of bar 2"},
     {10, 15, false, "the load on unknown 1"},
 };
+// The line of a failing read of PORTAL that names where its groups began:
+// those whose read had begun by line `line` (from 1), where the failing one
+// began; none while the counts are read.
+std::string portal_groups(int line) {
+  const struct {
+    const char* name;
+    int line;
+  } starts[] = {{"moduli E", 3}, {"areas A", 4},           {"shear moduli G", 5}, {"lengths", 6},
+                {"angles", 7},   {"section constants", 11}, {"index matrix", 12},  {"loads", 16}};
+  std::string text;
+  for (const auto& g : starts)
+    if (g.line <= line) text += (text.empty() ? "; " : ", ") + std::string(g.name) + " from line " + std::to_string(g.line);
+  return text.empty() ? "" : "groups as read: counts on line 2 (NEQ 18, NBARS 4)" + text;
+}
+
 // What a cut of PORTAL after each of its lines leaves the reader waiting for.
 const std::string PORTAL_NEXT[] = {
     "", "the number of unknowns NEQ", GROUPS[1].first, GROUPS[2].first, GROUPS[3].first,
@@ -305,7 +321,8 @@ std::vector<Row> truncated_files() {
                               : kept < PORTAL.size() ? ends_before(PORTAL_NEXT[kept])
                                                      : "";
     Row r{"framecalc model cut after line " + std::to_string(kept), Program::framecalc,
-          framecalc_files(joined(PORTAL, kept)), QUERY, 1, end_of_file(MODEL, place), {MODEL, NODES}};
+          framecalc_files(joined(PORTAL, kept)), QUERY, 1,
+          end_of_file(MODEL, place, portal_groups(static_cast<int>(kept) + 1)), {MODEL, NODES}};
     if (kept == PORTAL.size()) {
       r.status = 0;
       r.err = NOTHING;
@@ -334,7 +351,7 @@ std::vector<Row> truncated_files() {
 // from the kind of item the group reads, and the message names its line,
 // its text and the item of the group.
 std::vector<Row> bad_values() {
-  using Cause = std::string (*)(const std::string&, const std::string&);
+  using Cause = std::string (*)(const std::string&, const std::string&, const std::string&);
   struct Token {
     std::string text;
     std::string why;
@@ -355,7 +372,8 @@ std::vector<Row> bad_values() {
       if (cause == nullptr) continue;
       rows.push_back({t.why + " in group " + std::to_string(g.number), Program::framecalc,
                       framecalc_files(portal_with(g.line, t.text)), QUERY, 1,
-                      cause(MODEL, at(g.line + 1, 1, t.text, g.first)), {MODEL, NODES}});
+                      cause(MODEL, at(g.line + 1, 1, t.text, g.first), portal_groups(g.line + 1)),
+                      {MODEL, NODES}});
     }
   // The range of each kind of integer item.
   const struct {
@@ -371,11 +389,12 @@ std::vector<Row> bad_values() {
   };
   for (const auto& r : ranges)
     rows.push_back({r.why, Program::framecalc, framecalc_files(portal_with(r.line, r.value)), QUERY,
-                    1, out_of_range(MODEL, at(r.line + 1, 1, r.value, r.item)), {MODEL, NODES}});
+                    1, out_of_range(MODEL, at(r.line + 1, 1, r.value, r.item), portal_groups(r.line + 1)),
+                    {MODEL, NODES}});
   // A value further on in its line, and one on the second line of its group.
   rows.push_back({"a letter in the third area", Program::framecalc,
                   framecalc_files(portal_line(3, "10 10 1O 10")), QUERY, 1,
-                  bad_real(MODEL, at(4, 7, "1O", "the area A of bar 3")), {MODEL, NODES}});
+                  bad_real(MODEL, at(4, 7, "1O", "the area A of bar 3"), portal_groups(4)), {MODEL, NODES}});
   rows.push_back({"the title's line given twice shifts every group", Program::framecalc,
                   framecalc_files("PORTAL\r\n" + joined(PORTAL)), QUERY, 1,
                   bad_integer(MODEL, at(2, 1, "PORTAL", GROUPS[0].first)), {MODEL, NODES}});
@@ -459,6 +478,14 @@ std::vector<Row> counts_and_geometry() {
   return rows;
 }
 
+// One bar numbered 1..6 and from 1+JH on: that half-band width in 5994 unknowns.
+std::string one_wide_bar(int JH) {
+  std::string text = "WIDE\r\n5994 1\r\n2.1E6\r\n10\r\n8.1E5\r\n100\r\n0 90 90 90 0 90 90 90 0\r\n"
+                     "1 2 3\r\n1 2 3 4 5 6";
+  for (int n = JH - 4; n <= JH + 1; ++n) text += ' ' + std::to_string(n);
+  return text + "\r\n5994*0\r\n";
+}
+
 // The capacities: 999 bars, 5994 unknowns, 4194304 band entries; dircos 999
 // bars. At them a model runs, one beyond them is refused where the count
 // is known.
@@ -476,19 +503,12 @@ std::vector<Row> capacities() {
     for (int k = 1; k <= bars; ++k) text += "0 0 -100 0 0 0 ";
     return text + "\r\n";
   };
-  // One bar numbered 1..6 and from 1+JH on: that half-band width in 5994 unknowns.
-  auto one_wide_bar = [](int JH) {
-    std::string text = "WIDE\r\n5994 1\r\n2.1E6\r\n10\r\n8.1E5\r\n100\r\n0 90 90 90 0 90 90 90 0\r\n"
-                       "1 2 3\r\n1 2 3 4 5 6";
-    for (int n = JH - 4; n <= JH + 1; ++n) text += ' ' + std::to_string(n);
-    return text + "\r\n5994*0\r\n";
-  };
   constexpr auto BAR_COUNT = textio::cp866("     ЧИCЛO CTEPЖHEЙ ПPEBЫШAET 30\r\n"
                                           "                                        BEKTOP HAГPУЗKИ\r\n");
   const std::string bars_999 = joined(std::vector<std::string>(999, TWO_BARS[1]));
   // The largest model in bytes, a braced building of 999 bars: the fuzz seed
   // that fuzz/run.sh cuts to 64 KiB, run here once at full size.
-  const std::string building = read_file(FUZZ_CORPUS "/framecalc/building_999");
+  const std::string building = read_file(CORPUS_DIR "/framecalc/building_999");
   const std::size_t nul = building.rfind('\0');
   std::string last_lengths = "\r\n ";
   for (int k = 0; k < 9; ++k) last_lengths += "  .200000E+01";
@@ -561,7 +581,7 @@ std::vector<Row> hostile_files() {
        {MODEL}, {{REPORT, "   .2100E+07   .2100E+07"}}},
       {"a modulus with a megabyte of digits beyond single precision", Program::framecalc,
        framecalc_files(portal_with(2, "21" + megabyte('0'))), QUERY, 1,
-       out_of_range(MODEL, at(3, 1, "21" + std::string(38, '0') + "...", GROUPS[1].first)),
+       out_of_range(MODEL, at(3, 1, "21" + std::string(38, '0') + "...", GROUPS[1].first), portal_groups(3)),
        {MODEL, NODES}},
       {"dircos line of one megabyte after the count", Program::dircos,
        dircos_files(joined({"2 " + megabyte('#'), TWO_BARS[1], TWO_BARS[2]})), "", 0, NOTHING,
@@ -715,7 +735,7 @@ std::vector<Row> fifos_and_links() {
   return {
       {"model through a FIFO whose writer closes after a cut model", Program::framecalc,
        framecalc_files_with({MODEL, joined(PORTAL, 5), Entry::fifo_fed}), QUERY, 1,
-       end_of_file(MODEL, ends_before(GROUPS[4].first)), {NODES}},
+       end_of_file(MODEL, ends_before(GROUPS[4].first), portal_groups(6)), {NODES}},
       {"model through a FIFO", Program::framecalc,
        framecalc_files_with({MODEL, joined(PORTAL), Entry::fifo_fed}), QUERY, 0, NOTHING, {},
        {{REPORT, PORTAL_REPORT, Holds::exactly}}},
@@ -949,16 +969,48 @@ std::vector<Row> frameplot_files() {
   return rows;
 }
 
+// In the child: standard output onto `device`.
+std::function<void()> stdout_to(const char* device) {
+  return [device] {
+    const int fd = ::open(device, O_WRONLY | O_CLOEXEC);
+    if (fd >= 0) ::dup2(fd, 1);
+  };
+}
+
 // framecheck never writes or creates a file, and reads its model twice, so
-// the model must be a regular file.
+// the model must be a regular file. Its report goes out whole or ends with
+// the write's failure; beyond framecalc's capacities and its own band it
+// refuses the model.
 std::vector<Row> framecheck_files() {
   const std::string not_regular =
       read_fault(MODEL, "KARKp0.DAT is not a regular file, and framecheck reads it twice");
-  return {
+  const std::string portal = example("portal-frame", "KARKp0.DAT");
+  const std::string largest = read_file(CORPUS_DIR "/framecheck/largest_band");
+  std::vector<Row> rows = {
+      {.what = "framecheck --json onto a full device", .program = Program::framecheck,
+       .files = {{MODEL, portal}}, .typed = "", .status = 1,
+       .err = write_fault("CON", "No space left on device"), .unchanged = {MODEL}, .args = {"--json"},
+       .setup = stdout_to("/dev/full")},
+      {.what = "framecheck --json cut by the file size limit", .program = Program::framecheck,
+       .files = {{MODEL, portal}}, .typed = "", .status = 1, .err = write_fault("CON", "File too large"),
+       .unchanged = {MODEL}, .args = {"--json"}, .setup = file_size_limit(200)},
+      {.what = "framecheck's text cut by the file size limit", .program = Program::framecheck,
+       .files = {{MODEL, portal}}, .typed = "", .status = 1, .err = write_fault("CON", "File too large"),
+       .unchanged = {MODEL}, .setup = file_size_limit(200)},
+      {"framecheck on 1000 bars", Program::framecheck, {{MODEL, cantilevers(1000)}}, "", 1,
+       refusal("KARKp0.DAT: 1000 bars, more than the 999 that can be analysed"), {MODEL}},
+      {"framecheck on a band beyond its own bound", Program::framecheck, {{MODEL, one_wide_bar(5988)}}, "", 1,
+       refusal("framecheck: the band of 5994 unknowns and half-band 5988 is more than 16777216 entries"), {MODEL}},
+      // The fuzz target's largest seed, which its runs take only in part.
+      {.what = "framecheck --json on the largest model, at full size", .program = Program::framecheck,
+       .files = {{MODEL, largest}}, .typed = "", .status = 0, .err = NOTHING, .unchanged = {MODEL},
+       .args = {"--json"}},
+  };
+  const std::vector<Row> more = {
       {"framecheck on a model without COS.DAT", Program::framecheck,
        {{MODEL, example("portal-frame", "KARKp0.DAT")}}, "", 0, NOTHING, {MODEL}},
       {"framecheck on a cut model", Program::framecheck, {{MODEL, joined(PORTAL, 7)}}, "", 1,
-       end_of_file(MODEL, ends_before("angle 1 (x-X) of bar 2")), {MODEL}},
+       end_of_file(MODEL, ends_before("angle 1 (x-X) of bar 2"), portal_groups(7)), {MODEL}},
       {"framecheck on a model through a FIFO", Program::framecheck,
        {{MODEL, joined(PORTAL), Entry::fifo_fed}}, "", 1, not_regular, {}},
       {"framecheck on /dev/zero as the model", Program::framecheck,
@@ -967,6 +1019,8 @@ std::vector<Row> framecheck_files() {
        {{MODEL, example("portal-frame", "KARKp0.DAT")}, {COS_DAT, "/dev/zero", Entry::link}}, "", 1,
        read_fault(COS_DAT, TOO_LONG), {MODEL, COS_DAT}},
   };
+  rows.insert(rows.end(), more.begin(), more.end());
+  return rows;
 }
 
 // --- running a row -----------------------------------------------------------

@@ -93,6 +93,7 @@ void refuse_command_line(const ProgramHelp& help, std::string_view why) {
   LineText line;
   line << help.name << ": " << why << "; usage: " << help.usage << "\r\n";
   put(2, line.view());
+  detail::tell_failure_watch(line.view());
   _exit(1);
 }
 

@@ -12,6 +12,7 @@
 #include "units_internal.hpp"
 
 #include <cstddef>
+#include <cstdlib>
 #include <dirent.h>
 #include <fcntl.h>
 #include <string_view>
@@ -19,6 +20,13 @@
 
 namespace textio::detail {
 namespace {
+
+// The read note of each unit (set_read_note), and what it is handed.
+struct Note {
+  ReadNote note = nullptr;
+  const void* context = nullptr;
+};
+Note NOTES[MAX_UNIT + 1];
 
 // The bytes of the value the cursor last began, up to the byte that ends it,
 // shortened to QUOTE_SIZE bytes and "..."; control characters shown as "?".
@@ -111,7 +119,22 @@ void fail_item(Failure why, int unit, ItemNames names, int item) {
     else
       place << " at line " << c.lines_ended + 1;
   }
-  fail_unit(why, unit, place.view());
+  LineText more;
+  if (unit >= 0 && unit <= MAX_UNIT && NOTES[unit].note) NOTES[unit].note(NOTES[unit].context, more);
+  fail_unit(why, unit, place.view(), more.view());
+}
+
+void forget_read_note(int unit) {
+  if (unit >= 0 && unit <= MAX_UNIT) NOTES[unit] = {};
 }
 
 }  // namespace textio::detail
+
+namespace textio {
+
+void set_read_note(int unit, ReadNote note, const void* context) {
+  if (unit < 0 || unit > MAX_UNIT) std::abort();  // unit numbers are constants of the programs
+  detail::NOTES[unit] = {note, context};
+}
+
+}  // namespace textio

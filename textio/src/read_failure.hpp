@@ -19,9 +19,13 @@ namespace textio::detail {
 // the cursor of `unit` last began.
 [[noreturn, gnu::cold]] void fail_item(Failure why, int unit, ItemNames names, int item);
 
-// The failure message of `unit` with `detail`, when it is not empty, as one
-// more line.
-[[noreturn, gnu::cold]] void fail_unit(Failure why, int unit, std::string_view detail);
+// The failure message of `unit` with `detail`, and then `more`, each as one
+// more line when it is not empty.
+[[noreturn, gnu::cold]] void fail_unit(Failure why, int unit, std::string_view detail,
+                                       std::string_view more = {});
+
+// The unit is bound anew, or the run ends: its read note (set_read_note) goes.
+void forget_read_note(int unit);
 
 // The same with the system's reason for `error` (an errno; 0: no line).
 [[noreturn, gnu::cold]] void fail_system(Failure why, int unit, int error);

@@ -26,6 +26,7 @@ namespace {
 
 RunEndHook run_end_hook = nullptr;
 FaultNamer fault_namer = nullptr;
+FailureWatch failure_watch = nullptr;
 
 struct Cause {
   const char* code;
@@ -72,13 +73,14 @@ void show_on_stderr(const Message& m) {
   detail::end_console_line();
   detail::flush_units();
   detail::write_stderr(m.text, m.size);
+  detail::tell_failure_watch(std::string_view(m.text, m.size));
 }
 
 // The empty line and the two lines of a run-time error message, and a line
-// `- detail` after them when there is one; `name` is the file of the
-// statement, or nullptr.
+// `- detail`, then `- more`, after them for each that is given; `name` is
+// the file of the statement, or nullptr.
 Message error_message(const char* code, const char* statement, const char* name, const char* cause,
-                      std::string_view detail = {}) {
+                      std::string_view detail = {}, std::string_view more = {}) {
   Message m;
   m.add("\r\nrun-time error ");
   m.add(code);
@@ -92,26 +94,23 @@ Message error_message(const char* code, const char* statement, const char* name,
   m.add("\r\n- ");
   m.add(cause);
   m.add("\r\n");
-  if (!detail.empty()) {
+  for (const std::string_view line : {detail, more}) {
+    if (line.empty()) continue;
     m.add("- ");
-    m.add(detail);
+    m.add(line);
     m.add("\r\n");
   }
   return m;
 }
 
 [[noreturn]] void fail_with(const char* code, const char* statement, const char* name,
-                            const char* cause, std::string_view detail = {}) {
-  show_on_stderr(error_message(code, statement, name, cause, detail));
+                            const char* cause, std::string_view detail = {},
+                            std::string_view more = {}) {
+  show_on_stderr(error_message(code, statement, name, cause, detail, more));
   end_run(1);
 }
 
-void on_sigfpe(int, siginfo_t* info, void*) {
-  MathFault fault = MathFault::invalid;
-  if (info->si_code == FPE_FLTDIV || info->si_code == FPE_INTDIV) fault = MathFault::divide_by_zero;
-  if (info->si_code == FPE_FLTOVF) fault = MathFault::overflow;
-  fail_math(fault);
-}
+void on_sigfpe(int, siginfo_t* info, void*) { fail_math(math_fault_of(info->si_code)); }
 
 // A program started with standard input, output or error closed would get
 // its own files as descriptors 0..2, and console text would land in them.
@@ -131,6 +130,7 @@ void open_standard_descriptors() {
 void begin_run() {
   fault_namer = nullptr;
   detail::reset_console_code();
+  failure_watch = nullptr;
   open_standard_descriptors();
   detail::close_units();
   detail::reset_inputs();
@@ -152,6 +152,8 @@ void set_run_end_hook(RunEndHook hook) { run_end_hook = hook; }
 
 void set_fault_namer(FaultNamer namer) { fault_namer = namer; }
 
+void set_failure_watch(FailureWatch watch) { failure_watch = watch; }
+
 void end_run(int status) {
   int failed = detail::flush_units();
   const int not_kept = detail::close_files();
@@ -163,6 +165,7 @@ void end_run(int status) {
     const Message m = error_message(c.code, c.statement, detail::unit_name(failed), c.text,
                                     error != 0 ? detail::system_reason(error) : "");
     detail::write_stderr(m.text, m.size);
+    detail::tell_failure_watch(std::string_view(m.text, m.size));
     status = 1;
   }
   detail::close_units();
@@ -198,25 +201,42 @@ void fail_file(Failure failure, const char* name, const char* detail) {
   fail_with(c.code, c.statement, name, c.text, detail ? detail : "");
 }
 
-void fail_math(MathFault fault) {
-  LineText place;
-  if (fault_namer) fault_namer(fault, place);
+void fail_write(const char* name, int error) {
+  const Cause c = cause_of(Failure::write_fault);
+  fail_with(c.code, c.statement, name, c.text, error != 0 ? detail::system_reason(error) : "");
+}
+
+MathFault math_fault_of(int si_code) {
+  if (si_code == FPE_FLTDIV || si_code == FPE_INTDIV) return MathFault::divide_by_zero;
+  if (si_code == FPE_FLTOVF) return MathFault::overflow;
+  return MathFault::invalid;
+}
+
+FaultMessage math_fault_message(MathFault fault) {
+  FaultMessage m;
   switch (fault) {
-    case MathFault::invalid:
-      fail_with("M6101", "MATH", nullptr, "floating-point error: invalid", place.view());
-    case MathFault::divide_by_zero:
-      fail_with("M6103", "MATH", nullptr, "floating-point error: divide by 0", place.view());
-    case MathFault::overflow:
-      fail_with("M6104", "MATH", nullptr, "floating-point error: overflow", place.view());
+    case MathFault::invalid: m.code = "M6101", m.cause = "floating-point error: invalid"; break;
+    case MathFault::divide_by_zero: m.code = "M6103", m.cause = "floating-point error: divide by 0"; break;
+    case MathFault::overflow: m.code = "M6104", m.cause = "floating-point error: overflow"; break;
   }
-  fail_with("M6101", "MATH", nullptr, "floating-point error: invalid", place.view());
+  if (fault_namer) fault_namer(fault, m.place);
+  return m;
+}
+
+void fail_math(MathFault fault) {
+  const FaultMessage m = math_fault_message(fault);
+  fail_with(m.code, "MATH", nullptr, m.cause, m.place.view());
 }
 
 namespace detail {
 
-void fail_unit(Failure why, int unit, std::string_view detail) {
+void tell_failure_watch(std::string_view message) {
+  if (failure_watch) failure_watch(message);
+}
+
+void fail_unit(Failure why, int unit, std::string_view detail, std::string_view more) {
   Cause c = cause_of(why);
-  fail_with(c.code, c.statement, unit_name(unit), c.text, detail);
+  fail_with(c.code, c.statement, unit_name(unit), c.text, detail, more);
 }
 
 void fail_system(Failure why, int unit, int error) {

@@ -150,6 +150,7 @@ void bind(int unit, const char* name, Kind kind, Access access) {
   u.name = name;
   u.access = access;
   detail::reset_input(unit);
+  detail::forget_read_note(unit);
   if (access == Access::read) {
     u.in_fd = detail::open_input(name, u.created);
     if (u.in_fd < 0) {
@@ -303,6 +304,7 @@ void close_units() {
     u.used = 0;
     u.failed = false;
     u.error = 0;
+    detail::forget_read_note(k);
   }
   open_units = 0;
   console_needs_break = false;

@@ -50,4 +50,8 @@ bool write_fd(int fd, std::string_view text);
 // errno, when a write fails (async-signal-safe).
 bool write_all(int fd, const char* data, std::size_t size);
 
+// Hands the message of a run that ends in a failure or a refusal to the
+// failure watch, if one is set (set_failure_watch).
+void tell_failure_watch(std::string_view message);
+
 }  // namespace textio::detail

@@ -14,6 +14,7 @@ import shutil
 import subprocess
 import sys
 import tempfile
+import time
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.dirname(HERE))
@@ -186,7 +187,12 @@ def envelope_against_combinations(d, results):
     """The envelope the page shows: the largest and smallest end force of
     each bar over the combinations, as done here by hand, and who gives it."""
     d.find_element(By.CSS_SELECTOR, "#envelope summary").click()
-    rows = d.find_elements(By.CSS_SELECTOR, "table.envelope-end-forces tbody tr")
+    # The tables are made on the details' toggle event, which comes after the click.
+    start = time.monotonic()
+    while not (rows := d.find_elements(By.CSS_SELECTOR, "table.envelope-end-forces tbody tr")):
+        if time.monotonic() - start > 10:
+            break
+        time.sleep(0.02)
     combos = results["combinations"]
     check(len(rows) == len(combos[0]["bars"]), "the envelope has not a row per bar")
     for row in rows[:6]:
