@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Writes the seeds of the largest model the package takes: a braced building
-# of 999 bars (examples/make_inputs.py --building 7 4 9 1,5; NEQ 2160, JH
+# of 999 bars (bench/make_building.py 7 4 9 1,5; NEQ 2160, JH
 # 251), its lengths and angles through dircos as an operator copies them,
 # analysed by framecalc. Each target gets its input as its own seed,
 # fuzz/corpus/<target>/building_999:
@@ -20,9 +20,9 @@ build=$(cd "${1:-build/dev}" && pwd)
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
-python3 examples/make_inputs.py --building 7 4 9 1,5 "$work" >/dev/null
+python3 bench/make_building.py 7 4 9 1,5 "$work" >/dev/null
 (cd "$work" && "$build/dircos/dircos" >/dev/null)
-python3 examples/make_inputs.py --building 7 4 9 1,5 "$work" >/dev/null
+python3 bench/make_building.py 7 4 9 1,5 "$work" >/dev/null
 (cd "$work" && "$build/framecalc/framecalc" <stdin.txt >/dev/null)
 
 python3 - "$work" "$root/fuzz/corpus" <<'PY'
