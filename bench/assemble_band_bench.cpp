@@ -1,7 +1,7 @@
 //===- assemble_band_bench.cpp - Timing of the band assembly --------------===//
 //
 // Thirty bars whose two ends lie 45 numbers apart in 1..105, so NEQ = 105 and
-// JH = 50: the largest band the original capacities admit.
+// JH = 50: the largest band the 30-bar capacities (105 unknowns) admit.
 //
 //===----------------------------------------------------------------------===//
 

@@ -10,7 +10,7 @@ namespace {
 framecalc::Model model;
 
 constexpr textio::ProgramHelp HELP = {
-    "framecalc", "framecalc [--help | --version]",
+    "framecalc", "framecalc [--utf8] [--help | --version]",
     "Linear static analysis of a space frame. Run it in the folder of the model:\n"
     "it reads KARKp0.DAT and writes the report KARK00.RES and two side files,\n"
     "st_S.DAT (bar count, lengths, directions and index matrix; text) and\n"
@@ -18,9 +18,14 @@ constexpr textio::ProgramHelp HELP = {
     "After the assembly it asks on the console for one coefficient of the\n"
     "stiffness matrix: type its row and column, such as 6 3.\n"
     "\n"
-    "Text is code page 866 with CR LF line ends; on a UTF-8 terminal run\n"
-    "  luit -encoding CP866 framecalc\n"
-    "and read the report with iconv -f CP866 -t UTF-8 KARK00.RES.\n"
+    "  --utf8   the console in UTF-8: the prompt, the warnings and the messages\n"
+    "           shown in UTF-8, the answer typed in UTF-8; the files stay as\n"
+    "           they are\n"
+    "\n"
+    "Text is code page 866 with CR LF line ends. On a UTF-8 terminal run\n"
+    "  framecalc --utf8\n"
+    "(or luit -encoding CP866 framecalc, where luit -list names CP866), and read\n"
+    "the report with iconv -f CP866 -t UTF-8 KARK00.RES.\n"
     "\n"
     "Exit status: 0 the analysis succeeded; 2 the stiffness matrix is not\n"
     "positive definite (the displacements and end forces are meaningless);\n"
@@ -30,8 +35,9 @@ constexpr textio::ProgramHelp HELP = {
 }  // namespace
 
 int main(int argc, char** argv) {
-  textio::take_no_arguments(argc, argv, HELP);
+  const bool utf8 = textio::take_utf8_option(argc, argv, HELP);
   textio::begin_run();
+  if (utf8) textio::set_console_code(textio::ConsoleCode::utf8);
   framecalc::choose_solver_form("framecalc");
   framecalc::run_framecalc(model);
 }

@@ -37,7 +37,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string_view typed =
       split == std::string_view::npos ? std::string_view() : input.substr(split + 1);
   fuzz::put_file("KARKp0.DAT", file);
-  fuzz::put_stdin(typed);
   const bool planted = size % 2 == 1;
   for (const char* name : {"KARK00.RES", "st_S.DAT", "st_DB.DAT"}) {
     if (planted)
@@ -46,7 +45,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       fuzz::remove_file(name);
   }
 
-  const fuzz::RunEnd end = fuzz::run(run_model);
+  const fuzz::RunEnd end = fuzz::run(run_model, typed);
   fuzz::check_end(end, {"KARKp0.DAT", "CON"}, "KARKp0.DAT: ", "framecalc: ");
   bool all_written = true;
   for (const char* name : TEXT_OUTPUTS) all_written &= fuzz::check_output(name, true, planted, end);

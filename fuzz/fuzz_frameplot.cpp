@@ -1,7 +1,8 @@
 //===- fuzz_frameplot.cpp - frameplot on any side files and report -------===//
 //
 // The input: one byte of flags, the sizes of st_S.DAT and st_DB.DAT as two
-// little-endian 16-bit words, those two files, and KARK00.RES as the rest.
+// little-endian 32-bit words (a 999-bar st_S.DAT is 110 KB), those two
+// files, and KARK00.RES as the rest.
 // Flags: bits 0-2 the view (1 iso, 2 xy, 3 xz, 4 yz, else none given),
 // bit 3 no KARK00.RES at all, bit 4 old pictures already in the folder.
 //
@@ -32,8 +33,10 @@ std::size_t NARGS = 0;
 void run_pictures() { run_frameplot(std::span<const char* const>(ARGS.data(), NARGS)); }
 
 std::size_t word(std::string_view input, std::size_t at) {
-  if (input.size() < at + 2) return 0;
-  return static_cast<unsigned char>(input[at]) | static_cast<std::size_t>(static_cast<unsigned char>(input[at + 1])) << 8;
+  if (input.size() < at + 4) return 0;
+  std::size_t w = 0;
+  for (std::size_t k = 4; k-- > 0;) w = w << 8 | static_cast<unsigned char>(input[at + k]);
+  return w;
 }
 
 // Whether `xml` is a well-formed XML document.
@@ -50,10 +53,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   fuzz::set_up();
   const std::string_view input(reinterpret_cast<const char*>(data), size);
   const unsigned flags = size > 0 ? static_cast<unsigned char>(input[0]) : 0u;
-  std::string_view rest = input.substr(std::min<std::size_t>(size, 5));
+  std::string_view rest = input.substr(std::min<std::size_t>(size, 9));
   const std::string_view bars = rest.substr(0, std::min(word(input, 1), rest.size()));
   rest.remove_prefix(bars.size());
-  const std::string_view nodes = rest.substr(0, std::min(word(input, 3), rest.size()));
+  const std::string_view nodes = rest.substr(0, std::min(word(input, 5), rest.size()));
   rest.remove_prefix(nodes.size());
   const std::string_view report = rest;
   const bool has_report = (flags & 8u) == 0;

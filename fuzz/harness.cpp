@@ -1,10 +1,7 @@
 //===- harness.cpp - One program run per fuzz input, in-process ----------===//
 #include "harness.hpp"
 
-#include "textio.hpp"
-
 #include <cerrno>
-#include <csetjmp>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -19,38 +16,8 @@
 namespace fuzz {
 namespace {
 
-sigjmp_buf run_over;
-volatile int run_status = -1;
 int real_stderr = -1;
-int out_fd = -1;  // captures of the run's console
-int err_fd = -1;
-
-// Never returns: back to run(), also from inside the trap handler.
-void on_run_end(int status) {
-  run_status = status;
-  siglongjmp(run_over, 1);
-}
-
-std::string take_capture(int fd) {
-  std::string bytes;
-  char chunk[4096];
-  off_t at = 0;
-  for (;;) {
-    ssize_t n = ::pread(fd, chunk, sizeof chunk, at);
-    if (n <= 0) break;
-    bytes.append(chunk, static_cast<std::size_t>(n));
-    at += n;
-  }
-  // fd 1 and 2 of the next run share this offset.
-  if (::ftruncate(fd, 0) != 0 || ::lseek(fd, 0, SEEK_SET) != 0) std::abort();
-  return bytes;
-}
-
-int open_capture(const char* name) {
-  int fd = ::open(name, O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-  if (fd < 0) std::abort();
-  return fd;
-}
+test_support::ConsoleFiles* console = nullptr;
 
 void say(std::string_view text) {
   if (::write(real_stderr, text.data(), text.size()) < 0) return;
@@ -179,38 +146,21 @@ void set_up() {
   });
   real_stderr = ::fcntl(2, F_DUPFD_CLOEXEC, 10);
   __sanitizer_set_report_fd(reinterpret_cast<void*>(static_cast<std::intptr_t>(real_stderr)));
-  out_fd = open_capture(".stdout");
-  err_fd = open_capture(".stderr");
-  put_stdin("");
+  // Beside the scratch folder and named after it, for fuzz/run.sh likewise.
+  static test_support::ConsoleFiles files(folder + "-console");
+  console = &files;
 }
 
-RunEnd run(void (*body)()) {
-  RunEnd end;
-  const int saved_out = ::dup(1);
-  const int saved_err = ::dup(2);
-  ::dup2(out_fd, 1);
-  ::dup2(err_fd, 2);
-  textio::set_run_end_hook(on_run_end);
-  run_status = -1;
-  if (sigsetjmp(run_over, 1) == 0) {
-    textio::begin_run();
+RunEnd run(void (*body)(), std::string_view typed) {
+  bool returned = false;
+  const RunEnd end = test_support::run_captured(*console, [&] {
     body();
-    std::abort();  // a run never returns
-  }
-  textio::set_run_end_hook(nullptr);
-  ::dup2(saved_out, 1);
-  ::dup2(saved_err, 2);
-  ::close(saved_out);
-  ::close(saved_err);
-  end.status = run_status;
-  end.out = take_capture(out_fd);
-  end.err = take_capture(err_fd);
-  // Outputs go through temporaries named .NAME.XXXXXX beside them; the
-  // harness's own files are the only other names with a leading dot.
+    returned = true;
+  }, typed);
+  if (returned) finding("a run that returned instead of ending", end);
+  // Outputs go through temporaries named .NAME.XXXXXX beside them.
   for (const auto& entry : std::filesystem::directory_iterator(".")) {
-    const std::string name = entry.path().filename().string();
-    if (name[0] == '.' && name != ".stdin" && name != ".stdout" && name != ".stderr")
-      finding("a temporary file left behind", end);
+    if (entry.path().filename().string()[0] == '.') finding("a temporary file left behind", end);
   }
   return end;
 }
@@ -239,14 +189,6 @@ bool file_exists(const char* name) {
 }
 
 void remove_file(const char* name) { ::unlink(name); }
-
-void put_stdin(std::string_view bytes) {
-  put_file(".stdin", bytes);
-  int fd = ::open(".stdin", O_RDONLY | O_CLOEXEC);
-  if (fd < 0) std::abort();
-  ::dup2(fd, 0);
-  ::close(fd);
-}
 
 void finding(const char* what, const RunEnd& end) {
   std::string text = "\n*** finding: ";

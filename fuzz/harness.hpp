@@ -1,14 +1,16 @@
 //===- harness.hpp - One program run per fuzz input, in-process ----------===//
 //
 // Each input becomes files in a scratch folder on tmpfs and one run of a
-// program, which ends through textio's run-end hook (a jump back here, also
-// out of the floating-point trap handler). The run's console goes to files
-// that are checked afterwards: the run must have ended in one of the ways a
-// run may end, and have left its files as the opening rules say. Anything
-// else is a finding: the harness aborts and the fuzzer keeps the input.
+// program in the fuzzer's process, made by the tests' own in-process harness
+// (tests/support/in_process.hpp). The run's console is checked afterwards:
+// the run must have ended in one of the ways a run may end, and have left
+// its files as the opening rules say. Anything else is a finding: the
+// harness aborts and the fuzzer keeps the input.
 //
 //===----------------------------------------------------------------------===//
 #pragma once
+
+#include "in_process.hpp"
 
 #include <cstddef>
 #include <cstdint>
@@ -22,23 +24,17 @@ namespace fuzz {
 // reports keep going to the real standard error.
 void set_up();
 
-// How a run ended, with the console it left.
-struct RunEnd {
-  int status = -1;
-  std::string out;  // standard output
-  std::string err;  // standard error
-};
+using test_support::RunEnd;
 
-// Runs `body` (which never returns) as one program run: begin_run, then the
-// body, until the run ends. Standard input is what put_stdin gave last. A
-// file the run leaves behind beside its outputs (a temporary) is a finding.
-RunEnd run(void (*body)());
+// Runs `body` (which never returns) as one program run, with `typed` on
+// standard input. A file the run leaves behind beside its outputs (a
+// temporary) is a finding.
+RunEnd run(void (*body)(), std::string_view typed = {});
 
 void put_file(const char* name, std::string_view bytes);
 std::string get_file(const char* name);
 bool file_exists(const char* name);
 void remove_file(const char* name);
-void put_stdin(std::string_view bytes);
 
 // Reports a finding with `what` on the real standard error and aborts.
 [[noreturn]] void finding(const char* what, const RunEnd& end);

@@ -30,4 +30,13 @@ void answer_help_or_version(std::string_view arg, const ProgramHelp& help);
 // refusal of anything else; returns only when there are no arguments.
 void take_no_arguments(int argc, char** argv, const ProgramHelp& help);
 
+// The option that puts the console in UTF-8 (set_console_code), for every
+// program that talks on the console; files stay code page 866.
+inline constexpr std::string_view UTF8_OPTION = "--utf8";
+
+// The command line of a program whose one option is --utf8: --help,
+// --version, or a refusal of anything else. Returns whether --utf8 was
+// given.
+bool take_utf8_option(int argc, char** argv, const ProgramHelp& help);
+
 }  // namespace textio

@@ -3,6 +3,8 @@
 // Every text the programs write is code page 866. Sources hold the texts in
 // UTF-8 exactly as the users know them; this header turns them into CP866
 // bytes while compiling, so a character outside the code page fails the build.
+// The same table turns the console's text into UTF-8 and back at run time
+// (--utf8), in the static programs too, which have no iconv.
 //
 //===----------------------------------------------------------------------===//
 #pragma once
@@ -34,32 +36,73 @@ inline constexpr std::array<char32_t, 128> CP866_HIGH = {
     0x00B0, 0x2219, 0x00B7, 0x221A, 0x2116, 0x00A4, 0x25A0, 0x00A0,
 };
 
+// One UTF-8 character at the start of `s`: its code point and its length in
+// bytes; length 0 when `s` ends inside the character, -1 when its bytes are
+// not UTF-8 (a stray or missing continuation byte, an overlong form, a code
+// point beyond U+10FFFF).
+struct Utf8Char {
+  char32_t cp;
+  int size;
+};
+
+constexpr Utf8Char utf8_char(std::string_view s) {
+  if (s.empty()) return {0, 0};
+  const unsigned b0 = static_cast<unsigned char>(s[0]);
+  if (b0 < 0x80) return {b0, 1};
+  const int extra = b0 >= 0xF8 ? -1 : b0 >= 0xF0 ? 3 : b0 >= 0xE0 ? 2 : b0 >= 0xC0 ? 1 : -1;
+  if (extra < 0) return {0, -1};
+  char32_t cp = b0 & (0x3Fu >> extra);
+  for (int k = 1; k <= extra; ++k) {
+    if (static_cast<std::size_t>(k) >= s.size()) return {0, 0};
+    const unsigned b = static_cast<unsigned char>(s[static_cast<std::size_t>(k)]);
+    if ((b & 0xC0) != 0x80) return {0, -1};
+    cp = (cp << 6) | (b & 0x3F);
+  }
+  constexpr char32_t LEAST[] = {0, 0x80, 0x800, 0x10000};
+  if (cp < LEAST[extra] || cp > 0x10FFFF) return {0, -1};
+  return {cp, extra + 1};
+}
+
 // Decodes one UTF-8 character at s[i], advancing i. Throws (a build error in a
 // constant expression) on malformed input.
 consteval char32_t utf8_next(std::string_view s, std::size_t& i) {
-  auto byte = [&](std::size_t k) -> unsigned {
-    if (k >= s.size()) throw "truncated UTF-8 sequence";
-    return static_cast<unsigned char>(s[k]);
-  };
-  unsigned b0 = byte(i);
-  if (b0 < 0x80) { i += 1; return b0; }
-  int extra = (b0 >= 0xF0) ? 3 : (b0 >= 0xE0) ? 2 : (b0 >= 0xC0) ? 1 : -1;
-  if (extra < 0) throw "stray UTF-8 continuation byte";
-  char32_t cp = b0 & (0x3F >> extra);
-  for (int k = 1; k <= extra; ++k) {
-    unsigned b = byte(i + k);
-    if ((b & 0xC0) != 0x80) throw "bad UTF-8 continuation byte";
-    cp = (cp << 6) | (b & 0x3F);
-  }
-  i += extra + 1;
-  return cp;
+  const Utf8Char c = utf8_char(s.substr(i));
+  if (c.size == 0) throw "truncated UTF-8 sequence";
+  if (c.size < 0) throw "malformed UTF-8 sequence";
+  i += static_cast<std::size_t>(c.size);
+  return c.cp;
+}
+
+// The CP866 byte of code point `cp`, or -1 when the code page has none.
+constexpr int cp866_of(char32_t cp) {
+  if (cp < 0x80) return static_cast<int>(cp);
+  for (unsigned k = 0; k < 128; ++k)
+    if (CP866_HIGH[k] == cp) return static_cast<int>(0x80 + k);
+  return -1;
 }
 
 consteval unsigned char cp866_byte(char32_t cp) {
-  if (cp < 0x80) return static_cast<unsigned char>(cp);
-  for (unsigned k = 0; k < 128; ++k)
-    if (CP866_HIGH[k] == cp) return static_cast<unsigned char>(0x80 + k);
-  throw "character has no code page 866 byte";
+  const int b = cp866_of(cp);
+  if (b < 0) throw "character has no code page 866 byte";
+  return static_cast<unsigned char>(b);
+}
+
+// The UTF-8 bytes of CP866 byte `b` in `out`; returns how many (1 to 3).
+constexpr int utf8_of_cp866(unsigned char b, char (&out)[3]) {
+  const char32_t cp = b < 0x80 ? b : CP866_HIGH[b - 0x80u];
+  if (cp < 0x80) {
+    out[0] = static_cast<char>(cp);
+    return 1;
+  }
+  if (cp < 0x800) {
+    out[0] = static_cast<char>(0xC0 | (cp >> 6));
+    out[1] = static_cast<char>(0x80 | (cp & 0x3F));
+    return 2;
+  }
+  out[0] = static_cast<char>(0xE0 | (cp >> 12));
+  out[1] = static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+  out[2] = static_cast<char>(0x80 | (cp & 0x3F));
+  return 3;
 }
 
 // A fixed text in CP866 bytes; `size` bytes of `data` are used.

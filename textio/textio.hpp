@@ -62,6 +62,16 @@ enum class MathFault : std::uint8_t { invalid, divide_by_zero, overflow };
 // by zero and overflow.
 void begin_run();
 
+// How the console's text is coded: code page 866 as in the files, or UTF-8
+// for a terminal that shows nothing else (the programs' --utf8). In UTF-8
+// every CP866 byte written to standard output and standard error becomes its
+// UTF-8 character, and what the operator types is read as UTF-8 and handed
+// to the readers as CP866 (a character the code page lacks, and bytes that
+// are not UTF-8, as "?"). Files are never converted. begin_run sets code
+// page 866; a program that takes --utf8 sets UTF-8 right after it.
+enum class ConsoleCode : std::uint8_t { cp866, utf8 };
+void set_console_code(ConsoleCode code);
+
 // Normal end: stores every unit's records, then ends a pending console line
 // and shows the stop line; `note`, when given, follows on standard error as
 // one line. Exit status `status` (0 unless a program says otherwise).

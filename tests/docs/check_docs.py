@@ -17,7 +17,10 @@ it is checked; a block without one fails:
       above.
   <!-- check: terminal DIR TYPED... -->
       the same for one command run on a terminal (a pseudo-terminal), TYPED
-      typed as the operator's answer once the program waits for it.
+      typed as the operator's answer once the program waits for it. A
+      command run through luit is checked only where luit can do code page
+      866 (tools/luit-knows-cp866); elsewhere the check says that it skipped
+      it, and why.
   <!-- check: install -->
       installation commands, run with a scratch prefix and this build tree in
       place of "~/.local" and "build/dev"; then the programs, the manual pages
@@ -54,6 +57,8 @@ import tempfile
 import time
 
 PROGRAMS = ("dircos", "framecalc", "framecheck", "frameplot", "framemodel", "framereport", "framerun")
+LUIT_CHECK = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "tools",
+                          "luit-knows-cp866")
 MARK = re.compile(r"^<!-- check: (\S+)(.*?) -->$")
 ROFF_MARK = re.compile(r'^\.\\" check: (\S+)(.*?)$')
 
@@ -159,6 +164,12 @@ class Docs:
             self.fail(where, "a terminal block starts with its command")
             return block
         command = block[0][2:]
+        if command.split()[0] == "luit":
+            done = subprocess.run([LUIT_CHECK], env=self.env, stdout=subprocess.PIPE)
+            if done.returncode != 0:
+                print("%s: not checked: %s" % (where, done.stdout.decode().strip()), flush=True)
+                shutil.rmtree(work)
+                return block
         pid, fd = pty.fork()
         if pid == 0:
             os.chdir(work)

@@ -38,6 +38,7 @@ void check_rows(const std::vector<Row>& rows) {
     const test_support::RunResult r = model_support::framemodel(args);
     EXPECT_EQ(1, r.status);
     EXPECT_EQ("", r.out);
+    EXPECT_EQ(r.err.size() - 1, r.err.find('\n')) << "not one line: " << r.err;
     if (row.prefix) {
       EXPECT_EQ(0u, r.err.find(row.line)) << r.err;
       EXPECT_EQ(r.err.size() - 2, r.err.find("\r\n")) << r.err;
@@ -88,6 +89,13 @@ TEST(Refusals, ModelToml) {
        "framemodel: m.toml:7:15: not TOML: ", true},
       {"a Cyrillic bare key", "m.toml", with(FRAME, "A = [0, 0, 0]", "Узел = [0, 0, 0]"), {},
        "framemodel: m.toml:7:1: not TOML: ", true},
+      // The found text is the model's own: a refusal stays one line whatever it holds.
+      {"a string over several lines", "m.toml", with(FRAME, "nodes = [\"B\", \"C\"]", "nodes = [\"B\", \"\"\"C\nD\"\"\"]"), {},
+       "framemodel: m.toml:", true},
+      {"a line end inside the TOML library's quote", "m.toml", with(FRAME, "A = [0, 0, 0]", "A = f\r\n"), {},
+       "framemodel: m.toml:7:", true},
+      {"a 10,000-letter node name", "m.toml", with(FRAME, "nodes = [\"B\", \"C\"]", "nodes = [\"B\", \"" + std::string(10000, 'X') + "\"]"), {},
+       "framemodel: m.toml:", true},
       {"a node named twice", "m.toml", with(FRAME, "C = [5, 0, 4]", "C = [5, 0, 4]\nB = [1, 1, 1]"), {},
        "framemodel: m.toml:10:5: not TOML: ", true},
       {"an unknown key", "m.toml", with(FRAME, "[supports]", "[suports]"), {},

@@ -41,20 +41,25 @@ const std::string VERSION = " (frame) 1.0\n";
 TEST(CommandLine, HelpVersionAndRefusalsTouchNoFile) {
   const Row rows[] = {
       {FRAMECALC_EXE, {"--help"}, 0,
-       {"usage: framecalc [--help | --version]\n", "KARKp0.DAT", "KARK00.RES", "st_S.DAT",
-        "st_DB.DAT", "luit -encoding CP866 framecalc", "framecalc(1)", "model-file.md"},
+       {"usage: framecalc [--utf8] [--help | --version]\n", "KARKp0.DAT", "KARK00.RES", "st_S.DAT",
+        "st_DB.DAT", "  framecalc --utf8\n", "luit -encoding CP866 framecalc", "framecalc(1)",
+        "model-file.md"},
        ""},
-      {FRAMECALC_EXE, {"--version"}, 0, {"framecalc" + VERSION}, ""},
+      {FRAMECALC_EXE, {"--utf8", "--version"}, 0, {"framecalc" + VERSION}, ""},
       {FRAMECALC_EXE, {"KARKp0.DAT"}, 1, {},
-       "framecalc: unknown argument 'KARKp0.DAT' (framecalc takes no arguments); usage: "
-       "framecalc [--help | --version]\r\n"},
+       "framecalc: unknown argument 'KARKp0.DAT' (framecalc takes no arguments but --utf8); "
+       "usage: framecalc [--utf8] [--help | --version]\r\n"},
+      {FRAMECALC_EXE, {"--utf8", "--UTF8"}, 1, {},
+       "framecalc: unknown argument '--UTF8' (framecalc takes no arguments but --utf8); "
+       "usage: framecalc [--utf8] [--help | --version]\r\n"},
       {DIRCOS_EXE, {"--help"}, 0,
-       {"usage: dircos [--help | --version]\n", "COS.DAT", "COS.RES", "dircos(1)", "model-file.md"},
+       {"usage: dircos [--utf8] [--help | --version]\n", "COS.DAT", "COS.RES", "dircos --utf8",
+        "dircos(1)", "model-file.md"},
        ""},
       {DIRCOS_EXE, {"--version"}, 0, {"dircos" + VERSION}, ""},
       {DIRCOS_EXE, {"-h"}, 1, {},
-       "dircos: unknown argument '-h' (dircos takes no arguments); usage: dircos [--help | "
-       "--version]\r\n"},
+       "dircos: unknown argument '-h' (dircos takes no arguments but --utf8); usage: dircos "
+       "[--utf8] [--help | --version]\r\n"},
       {FRAMEPLOT_EXE, {"--view", "xy", "--help"}, 0,
        {"usage: frameplot [--view iso|xy|xz|yz] [--labels none|bars|nodes|all] [--help | --version]\n",
         "FRAME.SVG", "MOMENTS.SVG", "--labels none|bars|nodes|all", "frameplot(1)"},
@@ -99,6 +104,20 @@ TEST(CommandLine, HelpVersionAndRefusalsTouchNoFile) {
     }
     EXPECT_EQ(row.err, r.err);
     EXPECT_EQ(before, folder(dir.path()));
+    // The console in UTF-8 is offered before luit, which not every luit can do.
+    if (r.out.find("luit") != std::string::npos) {
+      EXPECT_LT(r.out.find("--utf8"), r.out.find("luit"));
+    }
+  }
+}
+
+// An answer that cannot be written is a failure, not a normal end.
+TEST(CommandLine, HelpThatCannotBeWrittenFails) {
+  for (const char* exe : {FRAMECALC_EXE, DIRCOS_EXE}) {
+    SCOPED_TRACE(exe);
+    const test_support::RunResult r = test_support::run_program(
+        exe, "", {"--help"}, ".", [] { ::dup2(::open("/dev/full", O_WRONLY), 1); });
+    EXPECT_EQ(1, r.status);
   }
 }
 

@@ -23,10 +23,13 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <random>
 #include <regex>
 #include <set>
 #include <sstream>
 #include <string>
+#include <linux/capability.h>
+#include <sys/prctl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <thread>
@@ -41,21 +44,32 @@ using test_support::read_file;
 enum class Program { framecalc, dircos, frameplot, framecheck };
 
 // A file the user left in the folder: plain bytes, a directory, a symbolic
-// link to `bytes`, or a FIFO: with nobody at the other end, with a writer
-// that gives it `bytes` and closes, or with a reader that must get `bytes`.
+// link to `bytes`, a second hard link to the entry named `bytes` (made
+// before), or a FIFO: with nobody at the other end, with a writer that gives
+// it `bytes` and closes, or with a reader that must get `bytes`. A file may
+// have its own permission bits, and another owner and group (OTHER_OWNER,
+// where the test runs as root and may give them).
 struct Entry {
-  enum Kind { file, directory, link, fifo, fifo_fed, fifo_read };
+  enum Kind { file, directory, link, hard_link, fifo, fifo_fed, fifo_read };
   std::string name;
   std::string bytes;
   Kind kind = file;
+  unsigned mode = 0;         // 0: as the umask leaves it
+  bool other_owner = false;
 };
 
-// An output after the run, and the bytes it must hold.
+constexpr unsigned OTHER_OWNER = 4321;
+
+// An output after the run, and the bytes it must hold; its permission bits
+// (0: not checked), and whether it must belong to OTHER_OWNER (as root; the
+// test's own user otherwise).
 struct Holds {
   enum How { somewhere, exactly };  // anywhere in it, or all of it
   std::string name;
   std::string bytes;
   How how = somewhere;
+  unsigned mode = 0;
+  bool other_owner = false;
 };
 
 struct Row {
@@ -70,6 +84,7 @@ struct Row {
   std::vector<std::string> args = {};
   std::vector<int> closed = {};        // descriptors closed when the program starts
   std::function<void()> setup = {};    // anything else done just before it starts
+  bool closed_folder = false;          // the folder takes no new file (root too)
 };
 
 // --- expected messages -------------------------------------------------------
@@ -491,6 +506,10 @@ std::vector<Row> capacities() {
   constexpr auto BAR_COUNT = textio::cp866("     ЧИCЛO CTEPЖHEЙ ПPEBЫШAET 30\r\n"
                                           "                                        BEKTOP HAГPУЗKИ\r\n");
   const std::string bars_999 = joined(std::vector<std::string>(999, TWO_BARS[1]));
+  // The largest model in bytes, a braced building of 999 bars: the fuzz seed
+  // that fuzz/run.sh cuts to 64 KiB, run here once at full size.
+  const std::string building = read_file(CORPUS_DIR "/framecalc/building_999");
+  const std::size_t nul = building.rfind('\0');
   std::string last_lengths = "\r\n ";
   for (int k = 0; k < 9; ++k) last_lengths += "  .200000E+01";
   return {
@@ -501,6 +520,10 @@ std::vector<Row> capacities() {
       {"NBARS 999 with NEQ 5994", Program::framecalc, framecalc_files(separate_cantilevers(999)),
        "1 1\r\n", 2, not_positive_definite(2), {MODEL},
        {{REPORT, " 997998999*********  0  0  0  0  0  0\r\n"}}},
+      {"a braced building of 999 bars, 166 KB", Program::framecalc,
+       framecalc_files(building.substr(0, nul)), building.substr(nul + 1), 0, NOTHING, {MODEL},
+       {{REPORT, std::string(textio::cp866("     ПAPAMETP OШИБKИ= 0\r\n").view())},
+        {SIDE, " 999\r\n"}}},
       {"NBARS 1000", Program::framecalc, framecalc_files(cantilevers(1000)), "1 1\r\n", 1,
        refusal("KARKp0.DAT: 1000 bars, more than the 999 that can be analysed"), {MODEL, NODES},
        {{SIDE, " ***\r\n", Holds::exactly}}},
@@ -649,7 +672,62 @@ std::vector<Row> console() {
   for (Row& r : rows)
     if (r.program == Program::framecalc && r.status == 1 && r.what != "model that is /dev/zero")
       r.outputs.push_back({REPORT, before_query, Holds::exactly});
+  // A console that cannot be written: the files are whole, and the run
+  // ends in a write failure instead of its stop line.
+  const auto full_console = [] { ::dup2(::open("/dev/full", O_WRONLY), 1); };
+  const std::string full = "No space left on device";
+  rows.push_back({.what = "framecalc with standard output on a full device", .program = Program::framecalc,
+                  .files = framecalc_files(joined(PORTAL)), .typed = QUERY, .status = 1,
+                  .err = write_fault("CON", full), .unchanged = {MODEL},
+                  .outputs = {{REPORT, PORTAL_REPORT, Holds::exactly},
+                              {SIDE, PORTAL_SIDE, Holds::exactly},
+                              {NODES, PORTAL_NODES, Holds::exactly}},
+                  .setup = full_console});
+  rows.push_back({.what = "dircos with standard output on a full device", .program = Program::dircos,
+                  .files = dircos_files(cos), .typed = "", .status = 1, .err = write_fault("CON", full),
+                  .unchanged = {COS_DAT}, .outputs = {{COS_RES, cos_res, Holds::exactly}},
+                  .setup = full_console});
   return rows;
+}
+
+// How an old output is replaced: by a new file with the old one's bits, and
+// its owner and group where the process may give them; a file with other
+// hard links gets a new file under its name, the other names keeping the old
+// content; in a folder closed to new files the old file itself is rewritten,
+// as its other names show.
+std::vector<Row> replaced_files() {
+  const std::string cos = example("portal-frame", "COS.DAT");
+  const std::string cos_res = example("portal-frame", "expected/COS.RES");
+  return {
+      {"outputs keep their bits, owner and group", Program::framecalc,
+       {{REPORT, " old report\r\n", Entry::file, 0640, true},
+        {SIDE, " old side file\r\n", Entry::file, 0600},
+        {NODES, "old", Entry::file, 02754, true},
+        {MODEL, joined(PORTAL)}},
+       QUERY, 0, NOTHING, {MODEL},
+       {{REPORT, PORTAL_REPORT, Holds::exactly, 0640, true},
+        {SIDE, PORTAL_SIDE, Holds::exactly, 0600},
+        {NODES, PORTAL_NODES, Holds::exactly, 02754, true}}},
+      {"COS.RES keeps its bits, owner and group", Program::dircos,
+       {{COS_RES, " old report\r\n", Entry::file, 0604, true}, {COS_DAT, cos}}, "", 0, NOTHING,
+       {COS_DAT}, {{COS_RES, cos_res, Holds::exactly, 0604, true}}},
+      {"a report with another hard link gets a new file", Program::framecalc,
+       {{"old.RES", " old report\r\n"}, {REPORT, "old.RES", Entry::hard_link}, {MODEL, joined(PORTAL)}},
+       QUERY, 0, NOTHING, {MODEL, "old.RES"}, {{REPORT, PORTAL_REPORT, Holds::exactly}}},
+      {.what = "a folder closed to new files has the outputs rewritten in place",
+       .program = Program::framecalc,
+       .files = {{REPORT, " old report\r\n"}, {"old.RES", REPORT, Entry::hard_link},
+                 {SIDE, " old side file\r\n"}, {NODES, "old"}, {MODEL, joined(PORTAL)}},
+       .typed = QUERY, .status = 0, .err = NOTHING, .unchanged = {MODEL},
+       .outputs = {{REPORT, PORTAL_REPORT, Holds::exactly}, {"old.RES", PORTAL_REPORT, Holds::exactly},
+                   {SIDE, PORTAL_SIDE, Holds::exactly}, {NODES, PORTAL_NODES, Holds::exactly}},
+       .closed_folder = true},
+      {.what = "a folder closed to new files has COS.RES rewritten in place", .program = Program::dircos,
+       .files = {{COS_RES, " old report\r\n"}, {"old.RES", COS_RES, Entry::hard_link}, {COS_DAT, cos}},
+       .typed = "", .status = 0, .err = NOTHING, .unchanged = {COS_DAT},
+       .outputs = {{COS_RES, cos_res, Holds::exactly}, {"old.RES", cos_res, Holds::exactly}},
+       .closed_folder = true},
+  };
 }
 
 // Inputs and outputs that are FIFOs, links and devices.
@@ -1068,19 +1146,34 @@ TEST_P(Hostile, EndsAsStated) {
     expected_names.insert(e.name);
     if (e.kind == Entry::directory) fs::create_directory(dir / e.name);
     else if (e.kind == Entry::link) fs::create_symlink(e.bytes, dir / e.name);
+    else if (e.kind == Entry::hard_link) fs::create_hard_link(dir / e.bytes, dir / e.name);
     else if (e.kind == Entry::file) write_file(dir / e.name, e.bytes);
     else ASSERT_EQ(0, ::mkfifo((dir / e.name).c_str(), 0644));
+    if (e.other_owner && ::geteuid() == 0) {
+      ASSERT_EQ(0, ::chown((dir / e.name).c_str(), OTHER_OWNER, OTHER_OWNER));
+    }
+    if (e.mode != 0) {
+      ASSERT_EQ(0, ::chmod((dir / e.name).c_str(), e.mode));
+    }
   }
+  // Root writes anywhere: its child gives up that right before the program
+  // starts, so that the folder's bits bind it too.
+  if (row.closed_folder) {
+    ASSERT_EQ(0, ::chmod(dir.c_str(), 0555));
+  }
+  const bool as_root = ::geteuid() == 0;
   std::vector<std::string> before;
   for (const std::string& name : row.unchanged) before.push_back(state_of(dir / name));
 
   FifoEnds fifos(dir, row.files);
   const test_support::RunResult o =
-      test_support::run_program(program_file(row.program), row.typed, row.args, dir, [&row] {
+      test_support::run_program(program_file(row.program), row.typed, row.args, dir, [&row, as_root] {
         for (int fd : row.closed) ::close(fd);
         if (row.setup) row.setup();
+        if (row.closed_folder && as_root && ::prctl(PR_CAPBSET_DROP, CAP_DAC_OVERRIDE) != 0) _exit(126);
       });
   fifos.finish();
+  if (row.closed_folder) ::chmod(dir.c_str(), 0755);
 
   ASSERT_FALSE(o.hung) << "no end within 30 s";
   EXPECT_LT(o.seconds, 10.0);
@@ -1104,6 +1197,15 @@ TEST_P(Hostile, EndsAsStated) {
     else
       EXPECT_NE(std::string::npos, now.find(h.bytes))
           << h.name << " lacks \"" << shown(h.bytes) << "\"; it holds: " << shown(now);
+    struct stat st {};
+    ASSERT_EQ(0, ::stat((dir / h.name).c_str(), &st)) << h.name;
+    if (h.mode != 0) {
+      EXPECT_EQ(h.mode, st.st_mode & 07777u) << h.name;
+    }
+    if (h.other_owner) {
+      EXPECT_EQ(as_root ? OTHER_OWNER : ::geteuid(), st.st_uid) << h.name;
+      EXPECT_EQ(as_root ? OTHER_OWNER : ::getegid(), st.st_gid) << h.name;
+    }
   }
   // Nothing left behind, nothing created that the program does not own.
   EXPECT_EQ(expected_names, names_in(dir));
@@ -1123,6 +1225,7 @@ INSTANTIATE_TEST_SUITE_P(Capacities, Hostile, testing::ValuesIn(capacities()), t
 INSTANTIATE_TEST_SUITE_P(Operator, Hostile, testing::ValuesIn(operator_input()), test_name);
 INSTANTIATE_TEST_SUITE_P(Files, Hostile, testing::ValuesIn(hostile_files()), test_name);
 INSTANTIATE_TEST_SUITE_P(Console, Hostile, testing::ValuesIn(console()), test_name);
+INSTANTIATE_TEST_SUITE_P(Replaced, Hostile, testing::ValuesIn(replaced_files()), test_name);
 INSTANTIATE_TEST_SUITE_P(Fifos, Hostile, testing::ValuesIn(fifos_and_links()), test_name);
 INSTANTIATE_TEST_SUITE_P(CutWrites, Hostile, testing::ValuesIn(cut_writes()), test_name);
 INSTANTIATE_TEST_SUITE_P(FailedAnalyses, Hostile, testing::ValuesIn(failed_analyses()), test_name);
@@ -1136,6 +1239,42 @@ INSTANTIATE_TEST_SUITE_P(Framecheck, Hostile, testing::ValuesIn(framecheck_files
 // the process as it would any other.
 class Interrupted : public testing::TestWithParam<int> {};
 
+bool has_report_temporary(const fs::path& dir) {
+  for (const std::string& name : names_in(dir))
+    if (name.rfind(".KARK00.RES.", 0) == 0) return true;
+  return false;
+}
+
+// framecalc started in `dir`, on a model whose echo fills the report's
+// buffer, with `ignored` (unless 0) ignored from the start; returned once
+// the report's temporary is there and the run waits at the prompt for the
+// answer that `answer` would give.
+struct AtPrompt {
+  pid_t pid;
+  int answer;
+};
+AtPrompt start_at_prompt(const fs::path& dir, int ignored) {
+  int operator_pipe[2];
+  if (::pipe(operator_pipe) != 0) return {-1, -1};
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    ::dup2(operator_pipe[0], 0);
+    ::close(operator_pipe[1]);
+    const int null = ::open("/dev/null", O_WRONLY);
+    ::dup2(null, 1);
+    ::dup2(null, 2);
+    if (ignored != 0) std::signal(ignored, SIG_IGN);
+    if (::chdir(dir.c_str()) != 0) _exit(127);
+    ::execl(FRAMECALC_EXE, FRAMECALC_EXE, static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  ::close(operator_pipe[0]);
+  for (int k = 0; k < 2000 && !has_report_temporary(dir); ++k)
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  EXPECT_TRUE(has_report_temporary(dir)) << "the report's temporary never appeared";
+  return {pid, operator_pipe[1]};
+}
+
 TEST_P(Interrupted, LeavesTheOldFilesAndNoTemporary) {
   const int signal = GetParam();
   char tmpl[] = "/tmp/frame-interrupted-XXXXXX";
@@ -1148,33 +1287,13 @@ TEST_P(Interrupted, LeavesTheOldFilesAndNoTemporary) {
     names.insert(e.name);
     before.push_back(state_of(dir / e.name));
   }
-  int operator_pipe[2];
-  ASSERT_EQ(0, ::pipe(operator_pipe));
-  const pid_t pid = ::fork();
-  if (pid == 0) {
-    ::dup2(operator_pipe[0], 0);
-    const int null = ::open("/dev/null", O_WRONLY);
-    ::dup2(null, 1);
-    ::dup2(null, 2);
-    if (::chdir(dir.c_str()) != 0) _exit(127);
-    ::execl(FRAMECALC_EXE, FRAMECALC_EXE, static_cast<char*>(nullptr));
-    _exit(127);
-  }
-  ::close(operator_pipe[0]);
-  // The temporary appears when the echo fills the report's buffer; the run
-  // then waits at the prompt for an answer that never comes.
-  auto has_temporary = [&] {
-    for (const std::string& name : names_in(dir))
-      if (name.rfind(".KARK00.RES.", 0) == 0) return true;
-    return false;
-  };
-  for (int k = 0; k < 2000 && !has_temporary(); ++k) std::this_thread::sleep_for(std::chrono::milliseconds(5));
-  EXPECT_TRUE(has_temporary()) << "the report's temporary never appeared";
+  const AtPrompt run = start_at_prompt(dir, 0);
+  const pid_t pid = run.pid;
   std::this_thread::sleep_for(std::chrono::milliseconds(100));
   ::kill(pid, signal);
   int status = 0;
   ASSERT_EQ(pid, ::waitpid(pid, &status, 0));
-  ::close(operator_pipe[1]);
+  ::close(run.answer);
 
   EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal) << "status " << status;
   EXPECT_EQ(names, names_in(dir));
@@ -1183,7 +1302,143 @@ TEST_P(Interrupted, LeavesTheOldFilesAndNoTemporary) {
   fs::remove_all(dir);
 }
 
+// A signal ignored from the start (nohup, a background job) stays ignored:
+// sent while the run waits at the prompt, it changes nothing, and the run
+// ends as it would have once the answer comes.
+TEST_P(Interrupted, IgnoredFromTheStartStaysIgnored) {
+  const int signal = GetParam();
+  char tmpl[] = "/tmp/frame-ignored-XXXXXX";
+  const fs::path dir = mkdtemp(tmpl);
+  const std::string model = cantilevers(999);  // the echo fills the report's buffer
+  write_file(dir / MODEL, model);
+  const AtPrompt run = start_at_prompt(dir, signal);
+  const pid_t pid = run.pid;
+  ::kill(pid, signal);
+  std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  int status = 0;
+  EXPECT_EQ(0, ::waitpid(pid, &status, WNOHANG)) << "the ignored signal ended the run";
+  EXPECT_TRUE(has_report_temporary(dir));
+  ASSERT_EQ(5, ::write(run.answer, "1 1\r\n", 5));
+  ::close(run.answer);
+  ASSERT_EQ(pid, ::waitpid(pid, &status, 0));
+  // Bars whose angles are all 90 degrees make no stiffness: exit status 2,
+  // the end of an analysis that failed, with every output written.
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 2) << "status " << status;
+  EXPECT_EQ((std::set<std::string>{MODEL, REPORT, SIDE, NODES}), names_in(dir));
+  EXPECT_NE(std::string::npos, read_file(dir / REPORT).find(textio::cp866("ПAPAMETP OШИБKИ").view()));
+  fs::remove_all(dir);
+}
+
 INSTANTIATE_TEST_SUITE_P(Signals, Interrupted, testing::Values(SIGINT, SIGTERM, SIGHUP),
                          [](const testing::TestParamInfo<int>& info) {
                            return std::string(sigabbrev_np(info.param));
                          });
+
+// Runs killed by SIGINT, SIGTERM or SIGHUP after random short delays, from
+// before the first temporary exists to after the last rename: every run
+// leaves no temporary, and the outputs of one run are either all as they were
+// or all new, each whole; a run that ended by itself left them all new.
+struct Killed {
+  const char* name;
+  const char* exe;
+  const char* example;
+  std::vector<std::string> inputs;   // files of the example the run reads (in it, or in expected/)
+  std::vector<std::string> outputs;  // what it writes
+  bool typed;                        // the operator's answer is the example's stdin.txt
+};
+
+void PrintTo(const Killed& k, std::ostream* os) { *os << k.name; }
+
+class KilledAtRandom : public testing::TestWithParam<Killed> {};
+
+TEST_P(KilledAtRandom, LeavesAllOldOrAllNewAndNoTemporary) {
+  const Killed& k = GetParam();
+  char tmpl[] = "/tmp/frame-killed-XXXXXX";
+  const fs::path dir = mkdtemp(tmpl);
+  struct Removed {
+    const fs::path& dir;
+    ~Removed() { fs::remove_all(dir); }
+  } removed{dir};  // also when a round fails
+  for (const std::string& name : k.inputs) {
+    const fs::path source = fs::path(EXAMPLES_DIR) / k.example / name;
+    write_file(dir / name, read_file(fs::exists(source) ? source : source.parent_path() / "expected" / name));
+  }
+  const fs::path typed = dir / "typed";
+  write_file(typed, k.typed ? example(k.example, "stdin.txt") : "");
+  std::set<std::string> names = names_in(dir);
+  names.insert(k.outputs.begin(), k.outputs.end());
+
+  // One run in a child, killed by `signal` `delay` after its start unless
+  // it ends first; its wait status.
+  auto run = [&](std::chrono::microseconds delay, int signal) {
+    for (const std::string& name : k.outputs) write_file(dir / name, "OLD " + name + "\r\n");
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+      const int in = ::open(typed.c_str(), O_RDONLY);
+      const int null = ::open("/dev/null", O_WRONLY);
+      ::dup2(in, 0);
+      ::dup2(null, 1);
+      ::dup2(null, 2);
+      if (::chdir(dir.c_str()) != 0) _exit(127);
+      ::execl(k.exe, k.exe, static_cast<char*>(nullptr));
+      _exit(127);
+    }
+    if (delay.count() >= 0) {
+      std::this_thread::sleep_for(delay);
+      ::kill(pid, signal);
+    }
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    return status;
+  };
+  // How long a whole run takes here: the median of three.
+  std::vector<std::chrono::microseconds> runs;
+  for (int k = 0; k < 3; ++k) {
+    const auto start = std::chrono::steady_clock::now();
+    ASSERT_EQ(0, run(std::chrono::microseconds(-1), 0)) << "a run that is not interrupted";
+    runs.push_back(std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - start));
+  }
+  std::sort(runs.begin(), runs.end());
+  const std::chrono::microseconds whole = runs[1];
+  std::vector<std::string> fresh;  // the outputs of a whole run
+  for (const std::string& name : k.outputs) fresh.push_back(read_file(dir / name));
+
+  std::mt19937 random(20240607);
+  std::uniform_int_distribution<long> moment(0, whole.count() * 3 / 2);
+  const int signals[] = {SIGINT, SIGTERM, SIGHUP};
+  int interrupted = 0, completed = 0;
+  for (int round = 0; round < 300; ++round) {
+    const long delay = moment(random);
+    const int status = run(std::chrono::microseconds(delay), signals[round % 3]);
+    SCOPED_TRACE(testing::Message() << "round " << round << ", killed after " << delay << " us of "
+                                    << whole.count() << ", wait status " << status);
+    ASSERT_EQ(names, names_in(dir)) << "a temporary was left";
+    int kept = 0, replaced = 0;
+    for (std::size_t o = 0; o < k.outputs.size(); ++o) {
+      const std::string now = read_file(dir / k.outputs[o]);
+      kept += now == "OLD " + k.outputs[o] + "\r\n";
+      replaced += now == fresh[o];
+    }
+    ASSERT_EQ(k.outputs.size(), static_cast<std::size_t>(kept + replaced)) << "an output cut or lost";
+    ASSERT_TRUE(kept == 0 || replaced == 0) << kept << " outputs old, " << replaced << " new";
+    if (WIFEXITED(status)) {
+      ASSERT_EQ(0, WEXITSTATUS(status));
+      ASSERT_EQ(0, kept) << "a run that ended by itself kept an old output";
+      ++completed;
+    } else {
+      ++interrupted;
+    }
+  }
+  // The delays reach from the start of the run to after its end.
+  EXPECT_GT(interrupted, 30);
+  EXPECT_GT(completed, 10);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Signals, KilledAtRandom,
+    testing::Values(Killed{"framecalc", FRAMECALC_EXE, "office-building", {"KARKp0.DAT"},
+                           {"KARK00.RES", "st_S.DAT", "st_DB.DAT"}, true},
+                    Killed{"dircos", DIRCOS_EXE, "office-building", {"COS.DAT"}, {"COS.RES"}, false},
+                    Killed{"frameplot", FRAMEPLOT_EXE, "office-building",
+                           {"st_S.DAT", "st_DB.DAT", "KARK00.RES"}, {"FRAME.SVG", "MOMENTS.SVG"}, false}),
+    [](const testing::TestParamInfo<Killed>& info) { return std::string(info.param.name); });

@@ -9,13 +9,12 @@
 //
 //===----------------------------------------------------------------------===//
 #include "framecalc.hpp"
+#include "in_process.hpp"
 #include "run_capture.hpp"
 #include "run_dircos.hpp"
-#include "textio.hpp"
 
 #include <gtest/gtest.h>
 
-#include <csetjmp>
 #include <filesystem>
 #include <string>
 
@@ -29,15 +28,6 @@ using test_support::write_file;
 
 Model model;  // too large for the stack
 
-sigjmp_buf run_over;
-volatile int run_status = -1;
-
-// Jumps back to run(), also out of the floating-point trap handler.
-void on_run_end(int status) {
-  run_status = status;
-  siglongjmp(run_over, 1);
-}
-
 struct Result {
   int status;
   std::string out, err, report, side, nodes, cos;
@@ -48,21 +38,14 @@ void framecalc() {
   run_framecalc(model);
 }
 
-// Unlike run_in_process, the end jumps back, since a trap handler cannot throw.
+// One run in this process, as the fuzz targets make them.
 Result run(void (*body)(), const std::string& typed) {
-  test_support::ConsoleCapture console(typed);
-  textio::set_run_end_hook(on_run_end);
-  if (sigsetjmp(run_over, 1) == 0) {
-    textio::begin_run();
-    body();
-  }
-  textio::set_run_end_hook(nullptr);
+  static test_support::ConsoleFiles console;
+  const test_support::RunEnd end = test_support::run_captured(console, body, typed);
   for (const auto& e : std::filesystem::directory_iterator("."))
     EXPECT_NE('.', e.path().filename().string()[0]) << e.path() << " left behind";
-  Result r{run_status, {}, {}, read_file("KARK00.RES"), read_file("st_S.DAT"),
-           read_file("st_DB.DAT"), read_file("COS.RES")};
-  console.finish(r.out, r.err);
-  return r;
+  return {end.status, end.out, end.err, read_file("KARK00.RES"), read_file("st_S.DAT"),
+          read_file("st_DB.DAT"), read_file("COS.RES")};
 }
 
 const std::string PORTAL =

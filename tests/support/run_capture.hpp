@@ -4,17 +4,17 @@
 // status, console, files): the run happens in a child process, either a
 // program executed as the user would start it or a function of the tests
 // called between begin_run and stop_run. The child's standard input comes
-// from a string, its standard output and error are captured, and a run that
-// does not end within 30 seconds is killed. A program's child can be set up
-// before the program starts (a descriptor closed, a limit lowered).
+// from a string, its standard output and error are captured (in the
+// ConsoleFiles of in_process.hpp), and a run that does not end within 30
+// seconds is killed. A program's child can be set up before the program
+// starts (a descriptor closed, a limit lowered).
 //
-// Tests that call the readers directly, outside any run, turn the end of the
-// run into an exception instead (throw_run_end); the test of runs repeated in
-// one process captures the console of its own process (ConsoleCapture).
+// Runs inside the test process itself: in_process.hpp.
 //
 //===----------------------------------------------------------------------===//
 #pragma once
 
+#include "in_process.hpp"
 #include "textio.hpp"
 
 #include <chrono>
@@ -90,41 +90,26 @@ struct RunResult {
 
 namespace detail {
 
-// Standard input from `in`, standard output and error into `out` and `err`;
-// false if a file cannot be opened.
-inline bool redirect_console(const std::filesystem::path& in, const std::filesystem::path& out,
-                             const std::filesystem::path& err) {
-  const int fds[3] = {open(in.c_str(), O_RDONLY), open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644),
-                      open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644)};
-  for (int k = 0; k < 3; ++k) {
-    if (fds[k] < 0) return false;
-    dup2(fds[k], k);
-    close(fds[k]);
-  }
-  return true;
-}
-
 // Forks; the child gets `input` on standard input and files for standard
 // output and error, changes to `dir` and calls `child`, which must not
-// return. The console files live beside `dir`, so the run sees none of them.
+// return. The console files live in a folder of their own, so the run sees
+// none of them.
 template <class Child>
 RunResult run_child(const std::filesystem::path& dir, const std::string& input, Child child) {
   namespace fs = std::filesystem;
   const fs::path where = fs::absolute(dir);
-  char tmpl[] = "/tmp/frame-console-XXXXXX";
-  const fs::path console = mkdtemp(tmpl);
-  write_file(console / "in", input);
   // Everything the child uses is made here: a thread of the parent (a FIFO's
   // writer) may hold the allocator's lock at the fork, and the child would
   // wait for it for ever.
-  const fs::path in = console / "in", out = console / "out", err = console / "err";
+  ConsoleFiles console;
+  console.put_input(input);
   std::fflush(stdout);
   std::fflush(stderr);
   const auto start = std::chrono::steady_clock::now();
   const pid_t pid = fork();
   if (pid == 0) {
-    if (!redirect_console(in, out, err) || chdir(where.c_str()) != 0)
-      _exit(127);
+    console.attach();
+    if (chdir(where.c_str()) != 0) _exit(127);
     child();
     _exit(127);
   }
@@ -142,10 +127,7 @@ RunResult run_child(const std::filesystem::path& dir, const std::string& input, 
   }
   r.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   r.status = WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : 128 + WTERMSIG(wstatus);
-  r.out = read_file(console / "out");
-  r.err = read_file(console / "err");
-  std::error_code ec;
-  fs::remove_all(console, ec);
+  console.take(r.out, r.err);
   return r;
 }
 
@@ -175,59 +157,6 @@ RunResult run_in_child(F body, const std::string& input = "") {
     body();
     textio::stop_run();
   });
-}
-
-// Standard input from `input`, standard output and error into files, while
-// the object lives; finish() puts the console back and returns what it got.
-// For runs inside the test process itself.
-class ConsoleCapture {
- public:
-  explicit ConsoleCapture(const std::string& input) {
-    std::fflush(stdout);
-    std::fflush(stderr);
-    write_file("stdin.capture", input);
-    for (int k = 0; k < 3; ++k) saved_[k] = dup(k);
-    detail::redirect_console("stdin.capture", "stdout.capture", "stderr.capture");
-  }
-  void finish(std::string& out, std::string& err) {
-    for (int k = 0; k < 3; ++k) {
-      dup2(saved_[k], k);
-      close(saved_[k]);
-    }
-    out = read_file("stdout.capture");
-    err = read_file("stderr.capture");
-    std::filesystem::remove("stdin.capture");
-    std::filesystem::remove("stdout.capture");
-    std::filesystem::remove("stderr.capture");
-  }
-
- private:
-  int saved_[3];
-};
-
-// For reads called outside a run: the end of the run becomes this exception
-// (set_run_end_hook(throw_run_end)).
-struct RunEnded {
-  int status;
-};
-[[noreturn]] inline void throw_run_end(int status) { throw RunEnded{status}; }
-
-// Calls `body` between begin_run and the end of the run inside the test
-// process itself, for tests that look at what the run left in memory; the
-// console stays the test's own. Returns the exit status (0 if `body`
-// returns without ending the run).
-template <class F>
-int run_here(F body) {
-  textio::set_run_end_hook(throw_run_end);
-  int status = 0;
-  try {
-    textio::begin_run();
-    body();
-  } catch (const RunEnded& e) {
-    status = e.status;
-  }
-  textio::set_run_end_hook(nullptr);
-  return status;
 }
 
 }  // namespace test_support

@@ -27,7 +27,10 @@
 namespace textio {
 namespace {
 
-void put(int fd, std::string_view text) { detail::write_fd(fd, text); }
+// Whether everything put on standard output got there.
+bool all_put = true;
+
+void put(int fd, std::string_view text) { all_put &= detail::write_fd(fd, text); }
 
 // The installed copy of the file formats: PREFIX/share/doc/frame/model-file.md
 // for a program in PREFIX/bin; empty when there is none.
@@ -76,13 +79,13 @@ void show_help(const ProgramHelp& help) {
 void answer_help_or_version(std::string_view arg, const ProgramHelp& help) {
   if (arg == "--help") {
     show_help(help);
-    _exit(0);
+    _exit(all_put ? 0 : 1);
   }
   if (arg == "--version") {
     LineText version;
     version << help.name << " (frame) " << FRAME_VERSION << "\n";
     put(1, version.view());
-    _exit(0);
+    _exit(all_put ? 0 : 1);
   }
 }
 
@@ -94,13 +97,32 @@ void refuse_command_line(const ProgramHelp& help, std::string_view why) {
   _exit(1);
 }
 
+namespace {
+
+[[noreturn]] void refuse_argument(const ProgramHelp& help, std::string_view arg, std::string_view takes) {
+  LineText why;
+  why << "unknown argument '" << arg.substr(0, 100) << "' (" << help.name << " takes " << takes << ")";
+  refuse_command_line(help, why.view());
+}
+
+}  // namespace
+
 void take_no_arguments(int argc, char** argv, const ProgramHelp& help) {
   if (argc < 2) return;
   const std::string_view arg = argv[1];
   answer_help_or_version(arg, help);
-  LineText why;
-  why << "unknown argument '" << arg.substr(0, 100) << "' (" << help.name << " takes no arguments)";
-  refuse_command_line(help, why.view());
+  refuse_argument(help, arg, "no arguments");
+}
+
+bool take_utf8_option(int argc, char** argv, const ProgramHelp& help) {
+  bool utf8 = false;
+  for (int k = 1; k < argc; ++k) {
+    const std::string_view arg = argv[k];
+    answer_help_or_version(arg, help);
+    if (arg != UTF8_OPTION) refuse_argument(help, arg, "no arguments but --utf8");
+    utf8 = true;
+  }
+  return utf8;
 }
 
 }  // namespace textio

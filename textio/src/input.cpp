@@ -6,6 +6,7 @@
 // any other byte is handed out as it is.
 //
 //===----------------------------------------------------------------------===//
+#include "console_code.hpp"
 #include "input_cursor.hpp"
 #include "read_failure.hpp"
 #include "textio.hpp"
@@ -62,11 +63,17 @@ void refill(InputCursor& c, int unit) {
   c.value_at = c.value_at - c.pos < -MAX_RECORD ? static_cast<int>(-MAX_RECORD) - 1 : c.value_at - c.pos;
   c.pos = 0;
   c.end = kept;
-  int fd = input_fd(unit);
+  const int fd = input_fd(unit);
+  unsigned char* const to = c.bytes + kept;
+  const auto room = static_cast<std::size_t>(INPUT_BUFFER_SIZE - kept);
   ssize_t got;
-  do {
-    got = ::read(fd, c.bytes + kept, static_cast<std::size_t>(INPUT_BUFFER_SIZE - kept));
-  } while (got < 0 && errno == EINTR);
+  if (unit == CONSOLE) {
+    got = read_console(fd, to, room);
+  } else {
+    do {
+      got = ::read(fd, to, room);
+    } while (got < 0 && errno == EINTR);
+  }
   if (got < 0) fail_unit(Failure::read_fault, unit, system_reason(errno));
   if (got == 0) c.at_eof = true;
   c.end = kept + static_cast<int>(got);

@@ -1,6 +1,8 @@
 //===- output_file.cpp - Files opened by name, outputs replaced whole ----===//
 #include "output_file.hpp"
 
+#include "interrupts.hpp"
+
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -71,6 +73,21 @@ bool temporary_name(const char* target, char* temp, TemporaryNames& names) {
          append(temp, used, target + base, size - base) && append(temp, used, tail, 7);
 }
 
+// The old file's owner and group where this process may give them, then
+// its bits. After the last write: a write by a process without the right
+// to keep them clears the set-user and set-group bits.
+void keep_owner_and_mode(const OutputFile& f, int fd) {
+  struct stat st {};
+  if (::fstat(fd, &st) != 0) return;
+  if (static_cast<unsigned>(st.st_uid) != f.uid || static_cast<unsigned>(st.st_gid) != f.gid) {
+    // Root may give both; a user only a group it belongs to; otherwise the
+    // temporary stays the process's own.
+    if (::fchown(fd, f.uid, f.gid) != 0 && ::fchown(fd, static_cast<uid_t>(-1), f.gid) != 0) errno = 0;
+    st.st_mode = 0;  // a new owner clears the set-user and set-group bits: set them again
+  }
+  if ((static_cast<unsigned>(st.st_mode) & 07777u) != f.mode) ::fchmod(fd, f.mode);
+}
+
 }  // namespace
 
 bool open_output(OutputFile& f, const char* name, char* paths) {
@@ -102,6 +119,8 @@ bool open_output(OutputFile& f, const char* name, char* paths) {
   struct stat st {};
   f.regular = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
   f.mode = static_cast<unsigned>(st.st_mode) & 07777u;
+  f.uid = static_cast<unsigned>(st.st_uid);
+  f.gid = static_cast<unsigned>(st.st_gid);
   if (f.regular) {
     if (not_link != 0)
       set_target(name, f.paths);
@@ -131,17 +150,21 @@ bool begin_output(OutputFile& f, TemporaryNames& names) {
       errno = ENAMETOOLONG;
       break;
     }
-    // Created with the old file's bits, which the umask or a default ACL of
-    // the folder may narrow: only then are they set again.
+    // Known to the interrupt handler before it can exist; the interrupts
+    // wait until the handler may remove it.
+    const InterruptsHeld held;
+    f.has_temp = true;
+    f.temp_fd = -1;
+    // Created with the old file's permission bits, which the umask or a
+    // default ACL of the folder may narrow; its owner and all its bits are
+    // given back before the rename.
     const int fd = ::open(f.paths + f.temp_at, O_WRONLY | O_CREAT | O_EXCL | O_NOCTTY | O_CLOEXEC,
                           f.mode & 0777u);
     if (fd >= 0) {
-      struct stat st {};
-      if (::fstat(fd, &st) != 0 || (static_cast<unsigned>(st.st_mode) & 07777u) != f.mode) ::fchmod(fd, f.mode);
       f.temp_fd = fd;
-      f.has_temp = true;
       return true;
     }
+    f.has_temp = false;  // another file's name, or none could be made
   }
   if (errno != EACCES && errno != EPERM) return false;
   // A folder closed to new files, holding a file open to writing: the file
@@ -159,13 +182,20 @@ void give_up_output(OutputFile& f) {
 }
 
 bool commit_output(OutputFile& f) {
-  if (!f.has_temp) return true;
-  f.has_temp = false;
-  if (::close(f.temp_fd) == 0 && ::rename(f.paths + f.temp_at, f.paths) == 0) return true;
+  if (!f.has_temp) {
+    // Written in place: the close may be the first to see a failed write.
+    if (!f.open || !f.begun) return true;
+    f.open = false;
+    return ::close(f.fd) == 0;
+  }
+  // Known to the interrupt handler until the rename is done.
+  keep_owner_and_mode(f, f.temp_fd);
+  const bool kept = ::close(f.temp_fd) == 0 && ::rename(f.paths + f.temp_at, f.paths) == 0;
   const int error = errno;
-  ::unlink(f.paths + f.temp_at);
+  if (!kept) ::unlink(f.paths + f.temp_at);
+  f.has_temp = false;
   errno = error;
-  return false;
+  return kept;
 }
 
 void close_output(OutputFile& f) {

@@ -2,11 +2,15 @@
 //
 // An input is opened for reading only. A regular output file is never cut:
 // its first bytes go to a temporary file beside it (".NAME.XXXXXX", with the
-// old file's permission bits), which replaces it by rename(2) when the unit
-// is closed, so the old file stays as it was until the new one is complete.
-// A write that fails removes the temporary. A symbolic link is followed
-// first, so the link stays and the file it points to is replaced. Devices,
-// FIFOs and terminals are written in place, never truncated.
+// old file's permission bits, and its owner and group where the process may
+// give them), which replaces it by rename(2) when the unit is closed, so the
+// old file stays as it was until the new one is complete. A write that fails
+// removes the temporary. A symbolic link is followed first, so the link stays
+// and the file it points to is replaced. Devices, FIFOs and terminals are
+// written in place, never truncated.
+//
+// A temporary is known to the interrupt handler (has_temp) from before it
+// can exist until its rename is done, so an interrupted run never leaves one.
 //
 // Only open_output and open_input may use calls that are not
 // async-signal-safe; the floating-point trap handler ends a run through
@@ -38,11 +42,12 @@ struct OutputFile {
   bool writable;      // opened for writing
   bool regular;       // replaced through a temporary (else written in place)
   bool begun;         // the first bytes went out
-  bool has_temp;      // temp_fd is the temporary, which exists
+  bool has_temp;      // temp_fd is the temporary, which is not yet put in place
   int fd;
   int temp_fd;
   int error;          // errno of the open for writing that failed, 0 if none
   unsigned mode;      // permission bits for the temporary
+  unsigned uid, gid;  // the old file's owner and group, for the temporary
   int temp_at;        // where in `paths` the temporary's name begins
   char* paths;        // NAMES_SIZE bytes lent by the owner
 };
@@ -67,8 +72,9 @@ int output_fd(const OutputFile& f);
 // A write failed: the temporary is removed, the old file stays.
 void give_up_output(OutputFile& f);
 
-// Puts the temporary in place of the file. False when that fails (the
-// temporary is then removed), with errno telling why.
+// Puts the temporary in place of the file, or closes a file written in
+// place. False when that fails (a temporary is then removed), with errno
+// telling why.
 bool commit_output(OutputFile& f);
 
 // Closes the file; a temporary still there (never committed) is removed.

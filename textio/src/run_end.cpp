@@ -7,6 +7,8 @@
 // async-signal-safe calls.
 //
 //===----------------------------------------------------------------------===//
+#include "console_code.hpp"
+#include "interrupts.hpp"
 #include "read_failure.hpp"
 #include "textio.hpp"
 #include "units.hpp"
@@ -110,15 +112,6 @@ Message error_message(const char* code, const char* statement, const char* name,
 
 void on_sigfpe(int, siginfo_t* info, void*) { fail_math(math_fault_of(info->si_code)); }
 
-// Interrupted (Ctrl-C at the operator's prompt, a kill, a closed terminal):
-// the run is abandoned, so its temporaries go and the old files stay as they
-// were; then the signal ends the process as it would have.
-void on_interrupt(int signal) {
-  detail::remove_temporaries();
-  ::signal(signal, SIG_DFL);
-  ::raise(signal);
-}
-
 // A program started with standard input, output or error closed would get
 // its own files as descriptors 0..2, and console text would land in them.
 void open_standard_descriptors() {
@@ -136,6 +129,7 @@ void open_standard_descriptors() {
 
 void begin_run() {
   fault_namer = nullptr;
+  detail::reset_console_code();
   failure_watch = nullptr;
   open_standard_descriptors();
   detail::close_units();
@@ -149,14 +143,7 @@ void begin_run() {
   // Over a file-size limit a write then fails (EFBIG) like one on a full disk,
   // instead of the process being killed with its temporaries left behind.
   std::signal(SIGXFSZ, SIG_IGN);
-  struct sigaction interrupt {};
-  interrupt.sa_handler = on_interrupt;
-  sigemptyset(&interrupt.sa_mask);
-  for (const int signal : {SIGINT, SIGTERM, SIGHUP}) {
-    struct sigaction was {};
-    // A signal ignored from the start (nohup, a background job) stays ignored.
-    if (sigaction(signal, &interrupt, &was) == 0 && was.sa_handler == SIG_IGN) sigaction(signal, &was, nullptr);
-  }
+  detail::catch_interrupts();
   std::feclearexcept(FE_ALL_EXCEPT);
   feenableexcept(FE_INVALID | FE_DIVBYZERO | FE_OVERFLOW);
 }
@@ -200,7 +187,7 @@ void stop_run(int status, std::string_view note) {
   if (!note.empty()) {
     detail::flush_units();  // the stop line comes first on a shared terminal
     const Message m = line_of(note);
-    detail::write_stderr(m.text, m.size);
+    if (!detail::write_stderr(m.text, m.size)) status = 1;  // the note is part of the result
   }
   end_run(status);
 }

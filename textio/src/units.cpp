@@ -1,6 +1,8 @@
 //===- units.cpp - Files bound to unit numbers, and the console ----------===//
 #include "units.hpp"
 
+#include "console_code.hpp"
+#include "interrupts.hpp"
 #include "output_file.hpp"
 #include "read_failure.hpp"
 #include "textio.hpp"
@@ -8,6 +10,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <optional>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -48,6 +51,8 @@ struct UnitTable {
   // Console carriage control: a record's line break is sent before it.
   bool console_needs_break;
   bool console_line_open;
+  // A console write failed and flush_units has not yet said so.
+  bool console_failure_untold;
   detail::TemporaryNames names;
 };
 
@@ -56,6 +61,7 @@ constexpr Unit (&units)[MAX_UNIT + 1] = table.units;
 constexpr unsigned& open_units = table.open_units;
 constexpr bool& console_needs_break = table.console_needs_break;
 constexpr bool& console_line_open = table.console_line_open;
+constexpr bool& console_failure_untold = table.console_failure_untold;
 
 Unit& unit_at(int unit) {
   if (unit < 0 || unit > MAX_UNIT) std::abort();  // unit numbers are constants of the programs
@@ -68,20 +74,6 @@ Unit& unit_at(int unit) {
     open_units |= 1u << CONSOLE;
   }
   return u;
-}
-
-// write(2) all of it; false on failure.
-bool write_all(int fd, const char* data, std::size_t size) {
-  while (size > 0) {
-    ssize_t n = ::write(fd, data, size);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    data += n;
-    size -= static_cast<std::size_t>(n);
-  }
-  return true;
 }
 
 // A write failed with `error`: the old file stays as it was, and the unit
@@ -99,11 +91,17 @@ bool flush_unit(Unit& u) {
   const std::size_t size = u.used;
   u.used = 0;
   if (u.kind == Kind::console) {
-    write_all(1, u.buf, size);  // a closed terminal loses only its own text
+    // A console that cannot be written loses only its own text; the run
+    // goes on, and its end says so.
+    if (!detail::write_console(1, u.buf, size) && !u.failed) {
+      u.failed = true;
+      u.error = errno;
+      console_failure_untold = true;
+    }
     return true;
   }
   if (!u.file.begun && !detail::begin_output(u.file, table.names)) return give_up(u, errno);
-  return write_all(detail::output_fd(u.file), u.buf, size) || give_up(u, errno);
+  return detail::write_all(detail::output_fd(u.file), u.buf, size) || give_up(u, errno);
 }
 
 // Puts an output's new content in place and closes the unit; false when
@@ -260,7 +258,7 @@ const char* unit_name(int unit) {
 
 bool unit_created(int unit) { return unit >= 1 && unit <= MAX_UNIT && units[unit].created; }
 
-int unit_error(int unit) { return unit >= 1 && unit <= MAX_UNIT ? units[unit].error : 0; }
+int unit_error(int unit) { return unit >= 0 && unit <= MAX_UNIT ? units[unit].error : 0; }
 
 int flush_units() {
   int failed = -1;
@@ -271,15 +269,25 @@ int flush_units() {
     if (u.kind == Kind::closed) continue;
     if (!flush_unit(u) && failed < 0) failed = k;
   }
+  // A console write that failed is told once, after the files.
+  if (failed < 0 && console_failure_untold) {
+    console_failure_untold = false;
+    failed = CONSOLE;
+  }
   return failed;
 }
 
 int close_files() {
   int failed = -1;
+  // The outputs of the run change together: an interrupt waits from the
+  // first rename to the last, and then finds no temporary to remove.
+  std::optional<InterruptsHeld> held;
   for (int k = MAX_UNIT; k >= 1; --k) {
     if (!(open_units & (1u << k))) continue;
     Unit& u = units[k];
-    if (u.kind != Kind::closed && !finish(u) && failed < 0) failed = k;
+    if (u.kind == Kind::closed) continue;
+    if (!held) held.emplace();
+    if (!finish(u) && failed < 0) failed = k;
   }
   return failed;
 }
@@ -294,11 +302,14 @@ void close_units() {
     }
     u.kind = Kind::closed;
     u.used = 0;
+    u.failed = false;
+    u.error = 0;
     detail::forget_read_note(k);
   }
   open_units = 0;
   console_needs_break = false;
   console_line_open = false;
+  console_failure_untold = false;
   table.names.pid = 0;  // a new run may be a child forked after this one
 }
 
@@ -307,9 +318,22 @@ void remove_temporaries() {
     if (open_units & (1u << k)) detail::give_up_output(units[k].file);
 }
 
-void write_stderr(const char* text, std::size_t size) { write_all(2, text, size); }
+bool write_stderr(const char* text, std::size_t size) { return write_console(2, text, size); }
 
-void write_fd(int fd, std::string_view text) { write_all(fd, text.data(), text.size()); }
+bool write_fd(int fd, std::string_view text) { return write_all(fd, text.data(), text.size()); }
+
+bool write_all(int fd, const char* data, std::size_t size) {
+  while (size > 0) {
+    const ssize_t n = ::write(fd, data, size);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    data += n;
+    size -= static_cast<std::size_t>(n);
+  }
+  return true;
+}
 
 }  // namespace detail
 }  // namespace textio

@@ -38,11 +38,17 @@ void close_units();
 // they were. Safe inside a signal handler.
 void remove_temporaries();
 
-// Writes to standard error directly (async-signal-safe).
-void write_stderr(const char* text, std::size_t size);
+// Writes to standard error directly, in the console's code; false when the
+// write fails (async-signal-safe).
+bool write_stderr(const char* text, std::size_t size);
 
-// Writes all of `text` to descriptor `fd` directly, as far as it goes.
-void write_fd(int fd, std::string_view text);
+// Writes all of `text` to descriptor `fd` directly, as far as it goes;
+// false when a write fails.
+bool write_fd(int fd, std::string_view text);
+
+// write(2) of all of `data`, again after an interruption; false, with
+// errno, when a write fails (async-signal-safe).
+bool write_all(int fd, const char* data, std::size_t size);
 
 // Hands the message of a run that ends in a failure or a refusal to the
 // failure watch, if one is set (set_failure_watch).
