@@ -167,9 +167,9 @@
   }
 
   // The scene is drawn in hundredths of a pixel as whole numbers: as exact
-  // as a zoomed drawing needs, and written several times faster than
-  // fractions, which counts at tens of thousands of points. render sets the
-  // projection into it as two rows: x = X[0] + X[1] x + X[2] y + X[3] z.
+  // as a zoomed drawing needs, and quicker to write than fractions, which
+  // counts at tens of thousands of points. render sets the projection into
+  // it as two rows: x = X[0] + X[1] x + X[2] y + X[3] z.
   const UNIT = 100;
   let X = [0, 0, 0, 0], Y = [0, 0, 0, 0];
 
