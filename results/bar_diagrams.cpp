@@ -273,6 +273,18 @@ BarDiagrams::BarDiagrams(const BarInput& in) : length_(in.length) {
   }
 }
 
+BarInput bar_input(const BarCase& bar) {
+  BarInput in;
+  in.length = bar.length;
+  in.EA = bar.EA;
+  in.EIy = bar.EIy;
+  in.EIz = bar.EIz;
+  for (int k = 0; k < 12; ++k) in.end_forces[k] = bar.end_forces[k] + bar.fixed_end_forces[k];
+  in.end_displacements = ends_to_local(bar.rotation, bar.displacements);
+  in.loads = bar.loads;
+  return in;
+}
+
 const BarDiagrams::Piece& BarDiagrams::piece_at(double s, Side side) const {
   if (side == Side::after) {
     for (const Piece& p : pieces_)

@@ -157,8 +157,8 @@ def main():
             check(run.returncode == 0, "frameplot ended with status %d: %r" % (run.returncode, run.stderr))
             check_pictures(folder)
         folder = make_case(os.path.join(work, "edited"), ".", model=MODEL.replace("600\r\n", "610\r\n"))
-        refused(folder, r"frameplot: MODEL\.JSON's load case dead is not the model of KARKp0\.DAT here "
-                        r"\(an earlier run's\)\r\n")
+        refused(folder, r"frameplot: MODEL\.JSON's load case dead: its KARKp0\.DAT is not the one MODEL\.JSON was "
+                        r"written with; run framemodel again\r\n")
         folder = make_case(os.path.join(work, "broken"), ".", json_text='{"format": "frame MODEL.JSON"}')
         refused(folder, r"frameplot: MODEL\.JSON: .*\r\n")
         check_framemodel_cases(framemodel, toml, os.path.join(work, "framemodel"))
