@@ -20,7 +20,9 @@
 //   beyond x exerts on the part before it (on the face whose outward normal
 //   is +x). So at x = 0 they are minus the forces of end 1 and at x = L the
 //   forces of end 2; N > 0 is tension; My > 0 puts the fibres at +z in
-//   tension, Mz > 0 those at -y;
+//   tension, Mz > 0 those at -y; a force or moment standing at an end
+//   makes the diagram jump there: just inside, it has taken the load, and at
+//   the end itself it is the end's value;
 // - ux, uy, uz: the displacement of the bar's axis at x, the end
 //   displacements and rotations taken by the cubic (Hermite) curve, plus the
 //   deflection of the bar held at both ends (clamped) under its own loads;
