@@ -36,6 +36,8 @@ namespace fs = std::filesystem;
 // while they are drawn.
 results::ModelJson MODEL;
 std::vector<results::BarDiagrams> DIAGRAMS;
+// The texts of a refusal: held here, as the run ends without unwinding.
+std::string SHOWN, FAULT;
 
 bool exists(const fs::path& p) {
   std::error_code ec;
@@ -46,11 +48,14 @@ bool exists(const fs::path& p) {
 // cannot be read (no regular file, too large, not such a document) is
 // refused.
 const results::ModelLoadCase* case_of_folder(const fs::path& json, const std::string& folder) {
+  bool read = true;
   try {
     MODEL = results::read_model_json(json);
   } catch (const results::ModelJsonError& e) {
-    (textio::Refusal() << "frameplot: " << textio::console_line(e.what(), 300)).refuse();
+    SHOWN = textio::console_line(e.what(), 300);
+    read = false;
   }
+  if (!read) (textio::Refusal() << "frameplot: " << SHOWN).refuse();
   for (const results::ModelLoadCase& c : MODEL.load_cases)
     if (c.folder == folder) return &c;
   return nullptr;
@@ -58,21 +63,22 @@ const results::ModelLoadCase* case_of_folder(const fs::path& json, const std::st
 
 // The case's KARKp0.DAT must be here, and the results here its own.
 void check_case(const Plot& P, const results::ModelLoadCase& c) {
-  const std::string fault = results::model_file_fault(".", c.model_digest);
-  if (!fault.empty())
-    (textio::Refusal() << "frameplot: MODEL.JSON's load case " << textio::console_line(c.name, 60) << ": " << fault
-                       << "; run framemodel again")
+  FAULT = results::model_file_fault(".", c.model_digest);
+  if (!FAULT.empty()) {
+    SHOWN = textio::console_line(c.name, 60);
+    (textio::Refusal() << "frameplot: MODEL.JSON's load case " << SHOWN << ": " << FAULT << "; run framemodel again")
         .refuse();
+  }
   if (static_cast<int>(MODEL.bars.size()) != P.BARS.NBARS)
     (textio::Refusal() << "frameplot: MODEL.JSON gives " << static_cast<int>(MODEL.bars.size())
                        << " bars, st_S.DAT " << P.BARS.NBARS)
         .refuse();
   if (!P.REPORT.PRESENT) return;
-  const std::string differs = results::model_file_difference(P);
-  if (!differs.empty())
+  FAULT = results::model_file_difference(P);
+  if (!FAULT.empty())
     (textio::Refusal() << "frameplot: the results here are not those of KARKp0.DAT (an earlier run's?): the "
                           "report echoes another model: "
-                       << differs << " differs; run framecalc here again")
+                       << FAULT << " differs; run framecalc here again")
         .refuse();
 }
 
