@@ -59,6 +59,8 @@ void check_single(const Model& m, double v, Place at, const std::string& what) {
 
 std::vector<BarRecord> bar_records(const Model& m, const std::vector<BarAxes>& axes, const Numbering& n) {
   std::vector<BarRecord> records(m.bars.size());
+  const Vec3 corner = frame_corner(m);
+  auto from_corner = [&](const Vec3& p) { return Vec3{p[0] - corner[0], p[1] - corner[1], p[2] - corner[2]}; };
   for (std::size_t i = 0; i < m.bars.size(); ++i) {
     const Bar& b = m.bars[i];
     BarRecord& r = records[i];
@@ -73,9 +75,9 @@ std::vector<BarRecord> bar_records(const Model& m, const std::vector<BarAxes>& a
     const std::array<double, 9> angles = axis_angles(axes[i].rotation);
     for (int k = 0; k < 9; ++k) r.angles[k] = as_written(angles[k]);
     r.index = n.index[i];
-    const Vec3& p1 = m.nodes[b.nodes[0]].xyz;
-    const Vec3& p2 = m.nodes[b.nodes[1]].xyz;
-    const Vec3 p3 = orientation_point(m, b, axes[i]);
+    const Vec3 p1 = from_corner(m.nodes[b.nodes[0]].xyz);
+    const Vec3 p2 = from_corner(m.nodes[b.nodes[1]].xyz);
+    const Vec3 p3 = orientation_point(p1, axes[i]);
     for (int k = 0; k < 3; ++k) {
       check_single(m, p3[k], b.at, "the orientation point of bar " + std::to_string(b.number));
       r.cos_coordinates[3 * k] = p1[k];

@@ -60,8 +60,13 @@ BarAxes bar_axes(const Model& m, const Bar& b, double extent);
 // The nine angles (degrees) between the local and the global axes.
 std::array<double, 9> axis_angles(const std::array<double, 9>& rotation);
 
-// A point on local z, one bar length from the first end: COS.DAT's P3.
-Vec3 orientation_point(const Model& m, const Bar& b, const BarAxes& axes);
+// The least X, Y and Z of the nodes a bar reaches: the origin of COS.DAT's
+// points, which dircos reads as floats (a frame in site coordinates, at
+// x = 500 000 m, would lose its centimetres there).
+Vec3 frame_corner(const Model& m);
+
+// A point on local z, one bar length from the first end at p1: COS.DAT's P3.
+Vec3 orientation_point(const Vec3& p1, const BarAxes& axes);
 
 // --- supports and numbering -----------------------------------------------------
 
@@ -137,7 +142,7 @@ struct BarRecord {
   std::array<double, 9> angles;
   double Jt, Iy, Iz;
   std::array<int, 12> index;
-  std::array<double, 9> cos_coordinates;  // X1 X2 X3 Y1 Y2 Y3 Z1 Z2 Z3
+  std::array<double, 9> cos_coordinates;  // X1 X2 X3 Y1 Y2 Y3 Z1 Z2 Z3, from frame_corner
 };
 
 std::string karkp0_text(std::string_view title, int neq, const std::vector<BarRecord>& bars,

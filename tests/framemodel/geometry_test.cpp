@@ -82,7 +82,7 @@ TEST(Geometry, AnglesAndTheOrientationPoint) {
   const auto a = framemodel::axis_angles({0, 0, 1, 0, 1, 0, -1, 0, 0});
   EXPECT_EQ((std::array<double, 9>{90, 90, 0, 90, 0, 90, 180, 90, 90}), a);
   const auto s = model_support::steps(with(FRAME, "[5, 0, 4]", "[3, 0, 8]"));
-  const framemodel::Vec3 p3 = framemodel::orientation_point(s.m, s.m.bars[1], s.axes[1]);
+  const framemodel::Vec3 p3 = framemodel::orientation_point(s.m.nodes[1].xyz, s.axes[1]);
   // One bar length (500 cm) along local z from B = (0, 0, 400).
   EXPECT_NEAR(-400, p3[0], 1e-9);
   EXPECT_NEAR(0, p3[1], 1e-9);

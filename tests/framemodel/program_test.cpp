@@ -160,6 +160,41 @@ TEST(Program, OutputsAreReplacedWholeAndCaseFoldersMade) {
     EXPECT_NE('.', e.path().filename().string()[0]) << e.path();
 }
 
+TEST(Program, FramesInSiteCoordinatesPassFramecheck) {
+  // dircos reads COS.DAT's points as floats, which hold 5e7 cm to 4 cm: the
+  // points are written from the frame's lowest corner, MODEL.JSON keeps them
+  // as given.
+  const std::string pins = "release = { end1 = \"all\", end2 = \"all\" }\n";
+  const struct {
+    const char* what;
+    framemodel::Vec3 at;  // m
+  } rows[] = {
+      {"at the origin", {0, 0, 0}},
+      {"500 km east", {500000, 200, 0}},
+      {"at a grid's false easting and northing, on a hill", {500000, 6600000, 1200}},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.what);
+    test_support::ScratchDir dir;
+    auto node = [&](const char* name, double x, double y, double z) {
+      return std::string(name) + " = [" + framemodel::nine_digits(row.at[0] + x) + ", " +
+             framemodel::nine_digits(row.at[1] + y) + ", " + framemodel::nine_digits(row.at[2] + z) + "]\n";
+    };
+    write_file("m.toml", model_support::HEAD + "[nodes]\n" + node("A", 0, 0, 0) + node("B", 3, 2, 4) + node("C", 0, 0, 4) +
+                             model_support::bar("A", "B", pins) + model_support::bar("C", "B") +
+                             "[supports]\nA = \"pinned\"\nC = \"fixed\"\n[[load_cases]]\nname = \"w\"\n"
+                             "bar_loads = [ { bars = [1], uniform = [0, 0, -2] } ]\n");
+    const test_support::RunResult r = model_support::framemodel({"m.toml"});
+    ASSERT_EQ(0, r.status) << r.err;
+    EXPECT_EQ(row.at[0] + 3, results::read_model_json("MODEL.JSON").nodes[1].xyz[0]);
+    const Karkp0 k = read_karkp0("KARKp0.DAT");
+    ASSERT_EQ(0, run_in(FRAMECALC_EXE, ".", read_file("ANSWER.TXT")));
+    expect_dircos_agrees(".", k);
+    const test_support::RunResult check = test_support::run_program(FRAMECHECK_EXE, "", {"--json"});
+    EXPECT_EQ(0, check.status) << check.out;
+  }
+}
+
 TEST(Program, TitleInCodePage866CutToEightyColumns) {
   test_support::ScratchDir dir;
   const std::string title = "Рама — склад №2, " + std::string(80, 'x');
