@@ -80,6 +80,8 @@ std::string star(int n) {
 TEST(Refusals, ModelToml) {
   const std::string node_d = with(FRAME, "C = [5, 0, 4]", "C = [5, 0, 4]\nD = [9, 9, 9]");
   const std::string bar2 = "nodes = [\"B\", \"C\"]";
+  std::string many_cases = FRAME;
+  for (int k = 2; k <= 1000; ++k) many_cases += "[[load_cases]]\nname = \"c" + std::to_string(k) + "\"\n";
   std::string many_nodes = "units = { length = \"m\", force = \"kN\" }\n[nodes]\n";
   for (int k = 0; k < 1999; ++k) many_nodes += "N" + std::to_string(k) + " = [0, 0, " + std::to_string(k) + "]\n";
   check_rows({
@@ -149,6 +151,10 @@ TEST(Refusals, ModelToml) {
        loaded("{ bars = [2], trapezoid = { from = 3, to = 2, w1 = [0, 0, 1], w2 = [0, 0, 1] } }"), {},
        "framemodel: m.toml:22:15: expected a load from 0 <= x1 < x2 <= its length on bar 2 (5 m long), found x1 = 3, "
        "x2 = 2"},
+      {"a trapezoid to a negative length", "m.toml",
+       loaded("{ bars = [2], trapezoid = { from = 1, to = -1, w1 = [0, 0, 1], w2 = [0, 0, 1] } }"), {},
+       "framemodel: m.toml:22:15: expected a load from 0 <= x1 < x2 <= its length on bar 2 (5 m long), found x1 = 1, "
+       "x2 = -1"},
       {"a load on no bar", "m.toml", loaded("{ bars = [3], uniform = [0, 0, 1] }"), {},
        "framemodel: m.toml:22:25: expected a bar number 1..2, found the integer 3"},
       {"two loads in one bar load", "m.toml", loaded("{ bars = [1], uniform = [0, 0, 1], point = { at = 1, force = [1, 0, 0] } }"),
@@ -167,6 +173,8 @@ TEST(Refusals, ModelToml) {
       {"a load on a node no bar reaches", "m.toml", with(node_d, "node = \"C\"", "node = \"D\""), {},
        "framemodel: m.toml:23:11: expected a nodal load that a bar or a support resists, found a force along Z at "
        "node \"D\", which no bar reaches"},
+      {"more than 999 load cases", "m.toml", many_cases, {},
+       "framemodel: m.toml:2019:1: expected at most 999 load cases, found more"},
       {"a combination of no case", "m.toml", FRAME + "[[combinations]]\nname = \"c\"\nfactors = { two = 1.5 }\n", {},
        "framemodel: m.toml:25:13: expected the name of a load case in combination \"c\", found the key \"two\""},
       {"two load cases of one name", "m.toml", FRAME + "[[load_cases]]\nname = \"one\"\n", {},
@@ -240,6 +248,12 @@ TEST(Refusals, Frame3dd) {
        "framemodel: p.3dd:12:1: expected bar 2 between two points apart, found nodes \"2\" and \"3\" at one point"},
       {"more than 999 elements", "p.3dd", with(portal_3dd(NO_LOADS), "3\n1 1 2", "1000\n1 1 2"), {},
        "framemodel: p.3dd:10:1: expected at most 999 for the number of elements, found \"1000\""},
+      {"a trapezoid to a negative length", "p.3dd",
+       portal_3dd("0 0 0\n0\n0\n1\n2 0 0 0 0\n0 0 0 0\n500 -1 1 1\n0\n0\n0\n"), {},
+       "framemodel: p.3dd:22:1: expected a load from 0 <= x1 < x2 <= its length on bar 2 (4000 cm long), found x1 = "
+       "500, x2 = -1"},
+      {"more than 999 load cases", "p.3dd", with(portal_3dd(NO_LOADS), "-1\n1\n", "-1\n1000\n"), {},
+       "framemodel: p.3dd:15:1: expected at most 999 for the number of static load cases, found \"1000\""},
       {"a trapezoid beyond its element", "p.3dd", portal_3dd("0 0 0\n0\n0\n1\n2 0 0 0 0\n0 0 0 0\n3000 4500 1 1\n0\n0\n0\n"),
        {}, "framemodel: p.3dd:22:1: expected a load from 0 <= x1 < x2 <= its length on bar 2 (4000 cm long), found "
            "x1 = 3000, x2 = 4500"},
