@@ -105,6 +105,9 @@ Built build(const Options& options) {
   for (const Bar& b : m.bars) axes.push_back(bar_axes(m, b, extent));
   const Restraints restraints = restrain(m, axes, extent);
   const Numbering numbering = number_unknowns(m, restraints, options.order);
+  if (numbering.neq < 2)
+    refuse_at(m.file, {}, "at least 2 unknowns (framecalc's band solver needs them)",
+              numbering.neq == 0 ? "none: every component is held" : "1");
   for (int k = 0; k < 2; ++k)
     if (m.answer_at.line > 0 && m.answer[k] > numbering.neq)
       refuse_at(m.file, m.answer_at, "an answer of unknowns 1.." + std::to_string(numbering.neq),
@@ -114,10 +117,10 @@ Built build(const Options& options) {
   if (m.cases.empty()) {
     LoadCase none;
     none.name = "unloaded";
-    cases.push_back(case_loads(m, none, axes, numbering));
+    cases.push_back(case_loads(m, none, axes, restraints, numbering));
   }
   for (const LoadCase& c : m.cases) {
-    cases.push_back(case_loads(m, c, axes, numbering));
+    cases.push_back(case_loads(m, c, axes, restraints, numbering));
     for (std::size_t u = 0; u < cases.back().loads.size(); ++u)
       check_single(m, cases.back().loads[u], c.at,
                    "the load on unknown " + std::to_string(u + 1) + " in load case " + in_quotes(c.name));

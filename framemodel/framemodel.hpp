@@ -8,6 +8,7 @@
 //   read_toml.cpp, read_3dd.cpp   the file into a Model (model.hpp)
 //   geometry.cpp                  lengths, local axes, angles, COS.DAT's P3
 //   supports.cpp                  held components, the bar ends' own rotations
+//   spin.cpp                      bars free to spin about their axis stopped
 //   numbering.cpp                 the node order and the unknowns
 //   member_loads.cpp              loads on bars as pieces in local axes
 //   fixed_end_forces.cpp          Q_f of those pieces
@@ -71,15 +72,26 @@ Vec3 orientation_point(const Vec3& p1, const BarAxes& axes);
 // --- supports and numbering -----------------------------------------------------
 
 struct Restraints {
-  std::vector<std::array<bool, 6>> held;  // per node: by its support or the plane
-  std::vector<bool> reached;              // per node: a bar ends there
+  std::array<bool, 6> plane{};                 // the components a plane frame holds everywhere
+  std::vector<std::array<bool, 6>> held;       // per node: by its support or the plane
+  std::vector<std::array<bool, 6>> supported;  // per node: by its support
+  std::vector<bool> reached;                   // per node: a bar ends there
   // Per bar and end: the global rotations that are the end's own unknowns,
   // and those of them held (out of a plane frame's plane, or a spin stopped).
   std::vector<std::array<std::array<bool, 3>, 2>> own;
   std::vector<std::array<std::array<bool, 3>, 2>> own_held;
+  // Per bar: 0, or the number of bars in its line whose spin about their
+  // common axis framemodel stopped (1: the bar alone, pinned at both ends).
+  std::vector<int> spin_stopped;
 };
 
 Restraints restrain(const Model& m, const std::vector<BarAxes>& axes, double extent);
+
+// Bars on one line that, with the nodes only they reach, could spin about
+// it freely (a pin-ended bar, or one split at nodes along it): one own
+// rotation of theirs, the one most nearly along the line at the first bar
+// end freed about it, is held.
+void stop_spins(const Model& m, const std::vector<BarAxes>& axes, Restraints& r);
 
 enum class NumberingOrder { small_band, as_given };
 
@@ -118,8 +130,11 @@ struct CaseLoads {
   std::map<int, results::HeldLoads> held;                        // by node index
 };
 
-// Refuses a nodal load on a component that nothing resists.
-CaseLoads case_loads(const Model& m, const LoadCase& c, const std::vector<BarAxes>& axes, const Numbering& n);
+// Refuses a nodal load on a component that nothing resists, a load across a
+// plane frame's plane where no support holds it, and a torque on a bar whose
+// spin is stopped.
+CaseLoads case_loads(const Model& m, const LoadCase& c, const std::vector<BarAxes>& axes, const Restraints& r,
+                     const Numbering& n);
 
 // --- the files ------------------------------------------------------------------
 
