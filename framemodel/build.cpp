@@ -168,6 +168,9 @@ Built build(const Options& options) {
     out.console.push_back(std::to_string(unreached) + " nodes that no bar reaches, from " + in_quotes(first_unreached) +
                           " on, are not numbered");
   if (title_cut) out.console.push_back("the title is cut to the 80 columns of KARKp0.DAT's title line");
+  // A .3dd file's axes are Frame3DD's rule, which its users know.
+  if (m.format == SourceFormat::toml)
+    if (const std::string note = near_vertical_note(m, axes); !note.empty()) out.console.push_back(note);
   for (const std::string& note : m.notes) out.console.push_back(note);
   return out;
 }

@@ -58,6 +58,11 @@ double frame_extent(const Model& m);
 // Refuses a bar whose nodes are one point and an orientation on its axis.
 BarAxes bar_axes(const Model& m, const Bar& b, double extent);
 
+// A console note on the bars a rounding off vertical (0 < 1 - |Cz| < 1e-9)
+// that take the unrolled axes of an inclined bar, which a vertical bar's
+// differ from by a turn about the bar; empty when there are none.
+std::string near_vertical_note(const Model& m, const std::vector<BarAxes>& axes);
+
 // The nine angles (degrees) between the local and the global axes.
 std::array<double, 9> axis_angles(const std::array<double, 9>& rotation);
 

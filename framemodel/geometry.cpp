@@ -132,6 +132,28 @@ BarAxes bar_axes(const Model& m, const Bar& b, double extent) {
   return axes;
 }
 
+std::string near_vertical_note(const Model& m, const std::vector<BarAxes>& axes) {
+  int count = 0;
+  std::string first;
+  for (std::size_t i = 0; i < m.bars.size(); ++i) {
+    const OrientKind kind = m.bars[i].orient.kind;
+    const std::array<double, 9>& r = axes[i].rotation;
+    if ((kind != OrientKind::standard && kind != OrientKind::roll) || !(std::fabs(r[2]) < 1) ||
+        !(1 - std::fabs(r[2]) < 1e-9))
+      continue;
+    if (count++ > 0) continue;
+    // The vertical form's y is +Y; the inclined form's y0 is square to the
+    // direction the bar leans to.
+    const double den = std::sqrt(r[0] * r[0] + r[1] * r[1]);
+    const double turn = std::acos(std::clamp(r[0] / den, -1.0, 1.0)) * 180 / PI;
+    first = "bar " + std::to_string(m.bars[i].number) + " is " + shown(std::atan2(den, std::fabs(r[2])), 2) +
+            " rad off vertical: without orient its local y and z are an inclined bar's, turned " + shown(turn, 3) +
+            " degrees about it from a vertical bar's";
+  }
+  if (count > 1) first += " (and so are " + std::to_string(count - 1) + " more bars)";
+  return first;
+}
+
 std::array<double, 9> axis_angles(const std::array<double, 9>& rotation) {
   // Right angles come out as 90, as an engineer writes them.
   std::array<double, 9> angles{};
