@@ -160,6 +160,45 @@ TEST(Program, OutputsAreReplacedWholeAndCaseFoldersMade) {
     EXPECT_NE('.', e.path().filename().string()[0]) << e.path();
 }
 
+TEST(Program, AFileThatCannotBeWrittenChangesNone) {
+  // An earlier run of three cases is in out/; this one's files must all be
+  // put in place, or none, with one line.
+  const std::string two = FRAME + "[[load_cases]]\nname = \"two\"\n";
+  const struct {
+    const char* what;
+    std::string model;
+    const char* folder;  // made where a file goes
+    std::string line;
+  } rows[] = {
+      {"one case, its KARKp0.DAT a folder", FRAME, "out/KARKp0.DAT",
+       "framemodel: cannot write out/KARKp0.DAT (Is a directory); no file is changed"},
+      {"a case folder's KARKp0.DAT a folder", two, "out/LC2/KARKp0.DAT",
+       "framemodel: cannot write out/LC2/KARKp0.DAT (Is a directory); no file is changed"},
+      {"MODEL.JSON a folder", two, "out/MODEL.JSON",
+       "framemodel: cannot write out/MODEL.JSON (Is a directory); no file is changed"},
+      {"a case folder a file", two + "[[load_cases]]\nname = \"three\"\n[[load_cases]]\nname = \"four\"\n",
+       nullptr, "framemodel: cannot make the folder out/LC4 (File exists)"},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.what);
+    test_support::ScratchDir dir;
+    write_file("m.toml", row.model);
+    write_file("three.toml", two + "[[load_cases]]\nname = \"three\"\n");
+    ASSERT_EQ(0, model_support::framemodel({"three.toml", "-o", "out"}).status);
+    write_file("out/LC4", "a file of the user's\r\n");
+    if (row.folder) {
+      fs::remove(row.folder);
+      fs::create_directories(row.folder);
+    }
+    const auto before = model_support::tree();
+    const test_support::RunResult r = model_support::framemodel({"m.toml", "-o", "out"});
+    EXPECT_EQ(1, r.status);
+    EXPECT_EQ("", r.out);
+    EXPECT_EQ(row.line + "\r\n", r.err);
+    EXPECT_EQ(before, model_support::tree());
+  }
+}
+
 TEST(Program, FramesInSiteCoordinatesPassFramecheck) {
   // dircos reads COS.DAT's points as floats, which hold 5e7 cm to 4 cm: the
   // points are written from the frame's lowest corner, MODEL.JSON keeps them
