@@ -17,6 +17,7 @@
 //   package_files.cpp             the bytes of the package files
 //   model_json_out.cpp            MODEL.JSON's description of it all
 //   build.cpp                     the steps in order, for one model file
+//   leftovers.cpp                 an earlier run's case files, left as they are
 //   run_framemodel.cpp            the command line, the files, the console
 //
 // A model that cannot be built is refused (refusal.hpp) before any file is
@@ -200,6 +201,11 @@ struct Options {
 // Reads the model file and builds every file's bytes; refuses (throws
 // Refused) what cannot be built.
 Built build(const Options& options);
+
+// What an earlier run left in the output folder that a model of `cases`
+// load cases does not write: the case files beside MODEL.JSON (several
+// cases), the case folders LCn past its last (any, for one case).
+std::vector<std::string> left_over(const std::string& output, std::size_t cases);
 
 // The options, or the command line refused (exit status 1, no file touched).
 Options read_command_line(std::span<const char* const> args);

@@ -156,6 +156,13 @@ void tell() {
     say("wrote MODEL.JSON and, per load case, KARKp0.DAT, COS.DAT, ANSWER.TXT in " + in + ":");
     for (const CaseFolder& f : RUN.built.folders) say("  " + f.folder + ": " + in_quotes(f.name));
   }
+  const std::vector<std::string> left = left_over(RUN.options.output, RUN.built.folders.size());
+  if (left.empty()) return;
+  constexpr std::size_t NAMED = 8;
+  std::string names;
+  for (std::size_t k = 0; k < left.size() && k < NAMED; ++k) names += (k == 0 ? "" : ", ") + left[k];
+  if (left.size() > NAMED) names += " and " + std::to_string(left.size() - NAMED) + " more";
+  say("left as found in " + in + ", not part of MODEL.JSON: " + names);
 }
 
 }  // namespace

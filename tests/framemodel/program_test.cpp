@@ -10,6 +10,7 @@
 #include "model_support.hpp"
 
 #include <cmath>
+#include <set>
 #include <sstream>
 
 namespace {
@@ -196,6 +197,62 @@ TEST(Program, AFileThatCannotBeWrittenChangesNone) {
     EXPECT_EQ("", r.out);
     EXPECT_EQ(row.line + "\r\n", r.err);
     EXPECT_EQ(before, model_support::tree());
+  }
+}
+
+TEST(Program, AnEarlierRunsCaseFilesAreNamedAndKept) {
+  // Cases named c1, c2, ...: the model of n of them.
+  auto cases = [](int n) {
+    std::string t = FRAME;
+    for (int k = 2; k <= n; ++k) t += "[[load_cases]]\nname = \"c" + std::to_string(k) + "\"\n";
+    return t;
+  };
+  const struct {
+    const char* what;
+    int before, now;
+    const char* line;  // the console's, or nullptr
+  } rows[] = {
+      {"from one case to two", 1, 2,
+       "framemodel: left as found in out, not part of MODEL.JSON: KARKp0.DAT, COS.DAT,\r\n"
+       "  ANSWER.TXT, KARK00.RES, CHECK.JSON\r\n"},
+      {"from three cases to two", 3, 2, "framemodel: left as found in out, not part of MODEL.JSON: LC3\r\n"},
+      {"from twelve cases to one", 12, 1,
+       "framemodel: left as found in out, not part of MODEL.JSON: LC1, LC2, LC3, LC4,\r\n"
+       "  LC5, LC6, LC7, LC8 and 4 more\r\n"},
+      {"as many cases as before", 2, 2, nullptr},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.what);
+    test_support::ScratchDir dir;
+    write_file("before.toml", cases(row.before));
+    ASSERT_EQ(0, model_support::framemodel({"before.toml", "-o", "out"}).status);
+    // What framerun and framecalc leave in a case folder.
+    const fs::path folder = row.before == 1 ? "out" : "out/LC1";
+    write_file(folder / "KARK00.RES", "a report\r\n");
+    write_file(folder / "CHECK.JSON", "{}");
+    write_file("out/LC0", "not a case folder\r\n");
+    fs::create_directories("out/LC2x");
+    write_file("now.toml", cases(row.now));
+    const auto before = model_support::tree("out");
+    const test_support::RunResult r = model_support::framemodel({"now.toml", "-o", "out"});
+    ASSERT_EQ(0, r.status) << r.err;
+    const std::size_t at = r.out.find("framemodel: left");
+    if (!row.line) {
+      EXPECT_EQ(std::string::npos, at) << r.out;
+    } else {
+      ASSERT_NE(std::string::npos, at) << r.out;
+      EXPECT_EQ(row.line, r.out.substr(at, r.out.find("Stop") - at));
+    }
+    // Nothing it did not write is changed.
+    std::set<std::string> written = {"MODEL.JSON"};
+    for (int c = 1; c <= row.now; ++c)
+      for (const char* name : {"KARKp0.DAT", "COS.DAT", "ANSWER.TXT"})
+        written.insert(row.now == 1 ? name : "LC" + std::to_string(c) + "/" + name);
+    const auto after = model_support::tree("out");
+    for (const auto& [name, bytes] : before)
+      if (!written.count(name)) {
+        EXPECT_EQ(bytes, after.count(name) ? after.at(name) : "(gone)") << name;
+      }
   }
 }
 
