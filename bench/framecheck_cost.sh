@@ -2,7 +2,7 @@
 # What a framecheck run costs against a framecalc run of the same model, in
 # paired whole runs (bench/paired_runs.cpp: the two started alternately, each
 # a process of its own, standard output to /dev/null): braced buildings of
-# 300, 600 and 999 bars (examples/make_inputs.py --building, their lengths
+# 300, 600 and 999 bars (bench/make_building.py, their lengths
 # and angles through dircos) and the largest band framecalc holds
 # (bench/make_big_model.py: 999 bars, 5994 unknowns, half-band 743). framecalc
 # is the release build in its baseline solver form (FRAME_CPU=baseline);
@@ -47,9 +47,9 @@ for entry in "${models[@]}"; do
   r=$rounds n=$runs
   case $2 in
     building)
-      python3 examples/make_inputs.py --building "$3" "$4" "$5" "$6" "$dir" >/dev/null
+      python3 bench/make_building.py "$3" "$4" "$5" "$6" "$dir" >/dev/null
       (cd "$dir" && "$build/dircos/dircos" >/dev/null)
-      python3 examples/make_inputs.py --building "$3" "$4" "$5" "$6" "$dir" >/dev/null ;;
+      python3 bench/make_building.py "$3" "$4" "$5" "$6" "$dir" >/dev/null ;;
     masts)
       python3 bench/make_big_model.py "$dir" >/dev/null
       echo "1 1" >"$dir/stdin.txt"
