@@ -192,6 +192,9 @@ class ZeroedDoubles {
   explicit ZeroedDoubles(std::size_t n);
   ZeroedDoubles(const ZeroedDoubles& other);
   ZeroedDoubles& operator=(const ZeroedDoubles& other);
+  // A move hands the pages over: no copy, no page touched.
+  ZeroedDoubles(ZeroedDoubles&& other) noexcept;
+  ZeroedDoubles& operator=(ZeroedDoubles&& other) noexcept;
   ~ZeroedDoubles();
   double* data() { return data_; }
   const double* data() const { return data_; }

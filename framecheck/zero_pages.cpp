@@ -13,6 +13,7 @@
 #include <cstring>
 #include <new>
 #include <sys/mman.h>
+#include <utility>
 
 namespace framecheck {
 
@@ -46,11 +47,20 @@ ZeroedDoubles::ZeroedDoubles(const ZeroedDoubles& other) : ZeroedDoubles(other.n
 
 ZeroedDoubles& ZeroedDoubles::operator=(const ZeroedDoubles& other) {
   if (this == &other) return *this;
-  ZeroedDoubles copy(other);
-  std::swap(map_, copy.map_);
-  std::swap(bytes_, copy.bytes_);
-  std::swap(data_, copy.data_);
-  std::swap(n_, copy.n_);
+  return *this = ZeroedDoubles(other);
+}
+
+ZeroedDoubles::ZeroedDoubles(ZeroedDoubles&& other) noexcept
+    : map_(std::exchange(other.map_, nullptr)),
+      bytes_(std::exchange(other.bytes_, 0)),
+      data_(std::exchange(other.data_, nullptr)),
+      n_(std::exchange(other.n_, 0)) {}
+
+ZeroedDoubles& ZeroedDoubles::operator=(ZeroedDoubles&& other) noexcept {
+  std::swap(map_, other.map_);
+  std::swap(bytes_, other.bytes_);
+  std::swap(data_, other.data_);
+  std::swap(n_, other.n_);
   return *this;
 }
 
