@@ -185,7 +185,11 @@ Vector12 to_local(const Rotation& lambda, const Vector12& global);
 
 // Doubles that start as zero, on pages of their own from the system, in huge
 // pages where it gives them (zero_pages.cpp): a band of megabytes otherwise
-// costs a page fault per 4 KiB, and a pass to zero it.
+// costs a page fault per 4 KiB, and a pass to zero it. Every vector LAPACK
+// and the BLAS work on lives here, so at one alignment whatever the heap
+// holds: OpenBLAS's kernels can round differently at another (its condition
+// estimate changed in its last bits with where malloc had put two vectors,
+// and so with whether the report went to a pipe or a file).
 class ZeroedDoubles {
  public:
   ZeroedDoubles() = default;
