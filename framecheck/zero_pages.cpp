@@ -4,7 +4,11 @@
 // factorization: fresh pages from mmap are zero already, so no pass clears
 // them, and from 2 MiB on the region is aligned to huge pages and asked for
 // them (transparent huge pages, where the system has them on request), so
-// that a band of 36 MB costs 18 page faults rather than 9000.
+// that a band of 36 MB costs 18 pages rather than 9000. The pages are made
+// writable at once (MADV_POPULATE_WRITE), in one call: the assembly adds
+// into entries it reads first, and a read maps the shared zero page, which
+// the write then replaces at a second fault, and at a flush of the TLB of
+// every CPU the run's other thread is on.
 //
 //===----------------------------------------------------------------------===//
 #include "framecheck.hpp"
@@ -39,6 +43,7 @@ ZeroedDoubles::ZeroedDoubles(std::size_t n) : n_(n) {
     ::madvise(reinterpret_cast<void*>(at), bytes, MADV_HUGEPAGE);  // a hint: without it, small pages
   }
   data_ = reinterpret_cast<double*>(at);
+  ::madvise(reinterpret_cast<void*>(at), bytes, MADV_POPULATE_WRITE);  // where the kernel has it: else page by page
 }
 
 ZeroedDoubles::ZeroedDoubles(const ZeroedDoubles& other) : ZeroedDoubles(other.n_) {
