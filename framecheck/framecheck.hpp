@@ -20,6 +20,7 @@
 #include <cstdint>
 #include <map>
 #include <optional>
+#include <pthread.h>
 #include <string>
 #include <vector>
 
@@ -393,6 +394,13 @@ void check_typing(const ModelData& model, const std::vector<Place>& places, Find
 bool check_data(const ModelData& model, Findings& f);
 // Values that are possible but seldom meant.
 void note_plausibility(const ModelData& model, const Analysis* a, Findings& f);
+
+// --- work beside the run (side_thread.cpp) ---------------------------------
+
+// Starts work() on a thread of its own, placed on a CPU other than the
+// caller's; false where no thread can be had (the caller then does the work
+// itself). The thread is joined through `thread`.
+bool start_beside(void (*work)(), pthread_t& thread);
 
 // --- the run (run_framecheck.cpp, report_*.cpp) -----------------------------
 
