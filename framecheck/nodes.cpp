@@ -9,7 +9,6 @@
 //
 //===----------------------------------------------------------------------===//
 #include "framecheck.hpp"
-#include "frameplot.hpp"
 
 #include <algorithm>
 #include <memory>
@@ -39,7 +38,7 @@ void find_nodes(const ModelData& m, const Geometry& g, bool geometry_used, Nodes
     results::LoopMisfit misfit;
     results::place_nodes(*side, nodes.END_NODE, nodes.NNODES, nodes.POS, misfit);
   }
-  nodes.size = frameplot::frame_size(nodes.POS, nodes.NNODES);
+  nodes.size = results::frame_size(nodes.POS, nodes.NNODES);
   // A frame is never smaller than its longest bar.
   for (float L : m.BLEN) nodes.size = std::max(nodes.size, static_cast<double>(L));
 }
