@@ -101,9 +101,11 @@ struct Geometry {
 // unless it is the model's.
 void read_geometry_file(Geometry& geometry, int model_bars);
 
-// The nodes as positions (decision 19, results' numbering): from COS.DAT's
-// bar ends when it is used, else placed from the bars' lengths and
-// directions (calc nodes, for the size only). Large: keep it off the stack.
+// The nodes as positions, numbered as results numbers them for every
+// program (a node is a position, numbered in the order bar ends first
+// appear): from COS.DAT's bar ends when it is used, else placed from the
+// bars' lengths and directions (calc nodes, for the size only). Large: keep
+// it off the stack.
 struct Nodes {
   bool from_geometry = false;
   int NNODES = 0;

@@ -1,11 +1,12 @@
 //===- nodes.cpp - The frame's nodes as positions, and its size ----------===//
 //
-// The one numbering of decision 19, as results gives it to frameplot and
-// framereport: with COS.DAT, bar ends within 1e-6 of the frame's largest
-// dimension of each other are one node, numbered in the order bar ends first
-// appear; without it the nodes are placed from the bars' lengths and
-// directions, as frameplot places them, for the frame's size only (the
-// reactions are then per bar end).
+// The one numbering every program uses, as results gives it to frameplot
+// and framereport: a node is a position; with COS.DAT, bar ends within 1e-6
+// of the frame's largest dimension of each other are one node, numbered in
+// the order bar ends first appear; without it the nodes are placed from the
+// bars' lengths and directions, as frameplot places them, for the frame's
+// size only (the reactions are then per bar end). The size is results'
+// too, the one frameplot scales its drawings to.
 //
 //===----------------------------------------------------------------------===//
 #include "framecheck.hpp"
