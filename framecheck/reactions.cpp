@@ -4,8 +4,9 @@
 // support; the force the support exerts on the frame there is the bar's end
 // force in global axes, K u, less the loads that fall there (member loads,
 // from MODEL.JSON). With COS.DAT the support ends are merged into nodes,
-// results' nodes of decision 19, and the loads and reactions are summed
-// about the origin; without it each support end is listed by itself.
+// the positions results numbers for every program, and the loads and
+// reactions are summed about the origin; without it each support end is
+// listed by itself.
 //
 //===----------------------------------------------------------------------===//
 #include "framecheck.hpp"

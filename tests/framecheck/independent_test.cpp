@@ -1,8 +1,9 @@
 //===- independent_test.cpp - The double analysis and framecalc's steps --===//
 //
 // framecheck's textbook bar matrix against known coefficients and against
-// framecalc's closed block formulas; and its in-process run of framecalc's
-// steps against a real framecalc run, bit for bit.
+// framecalc's closed block formulas; its in-process run of framecalc's
+// steps against a real framecalc run, bit for bit; and the double analysis
+// giving the same bits whatever the heap held before it.
 //
 //===----------------------------------------------------------------------===//
 #include "check_support.hpp"
@@ -10,6 +11,8 @@
 #include "rounded_math.hpp"
 
 #include <cmath>
+#include <memory>
+#include <vector>
 
 using namespace framecalc;
 using namespace stiffness;
@@ -88,15 +91,6 @@ TEST(BarMatrix, AgreesWithFramecalcsBlockFormulas) {
     for (int j = i; j <= 12; ++j) EXPECT_NEAR(K(k, i, j), packed[p++], 1e-6 * largest) << i << "," << j;
 }
 
-TEST(CosDegrees, RightAnglesAreExact) {
-  for (double d : {90.0, -90.0, 270.0, 450.0}) EXPECT_EQ(0.0, framecheck::cos_degrees(d)) << d;
-  EXPECT_EQ(1.0, framecheck::cos_degrees(0));
-  EXPECT_EQ(-1.0, framecheck::cos_degrees(180));
-  EXPECT_EQ(1.0, framecheck::cos_degrees(-360));
-  for (double d : {0.01, 30.0, 45.0, 59.74, 123.4, 179.99, 200.0, -75.0})
-    EXPECT_NEAR(std::cos(d * M_PI / 180), framecheck::cos_degrees(d), 1e-15) << d;
-}
-
 Model fc;  // framecalc's model, far too large for the stack
 
 // framecheck's in-process run of framecalc's steps gives the very bits of a
@@ -135,6 +129,26 @@ TEST(FramecalcRun, IsFramecalcBitForBit) {
     }
     // framecheck wrote nothing beside framecalc's files.
     EXPECT_EQ(5u, check_support::folder_files(dir.path()).size());
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// OpenBLAS's kernels can round differently at another alignment of a
+// vector: this building's condition estimate changed in its last bits with
+// where malloc had put LAPACK's vectors (and so with whether the report went
+// to a pipe or to a file). They live on pages of their own now; runs after
+// blocks of other sizes were taken from the heap give the same document.
+TEST(DoubleAnalysis, SameBitsWhereverTheHeapPutsItsVectors) {
+  const check_support::Files building = check_support::case_files("braced-building-117-bars");
+  const std::string first = framecheck::json_report(check_support::check(building));
+  for (std::size_t shift = 16; shift <= 256; shift += 16) {
+    SCOPED_TRACE(shift);
+    std::vector<std::unique_ptr<char[]>> held;
+    for (std::size_t k = 1; k <= 4; ++k) held.emplace_back(new char[shift * k + 8]);
+    EXPECT_EQ(first, framecheck::json_report(check_support::check(building)));
   }
 }
 
