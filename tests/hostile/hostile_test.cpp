@@ -1343,8 +1343,9 @@ struct Killed {
   const char* exe;
   const char* example;
   std::vector<std::string> inputs;   // files of the example the run reads (in it, or in expected/)
-  std::vector<std::string> outputs;  // what it writes
+  std::vector<std::string> outputs;  // what it writes (framemodel's in case folders too)
   bool typed;                        // the operator's answer is the example's stdin.txt
+  std::vector<std::string> args = {};
 };
 
 void PrintTo(const Killed& k, std::ostream* os) { *os << k.name; }
@@ -1366,12 +1367,15 @@ TEST_P(KilledAtRandom, LeavesAllOldOrAllNewAndNoTemporary) {
   const fs::path typed = dir / "typed";
   write_file(typed, k.typed ? example(k.example, "stdin.txt") : "");
   std::set<std::string> names = names_in(dir);
-  names.insert(k.outputs.begin(), k.outputs.end());
+  for (const std::string& name : k.outputs) names.insert(fs::path(name).begin()->string());
 
   // One run in a child, killed by `signal` `delay` after its start unless
   // it ends first; its wait status.
   auto run = [&](std::chrono::microseconds delay, int signal) {
-    for (const std::string& name : k.outputs) write_file(dir / name, "OLD " + name + "\r\n");
+    for (const std::string& name : k.outputs) {
+      fs::create_directories((dir / name).parent_path());
+      write_file(dir / name, "OLD " + name + "\r\n");
+    }
     const pid_t pid = ::fork();
     if (pid == 0) {
       const int in = ::open(typed.c_str(), O_RDONLY);
@@ -1380,7 +1384,10 @@ TEST_P(KilledAtRandom, LeavesAllOldOrAllNewAndNoTemporary) {
       ::dup2(null, 1);
       ::dup2(null, 2);
       if (::chdir(dir.c_str()) != 0) _exit(127);
-      ::execl(k.exe, k.exe, static_cast<char*>(nullptr));
+      std::vector<const char*> argv = {k.exe};
+      for (const std::string& a : k.args) argv.push_back(a.c_str());
+      argv.push_back(nullptr);
+      ::execv(k.exe, const_cast<char* const*>(argv.data()));
       _exit(127);
     }
     if (delay.count() >= 0) {
@@ -1413,6 +1420,8 @@ TEST_P(KilledAtRandom, LeavesAllOldOrAllNewAndNoTemporary) {
     SCOPED_TRACE(testing::Message() << "round " << round << ", killed after " << delay << " us of "
                                     << whole.count() << ", wait status " << status);
     ASSERT_EQ(names, names_in(dir)) << "a temporary was left";
+    for (const auto& e : fs::recursive_directory_iterator(dir))
+      ASSERT_NE('.', e.path().filename().string()[0]) << "a temporary was left: " << e.path();
     int kept = 0, replaced = 0;
     for (std::size_t o = 0; o < k.outputs.size(); ++o) {
       const std::string now = read_file(dir / k.outputs[o]);
@@ -1440,5 +1449,10 @@ INSTANTIATE_TEST_SUITE_P(
                            {"KARK00.RES", "st_S.DAT", "st_DB.DAT"}, true},
                     Killed{"dircos", DIRCOS_EXE, "office-building", {"COS.DAT"}, {"COS.RES"}, false},
                     Killed{"frameplot", FRAMEPLOT_EXE, "office-building",
-                           {"st_S.DAT", "st_DB.DAT", "KARK00.RES"}, {"FRAME.SVG", "MOMENTS.SVG"}, false}),
+                           {"st_S.DAT", "st_DB.DAT", "KARK00.RES"}, {"FRAME.SVG", "MOMENTS.SVG"}, false},
+                    // Three load cases: ten files in four places.
+                    Killed{"framemodel", FRAMEMODEL_EXE, "two-storey-frame", {"MODEL.TOML"},
+                           {"LC1/KARKp0.DAT", "LC1/COS.DAT", "LC1/ANSWER.TXT", "LC2/KARKp0.DAT", "LC2/COS.DAT",
+                            "LC2/ANSWER.TXT", "LC3/KARKp0.DAT", "LC3/COS.DAT", "LC3/ANSWER.TXT", "MODEL.JSON"},
+                           false, {"MODEL.TOML"}}),
     [](const testing::TestParamInfo<Killed>& info) { return std::string(info.param.name); });
