@@ -16,12 +16,6 @@ namespace framecheck {
 
 namespace {
 
-bool reaches_an_unknown(const ModelData& m, int bar) {
-  for (int k = 1; k <= 12; ++k)
-    if (index_number(m, bar, k) != 0) return true;
-  return false;
-}
-
 struct Value {
   Group group;
   int offset;         // within the bar's part of the group

@@ -37,9 +37,11 @@ inline constexpr const char* GEOMETRY_FILE = package::GEOMETRY_FILE.name;
 // --- the model as read (model_input.cpp, framecalc_steps.cpp, typing_scan.cpp)
 
 // The reads of real values whose lines the typing check looks at: the six
-// bar groups and the loads.
+// bar groups and the loads, in the order of framecalc's words for them
+// (framecalc::GROUP_WORDS).
 enum class Group { EMOD, AREA, GMOD, BLEN, ANGLE, SECT, LOAD };
-inline constexpr int GROUPS = 7;
+inline constexpr int GROUPS = framecalc::REAL_GROUPS;
+static_assert(static_cast<int>(Group::LOAD) == GROUPS - 1);
 
 // What the lines of one such read hold, as typed: the values the reader
 // splits them into, and the words that look like a decimal comma.
@@ -84,6 +86,13 @@ void scan_model_text(ModelData& model);
 inline int bars(const ModelData& m) { return m.NBARS > 0 ? m.NBARS : 0; }
 inline int unknowns(const ModelData& m) { return m.NEQ > 0 ? m.NEQ : 0; }
 inline int index_number(const ModelData& m, int bar, int k) { return m.INDEX[12 * (bar - 1) + k - 1]; }
+// Whether any of the bar's twelve index numbers is an unknown: a bar held at
+// both ends in every direction reaches none.
+inline bool reaches_an_unknown(const ModelData& m, int bar) {
+  for (int k = 1; k <= 12; ++k)
+    if (index_number(m, bar, k) != 0) return true;
+  return false;
+}
 
 // The line of KARKp0.DAT that value `k` (from 0) of a real read stands on.
 int value_line(const ModelData& m, Group g, long long k);

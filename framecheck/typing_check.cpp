@@ -15,17 +15,11 @@
 
 namespace framecheck {
 
-namespace {
-
-const char* const GROUP_WORDS[GROUPS] = {"moduli of elasticity E", "areas A", "shear moduli G",
-                                         "lengths", "angles", "section constants", "loads"};
-
-}  // namespace
-
 void check_typing(const ModelData& model, const std::vector<Place>& places, Findings& f) {
   Listing commas(f.warnings, "input", "more lines with a decimal comma");
   for (int g = 0; g < GROUPS; ++g) {
     const GroupText& t = model.text[static_cast<std::size_t>(g)];
+    const std::string group(framecalc::GROUP_WORDS[g].all);
     if (t.decimal_commas.empty()) continue;
     const long long unread = t.typed - t.needed;
     const bool one_per_bar = g <= static_cast<int>(Group::BLEN);
@@ -39,13 +33,13 @@ void check_typing(const ModelData& model, const std::vector<Place>& places, Find
       for (; k < t.decimal_commas.size() && t.decimal_commas[k].line == line; ++k, ++count)
         words += (count ? " " : "") + t.decimal_commas[k].text;
       ++f.decimal_commas;
-      std::string text = "check " + line_words(line) + " (" + GROUP_WORDS[g] + "): " + words +
+      std::string text = "check " + line_words(line) + " (" + group + "): " + words +
                          (count == 1 ? " looks like a decimal comma; it is" : " look like decimal commas; each is") +
                          " read as two values";
       if (alone)
         text += ", which fill both bars' values; type a decimal point";
       else
-        text += ", and " + count_text(unread, "value", "values") + " typed for the " + GROUP_WORDS[g] +
+        text += ", and " + count_text(unread, "value", "values") + " typed for the " + group +
                 (unread == 1 ? " is" : " are") + " never read; type a decimal point";
       commas.add({"input", text, 0, 0, MODEL_FILE, line});
     }
