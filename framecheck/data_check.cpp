@@ -1,9 +1,11 @@
 //===- data_check.cpp - Values and index records that make no frame ------===//
 //
 // What cannot be meant: a bar that reaches a free unknown with a modulus,
-// area, second moment or length of 0 or less (a shear modulus or torsion
-// constant of 0 is a plane frame's way to free the twist that its
-// restraints hold, so only below 0 is it a slip); index numbers outside
+// area or length of 0 or less, or a shear modulus, torsion constant or
+// second moment below 0. A constant of 0 is a truss's or a plane frame's
+// way to leave out what its restraints hold (the twist, the bending out of
+// the plane, every bending of a pin-jointed bar); where it leaves a motion
+// free after all, the mechanism check names the bar. Index numbers outside
 // 0..NEQ; index records that make no bar: all twelve numbers 0, one unknown
 // given to two different components of the bar, or both ends given the same
 // six. The same unknown for the same component at both ends is a constraint
@@ -21,7 +23,7 @@ struct Value {
   int offset;         // within the bar's part of the group
   const char* name;   // "area A"
   const char* unit;
-  bool zero_allowed;  // G and Jt
+  bool zero_allowed;  // G, Jt, Iy and Iz
 };
 constexpr Value VALUES[] = {
     {Group::EMOD, 0, "modulus of elasticity E", "kgf/cm²", false},
@@ -29,8 +31,8 @@ constexpr Value VALUES[] = {
     {Group::GMOD, 0, "shear modulus G", "kgf/cm²", true},
     {Group::BLEN, 0, "length L", "cm", false},
     {Group::SECT, 0, "torsion constant Jt", "cm⁴", true},
-    {Group::SECT, 1, "moment of inertia Iy", "cm⁴", false},
-    {Group::SECT, 2, "moment of inertia Iz", "cm⁴", false},
+    {Group::SECT, 1, "moment of inertia Iy", "cm⁴", true},
+    {Group::SECT, 2, "moment of inertia Iz", "cm⁴", true},
 };
 
 float value_of(const ModelData& m, const Value& v, int bar) {

@@ -70,6 +70,9 @@ TEST(SoundModels, RaiseNoAlarm) {
   exact["KARKp0.DAT"] = with_line(
       with_line(exact["KARKp0.DAT"], 6, "796.00912"), 7,
       "0.274274277 89.7905412 89.8229319 90.2092906 0.216320339 90.0546982 90.1772668 89.9459492 0.185324127");
+  Files plane_portal_iz_0 = example_files("portal-frame");
+  for (int line : {10, 11, 12})
+    plane_portal_iz_0["KARKp0.DAT"] = with_line(plane_portal_iz_0["KARKp0.DAT"], line, line == 11 ? "20.1 8356. 0" : "59.3 5696. 0");
   const struct {
     const char* what;
     Files files;
@@ -84,6 +87,9 @@ TEST(SoundModels, RaiseNoAlarm) {
       // framecalc's cosine of 90 degrees is 7.5e-8: with the exact cosines a
       // residual of 1.4e-3 of the tip load, of a result right to 1e-7.
       {"a one-bar cantilever with a tip load", cantilever("150 100 200", "0 0 -100 0 0 0")},
+      // A second moment of 0 where the restraints hold what it would resist.
+      {"a plane portal with its out-of-plane Iz = 0", plane_portal_iz_0},
+      {"a pin-jointed triangle, rotations held, Jt = Iy = Iz = 0", case_files("pin-jointed-triangle")},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -123,7 +129,9 @@ TEST(BadModels, EachKindIsNamedWithItsBarAndLine) {
   Files shifted_column = example_files("portal-frame");
   shifted_column["COS.DAT"] = with_line(shifted_column["COS.DAT"], 4, "700. 700. 600.  0. 0. 0.  0. 400. 0.");
   Files split_area = example_with_line("simple-beam", 4, "53,8");
-  Files one_index_line = example_files("portal-frame");
+  Files portal_columns_iy_0 = example_files("portal-frame");
+  for (int line : {10, 12})
+    portal_columns_iy_0["KARKp0.DAT"] = with_line(portal_columns_iy_0["KARKp0.DAT"], line, "59.3 0 2003.");
   const struct {
     const char* what;
     Files files;
@@ -158,6 +166,8 @@ TEST(BadModels, EachKindIsNamedWithItsBarAndLine) {
       // 12.5 kgf at the tip of a 400 cm bar with Iy = 1e-4 cm4: 1.27e6 cm.
       {"a tip that moves 1.27e6 cm", cantilever("150 1E-4 200", "0 0 -12.5 0 0 0"), "displacement", 1, nullptr, 0},
       {"a column pinned at its foot", case_files("pinned-one-end"), "mechanism", 1, "KARKp0.DAT", 9},
+      // The portal's columns bend in its plane about their local y.
+      {"columns whose Iy is 0: the portal sways", portal_columns_iy_0, "mechanism", 1, "KARKp0.DAT", 10},
       {"stiffnesses single precision cannot tell apart", case_files("ill-conditioned"), "precision", 2, nullptr, 0},
       {"a column where COS.DAT has it 100 cm away", shifted_column, "equilibrium", 0, nullptr, 0},
   };
