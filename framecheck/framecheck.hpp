@@ -43,6 +43,12 @@ enum class Group { EMOD, AREA, GMOD, BLEN, ANGLE, SECT, LOAD };
 inline constexpr int GROUPS = framecalc::REAL_GROUPS;
 static_assert(static_cast<int>(Group::LOAD) == GROUPS - 1);
 
+// Of the words that look like a decimal comma, a line keeps the first
+// SHOWN_WORDS and a read the first SHOWN_LINES lines' words, besides their
+// counts: a line of millions of such words is a finding of one line.
+inline constexpr int SHOWN_WORDS = 3;
+inline constexpr int SHOWN_LINES = 10;
+
 // What the lines of one such read hold, as typed: the values the reader
 // splits them into, and the words that look like a decimal comma.
 struct GroupText {
@@ -53,11 +59,16 @@ struct GroupText {
   // Lines holding values, with the count of values up to the end of each,
   // as far as the read takes them.
   std::vector<std::array<long long, 2>> counted;  // line, values so far
-  struct Word {
+  // Each line that holds words of the form digits,digits whose halves read
+  // as two values ("53,8", "2,1E6", not "1800,1800"): every line but the
+  // read's last gives it two values or more, so their number is bounded by
+  // the read's.
+  struct CommaLine {
     int line;
-    std::string text;
+    long long words;                 // how many such words it holds
+    std::vector<std::string> shown;  // the first of them
   };
-  std::vector<Word> decimal_commas;  // "53,8", "2,1E6"
+  std::vector<CommaLine> decimal_commas;
   bool one_word = false;  // its lines hold a single word, one line's
 };
 

@@ -372,6 +372,17 @@ TEST(Failures, DecimalCommasInReals) {
       {4, "78,53\r\n2*78", "check line 4 of KARKp0.DAT (areas A): 78,53 looks like a decimal comma"},
       // Before an exponent a comma is still a decimal comma.
       {3, "2,1E6 2.1E6 2.1E6", "check line 3 of KARKp0.DAT (moduli of elasticity E): 2,1E6 looks like a decimal comma"},
+      // The group reads all it needs, and its last value becomes the next
+      // group's first, leaving one of those unread: the areas read 78.1, 53
+      // and 8, and the shear moduli 78.1, 8.1E5 and 8.1E5.
+      {4, "78.1\r\n53,8\r\n78.1",
+       "check line 5 of KARKp0.DAT (areas A): 53,8 looks like a decimal comma; it is read as two values, "
+       "and the last of the areas A is read as the first of the shear moduli G, whose lines then hold 1 value "
+       "that is never read"},
+      // Only the line whose words account for the value too many: line 3's
+      // three separators would be three.
+      {3, "2100000,2000000 2100000,2000000 2100000,2000000\r\n2,1E6 2.1E6",
+       "check line 4 of KARKp0.DAT (moduli of elasticity E): 2,1E6 looks like a decimal comma", "table-frame"},
       // Commas as separators, with or without blanks, and reals with a point
       // or an exponent, are ordinary typing.
       {4, "78.1,53.8,78.1", ""},
@@ -385,6 +396,11 @@ TEST(Failures, DecimalCommasInReals) {
       // what is typed.
       {4, "78,53\r\n78", ""},
       {4, "78,53\r\n78/ 1", ""},
+      // Halves that read as the same value are a separator, even where they
+      // fill both bars' values.
+      {3, "2100000,2100000", "", "simple-beam"},
+      {3, "2100000,2100000 2100000,2100000 2100000,2100000\r\n2,1E6 2.1E6",
+       "check line 4 of KARKp0.DAT (moduli of elasticity E): 2,1E6 looks like a decimal comma", "table-frame"},
       // Index numbers are integers: a comma there is a separator.
       {13, "  0   0   0   0   0   0   1   0   2,0   3   0", ""},
   };
