@@ -120,7 +120,7 @@ struct Geometry {
 // unless it is the model's.
 void read_geometry_file(Geometry& geometry, int model_bars);
 
-// The nodes as positions (decision 19, results' numbering): from COS.DAT's
+// The nodes as positions, in results' numbering: from COS.DAT's
 // bar ends when it is used, else placed from the bars' lengths and
 // directions (calc nodes, for the size only). Large: keep it off the stack.
 struct Nodes {
@@ -355,6 +355,7 @@ struct Findings {
   std::vector<Reaction> reactions;
   std::optional<std::array<double, 6>> equilibrium;  // force, moment about the origin
   std::array<double, 2> equilibrium_size{};  // the sums' terms' sizes, forces and moments
+  int shared_unknowns = 0;  // unknowns shared by several nodes, whose constraint forces are summed too
   MemberLoads member_loads;  // what became of MODEL.JSON's member loads
 
   int geometry_bars_compared = 0;

@@ -92,7 +92,11 @@ void reactions_text(const Findings& f, std::string& out) {
   if (f.equilibrium) {
     const auto& e = *f.equilibrium;
     const auto [force_size, moment_size] = f.equilibrium_size;
-    out += "Loads and reactions together: force " + triple({e[0], e[1], e[2]}, force_size) +
+    out += (f.shared_unknowns == 0 ? std::string("Loads and reactions together")
+                                   : "Loads, reactions and the constraint forces of " +
+                                         count_text(f.shared_unknowns, "unknown", "unknowns") +
+                                         " shared by several nodes, together") +
+           ": force " + triple({e[0], e[1], e[2]}, force_size) +
            " kgf, moment about the origin " + triple({e[3], e[4], e[5]}, moment_size) + " kgf·cm";
     const double share = std::fmax(std::fabs(e[3]), std::fmax(std::fabs(e[4]), std::fabs(e[5]))) / moment_size;
     if (share >= NEGLIGIBLE) out += ", " + ratio_text(share) + " of the moments summed";

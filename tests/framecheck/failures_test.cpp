@@ -63,6 +63,14 @@ Files cantilever(const std::string& sections, const std::string& loads) {
                              loads + "\r\n"}};
 }
 
+// The portal frame with COS.DAT's right column 100 cm further along X: its
+// length and angles as before, its top away from the beam's end.
+Files shifted_column() {
+  Files f = example_files("portal-frame");
+  f["COS.DAT"] = with_line(f["COS.DAT"], 4, "700. 700. 600.  0. 0. 0.  0. 400. 0.");
+  return f;
+}
+
 // The five kinds of false alarm of an earlier framecheck, each on the model
 // that showed it: sound models, which pass.
 TEST(SoundModels, RaiseNoAlarm) {
@@ -90,6 +98,8 @@ TEST(SoundModels, RaiseNoAlarm) {
       // A second moment of 0 where the restraints hold what it would resist.
       {"a plane portal with its out-of-plane Iz = 0", plane_portal_iz_0},
       {"a pin-jointed triangle, rotations held, Jt = Iy = Iz = 0", case_files("pin-jointed-triangle")},
+      // The floor's constraint carries forces between its nodes, at their points.
+      {"a floor whose four nodes share ux and uy", case_files("rigid-floor")},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -126,8 +136,6 @@ TEST(SoundModels, AStiffShortLinkIsNoMechanism) {
 // Each bad model exits 2 with the warning of its kind, which names the bar
 // and the line where the slip is (0: none).
 TEST(BadModels, EachKindIsNamedWithItsBarAndLine) {
-  Files shifted_column = example_files("portal-frame");
-  shifted_column["COS.DAT"] = with_line(shifted_column["COS.DAT"], 4, "700. 700. 600.  0. 0. 0.  0. 400. 0.");
   Files split_area = example_with_line("simple-beam", 4, "53,8");
   Files portal_columns_iy_0 = example_files("portal-frame");
   for (int line : {10, 12})
@@ -169,7 +177,7 @@ TEST(BadModels, EachKindIsNamedWithItsBarAndLine) {
       // The portal's columns bend in its plane about their local y.
       {"columns whose Iy is 0: the portal sways", portal_columns_iy_0, "mechanism", 1, "KARKp0.DAT", 10},
       {"stiffnesses single precision cannot tell apart", case_files("ill-conditioned"), "precision", 2, nullptr, 0},
-      {"a column where COS.DAT has it 100 cm away", shifted_column, "equilibrium", 0, nullptr, 0},
+      {"a column where COS.DAT has it 100 cm away", shifted_column(), "equilibrium", 0, nullptr, 0},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -415,6 +423,32 @@ TEST(Failures, DecimalCommasInReals) {
       EXPECT_EQ(0, f.decimal_commas) << check_support::all_warnings(f);
       EXPECT_EQ(0, count_kind(f, "input")) << check_support::all_warnings(f);
     }
+  }
+}
+
+// Where loads and reactions do not balance, the warning says what to mend,
+// from the other warnings there: the geometry's, the index records', or
+// where none, COS.DAT's points against the model's joints.
+TEST(Failures, TheBalanceSaysWhatToMend) {
+  const struct {
+    const char* what;
+    Files files;
+    const char* advice;
+  } cases[] = {
+      {"a length copied wrongly", example_with_line("portal-frame", 6, ".400000E+03 .660000E+03 .400000E+03"),
+       "the model's lengths and angles are not those of COS.DAT's points: mend what the geometry warnings name"},
+      {"both ends of the beam given the same six unknowns",
+       example_with_line("portal-frame", 14, "1 0 2 0 3 0 1 0 2 0 3 0"),
+       "the index records the data warnings name put bar forces at other points or components than COS.DAT's"},
+      {"a column where COS.DAT has it 100 cm away", shifted_column(),
+       "the bars' lengths and angles agree with COS.DAT, but not where its points put them: check that each "
+       "bar's index record joins the bars COS.DAT joins, or COS.DAT itself"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const Findings f = check(c.files);
+    EXPECT_EQ(1, count_kind(f, "equilibrium"));
+    EXPECT_NE("", warning_with(f, "equilibrium", c.advice)) << check_support::all_warnings(f);
   }
 }
 
