@@ -9,10 +9,15 @@
 // 0..NEQ; index records that make no bar: all twelve numbers 0, one unknown
 // given to two different components of the bar, or both ends given the same
 // six. The same unknown for the same component at both ends is a constraint
-// users make on purpose (a rigid floor) and passes.
+// users make on purpose (a rigid floor) and passes. A bar of all 0 carries
+// nothing, unless MODEL.JSON gives it member loads: framemodel clamps such a
+// bar between two supports on purpose, and they carry its loads straight
+// away (MODEL.JSON's held loads), which a note says.
 //
 //===----------------------------------------------------------------------===//
 #include "framecheck.hpp"
+
+#include <algorithm>
 
 namespace framecheck {
 
@@ -69,14 +74,23 @@ bool check_index_numbers(const ModelData& m, Findings& f) {
 // Records that make no bar.
 void check_index_records(const ModelData& m, Findings& f) {
   Listing out(f.warnings, "data", "more index records that make no bar");
+  Listing held(f.notes, "held", "more bars held at both ends with member loads");
   for (int bar = 1; bar <= bars(m); ++bar) {
     const int line = m.index_lines[static_cast<std::size_t>(bar - 1)];
     const std::string head = "check " + line_words(line) + ": bar " + std::to_string(bar) + "'s index record ";
     if (!reaches_an_unknown(m, bar)) {
-      out.add({"data", head + "is all 0: the bar is held at both ends in every direction and carries "
-                              "nothing (framecalc warns of it on the console); give its free "
-                              "components their unknowns, or leave the bar out",
-               bar, 0, MODEL_FILE, line});
+      const std::vector<int>& loaded = f.member_loads.loaded_bars;
+      if (std::find(loaded.begin(), loaded.end(), bar) != loaded.end())
+        held.add({"held", head + "is all 0: the bar is held at both ends in every direction, and its member "
+                                 "loads of load case \"" + f.member_loads.load_case + "\" (" + f.member_loads.file +
+                                 ") go straight to the supports: framecalc's report shows none of them" +
+                                 (f.member_loads.state == "included" ? ", and the reactions here include them" : ""),
+                  bar, 0, MODEL_FILE, line});
+      else
+        out.add({"data", head + "is all 0: the bar is held at both ends in every direction and carries "
+                                "nothing (framecalc warns of it on the console); give its free "
+                                "components their unknowns, or leave the bar out",
+                 bar, 0, MODEL_FILE, line});
       continue;
     }
     bool same_ends = true;

@@ -147,8 +147,14 @@ struct MemberLoads {
   // ux uy uz rx ry rz (kgf, kgf·cm), nodal and member together.
   std::map<std::array<int, 2>, std::string> node_of_end;
   std::map<std::string, std::array<double, 6>> held;
+  // The bars the load case gives member loads, wherever it is found
+  // ("included" or "no COS.DAT").
+  std::vector<int> loaded_bars;
 };
 MemberLoads find_member_loads(bool geometry_used);
+// Whether COS.DAT is there and describes the model's bars: it is compared,
+// and gives the nodes.
+bool geometry_used(const Geometry& geometry, const ModelData& model);
 
 // --- naming (naming.cpp) ----------------------------------------------------
 
@@ -304,7 +310,8 @@ FramecalcRun run_framecalc_steps(const ModelData& model);
 //   input         typing and numbering: decimal commas, unknowns no bar uses
 //   displacement  too large for a linear analysis
 // Kinds of notes: material (E/G), section (A, Iy, Iz, Jt), stiffness (a bar
-// among far stiffer ones).
+// among far stiffer ones), held (a bar held at both ends whose member loads
+// go straight to the supports).
 struct Finding {
   std::string kind;
   std::string text;
@@ -403,7 +410,8 @@ void check_geometry(const ModelData& model, const Geometry& geometry, Findings& 
 // Decimal commas, and unknowns no bar uses.
 void check_typing(const ModelData& model, const std::vector<Place>& places, Findings& f);
 // Values and index records that make no frame; false when the model cannot
-// be analysed.
+// be analysed. A bar held at both ends to which MODEL.JSON gives member
+// loads (f.member_loads) is a note: the supports carry them straight away.
 bool check_data(const ModelData& model, Findings& f);
 // Values that are possible but seldom meant.
 void note_plausibility(const ModelData& model, const Analysis* a, Findings& f);

@@ -103,6 +103,8 @@ MemberLoads find_member_loads(bool geometry_used) {
     if (c.model_digest == digest) found = &c;
   if (!found) return m;
   m.load_case = found->name;
+  for (const auto& [bar, loads] : found->member_loads)
+    if (!loads.empty()) m.loaded_bars.push_back(bar);
   if (!geometry_used) {
     m.state = "no COS.DAT";
     return m;

@@ -190,7 +190,7 @@ std::string text_report(const Findings& f) {
   }
   if (!f.notes.empty()) {
     out += std::to_string(f.notes.size()) + (f.notes.size() == 1 ? " note" : " notes") +
-           " (possible, but seldom meant; the verdict stands):\n";
+           " (worth a look; the verdict stands):\n";
     list(f.notes, out);
   }
   return out;
@@ -215,7 +215,8 @@ std::string help_text() {
          "  displacement  translations above a tenth of the frame's size.\n"
          "It shows the support reactions in global axes, per support node with COS.DAT,\n"
          "else per bar end, and notes values possible but seldom meant (E/G, sections,\n"
-         "a bar far softer than those it meets). Units are the model's: cm, rad, kgf.\n"
+         "a bar far softer than those it meets) and a bar held at both ends whose member\n"
+         "loads go straight to the supports. Units are the model's: cm, rad, kgf.\n"
          "\n"
          "  --json   one JSON document instead of the text (docs/framecheck-json.md)\n"
          "\n"
