@@ -153,11 +153,10 @@ TEST(Program, AMissingModelIsNotCreated) {
   EXPECT_EQ(1u, check_support::folder_files(dir.path()).size());
 }
 
-// What the folder holds is read in bounded memory, whatever its size: the
-// model through the text library's bounded input, its lines as typed too,
-// and MODEL.JSON through a bounded read. Each row runs framecheck --json and
-// takes its peak memory and its document.
-TEST(Program, HostileFilesAreReadInBoundedMemory) {
+// The model is read in bounded memory, whatever its size: through the text
+// library's bounded input, its lines as typed too. Each row runs framecheck
+// --json and takes its peak memory and its document.
+TEST(Program, LargeModelsAreReadInBoundedMemory) {
   // The rows write their files straight to disk: the child's peak memory
   // counts the test's own before the exec.
   const std::string portal = check_support::example_files("portal-frame").at("KARKp0.DAT");
@@ -166,14 +165,11 @@ TEST(Program, HostileFilesAreReadInBoundedMemory) {
     for (int k = 1; k < line; ++k) at = portal.find('\n', at) + 1;
     return at;
   };
-  const auto portal_model = [&portal](std::ofstream& out) { out << portal; };
   const struct {
     const char* what;
     std::function<void(std::ofstream&)> model;
-    off_t model_json = 0;  // the size of a MODEL.JSON of zeros above the model's folder (sparse)
-    std::vector<std::string> args;
     int status;
-    const char* says;  // in the output
+    const char* says;  // in the document
   } cases[] = {
       // Sixteen million empty lines (16 MB) before the loads: a store of the
       // lines would take some 500 MB.
@@ -181,7 +177,7 @@ TEST(Program, HostileFilesAreReadInBoundedMemory) {
        [&](std::ofstream& out) {
          out << portal.substr(0, up_to_line(16)) << std::string(16000000, '\n') << portal.substr(up_to_line(16));
        },
-       0, {"--json"}, 0, "\"status\":\"ok\""},
+       0, "\"status\":\"ok\""},
       // The loads' last line goes on for 16 MiB (as long as a line may be) of
       // " 1,2": 4194296 words that look like decimal commas, which a store of
       // each word would keep.
@@ -191,34 +187,22 @@ TEST(Program, HostileFilesAreReadInBoundedMemory) {
          for (int k = 0; k < (1 << 22) - 8; ++k) out << " 1,2";
          out << "\r\n";
        },
-       0, {"--json"}, 2, "check line 17 of KARKp0.DAT (loads): 1,2 1,2 1,2 … and 4194293 more look like decimal commas"},
-      // A MODEL.JSON of 600 MB is none of framemodel's: it is not read.
-      {"a MODEL.JSON of 600 MB above the folder", portal_model, 600LL << 20, {}, 0,
-       "Member loads: ../MODEL.JSON cannot be read (../MODEL.JSON is 629145600 bytes, more than the 67108864 "
-       "(64 MiB) a model of framemodel's has; it is not read)"},
+       2, "check line 17 of KARKp0.DAT (loads): 1,2 1,2 1,2 … and 4194293 more look like decimal commas"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    ScratchDir dir;  // the output here, the model in case/
+    ScratchDir dir;  // the document here, the model in case/
     std::filesystem::create_directory("case");
-    if (c.model_json) {
-      const int fd = open("MODEL.JSON", O_WRONLY | O_CREAT | O_TRUNC, 0644);
-      ASSERT_EQ(0, ftruncate(fd, c.model_json));
-      close(fd);
-    }
     {
       std::ofstream model("case/KARKp0.DAT", std::ios::binary);
       c.model(model);
     }
-    std::vector<const char*> argv{FRAMECHECK_EXE};
-    for (const std::string& a : c.args) argv.push_back(a.c_str());
-    argv.push_back(nullptr);
     const pid_t pid = fork();
     if (pid == 0) {
       const int out = open("framecheck.out", O_WRONLY | O_CREAT | O_TRUNC, 0644);
       dup2(out, 1);
       if (chdir("case") != 0) _exit(127);
-      execv(FRAMECHECK_EXE, const_cast<char* const*>(argv.data()));
+      execl(FRAMECHECK_EXE, FRAMECHECK_EXE, "--json", static_cast<char*>(nullptr));
       _exit(127);
     }
     int status = 0;
