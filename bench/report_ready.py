@@ -27,8 +27,8 @@ import models  # noqa: E402
 import browser  # noqa: E402
 
 
-def main(build, rounds):
-    work = tempfile.mkdtemp(prefix="frame-bench-")
+def make_pages(build, work):
+    """The three pages in `work`: [(name, path)], and the 999-bar page's size."""
     empty = os.path.join(work, "empty.html")
     with open(empty, "w") as f:
         f.write("<!DOCTYPE html><html><head><meta charset=\"utf-8\"><link rel=\"icon\" href=\"data:,\">"
@@ -46,8 +46,13 @@ def main(build, rounds):
     if run.returncode != 0:
         sys.exit(run.stderr.decode(errors="replace"))
     size = os.path.getsize(os.path.join(large, "REPORT.HTML"))
-    pages = [("empty page", empty), ("one bar", os.path.join(cantilever, "REPORT.HTML")),
-             ("999 bars", os.path.join(large, "REPORT.HTML"))]
+    return [("empty page", empty), ("one bar", os.path.join(cantilever, "REPORT.HTML")),
+            ("999 bars", os.path.join(large, "REPORT.HTML"))], size
+
+
+def main(build, rounds):
+    work = tempfile.mkdtemp(prefix="frame-bench-")
+    pages, size = make_pages(build, work)
     times = {name: [] for name, _ in pages}
     d = browser.session()
     try:

@@ -9,30 +9,10 @@
 //===----------------------------------------------------------------------===//
 #include "framecheck.hpp"
 
-#include <cmath>
-#include <numbers>
-
 namespace framecheck {
 
-double cos_degrees(double degrees) {
-  // Reduce to the nearest multiple of 90 so that right angles give 0
-  // exactly, as a drawing means them, not cos(pi/2 rounded).
-  double r = std::fmod(degrees, 360.0);
-  if (r < 0) r += 360.0;
-  const double quarter = std::nearbyint(r / 90.0);
-  const double rad = (r - 90.0 * quarter) * (std::numbers::pi / 180.0);
-  switch (static_cast<int>(quarter) % 4) {
-    case 0: return std::cos(rad);
-    case 1: return -std::sin(rad);
-    case 2: return -std::cos(rad);
-    default: return std::sin(rad);
-  }
-}
-
 Rotation bar_rotation(const ModelData& m, int bar) {
-  Rotation lambda;
-  for (int k = 0; k < 9; ++k) lambda[k] = cos_degrees(m.ANGLE[9 * static_cast<std::size_t>(bar - 1) + k]);
-  return lambda;
+  return results::bar_rotation(std::span<const float, 9>(&m.ANGLE[9 * static_cast<std::size_t>(bar - 1)], 9));
 }
 
 Rotation framecalc_rotation(const ModelData& m, int bar) {

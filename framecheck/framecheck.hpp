@@ -12,6 +12,7 @@
 //===----------------------------------------------------------------------===//
 #pragma once
 
+#include "bar_rotation.hpp"
 #include "framecalc.hpp"
 #include "results.hpp"
 #include "stiffness.hpp"
@@ -192,11 +193,10 @@ std::string utf8_title(const ModelData& model);
 
 using Matrix12 = std::array<double, 144>;  // row-major
 using Vector12 = std::array<double, 12>;
-using Rotation = std::array<double, 9>;    // lambda: row = local axis, column = global axis
+using Rotation = results::Rotation;        // lambda: row = local axis, column = global axis
 
-// Cosine of an angle in degrees, exact at the multiples of 90.
-double cos_degrees(double degrees);
-// The cosines of the bar's angles as typed, exact; and framecalc's own.
+// The cosines of the bar's angles as typed, exact (results/bar_rotation);
+// and framecalc's own.
 Rotation bar_rotation(const ModelData& model, int bar);
 Rotation framecalc_rotation(const ModelData& model, int bar);
 // T' k T, T = four copies of lambda: the textbook bar, no shear deformation.

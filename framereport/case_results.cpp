@@ -4,7 +4,8 @@
 // bar's true end forces add its fixed-end forces (the bar held at both ends
 // under its own loads). The reactions follow from the true end forces at
 // each support: what the bars take from the node there, less the loads
-// applied to it, on the components that are held.
+// applied to it, on the components that are held. The same loads, on the
+// unknowns, are what KARKp0.DAT must hold.
 //
 //===----------------------------------------------------------------------===//
 #include "framereport.hpp"
@@ -91,42 +92,24 @@ CaseResult case_result(const Model& model, const LoadCase& c, const CaseFiles& f
   return r;
 }
 
-int unbalanced_unknown(const Model& model, const LoadCase& c, const CaseFiles& files) {
-  const std::size_t neq = files.unknown.size();
-  std::vector<double> load(neq, 0.0), got(neq, 0.0), size(neq, 0.0);
-  std::vector<bool> rotation(neq, false);
-  auto add = [&](int n, bool turn, double loaded, double taken) {
+int differing_load(const Model& model, const LoadCase& c, std::span<const float> loads) {
+  const std::size_t neq = loads.size();
+  std::vector<double> load(neq, 0.0), size(neq, 0.0);
+  auto add = [&](int n, double v) {
     if (n < 1 || static_cast<std::size_t>(n) > neq) return;
-    load[n - 1] += loaded;
-    got[n - 1] += taken;
-    size[n - 1] += std::fabs(loaded) + std::fabs(taken);
-    rotation[n - 1] = turn;
+    load[n - 1] += v;
+    size[n - 1] += std::fabs(v);
   };
   for (std::size_t j = 0; j < model.nodes.size() && j < c.nodal_loads.size(); ++j)
-    for (int k = 0; k < 6; ++k) add(model.nodes[j].unknowns[k], k >= 3, c.nodal_loads[j][k], 0.0);
-  double largest[2] = {0.0, 0.0};  // forces, moments
+    for (int k = 0; k < 6; ++k) add(model.nodes[j].unknowns[k], c.nodal_loads[j][k]);
   for (std::size_t b = 0; b < model.bars.size(); ++b) {
-    const Bar& bar = model.bars[b];
-    const Vec12 equivalent = turned(bar.rotation, fixed_end(c, b), true);
-    const Vec12 taken = turned(bar.rotation, files.end_forces[b], true);
-    for (int k = 0; k < 12; ++k) {
-      add(bar.index[k], k % 6 >= 3, -equivalent[k], taken[k]);
-      largest[k % 6 >= 3] = std::max(largest[k % 6 >= 3], std::fabs(taken[k]));
-    }
+    const Vec12 equivalent = turned(model.bars[b].rotation, fixed_end(c, b), true);
+    for (int k = 0; k < 12; ++k) add(model.bars[b].index[k], -equivalent[k]);
   }
-  // The report keeps five digits of each end force; single precision and
-  // the solver's rounding lose a few more where forces nearly cancel. A kind
-  // that carries nothing anywhere (the end moments of a truss) is rounding
-  // everywhere: its scale is a thousandth of the other kind's, turned by the
-  // longest bar.
-  double longest = 0.0;
-  for (const Bar& bar : model.bars) longest = std::max(longest, bar.length);
-  if (!(longest > 0.0)) longest = 1.0;
-  const double scale[2] = {std::max(largest[0], 1e-3 * largest[1] / longest),
-                           std::max(largest[1], 1e-3 * largest[0] * longest)};
+  // KARKp0.DAT holds each load to nine digits, read into a float: a few
+  // parts in 10^8 of the loads that meet there.
   for (std::size_t n = 0; n < neq; ++n)
-    if (std::fabs(got[n] - load[n]) > 1e-2 * size[n] + 1e-4 * scale[rotation[n]])
-      return static_cast<int>(n) + 1;
+    if (!(std::fabs(load[n] - loads[n]) <= 1e-6 * size[n])) return static_cast<int>(n) + 1;
   return 0;
 }
 

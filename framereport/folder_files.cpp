@@ -48,20 +48,24 @@ double as_written(float v) {
 
 }  // namespace
 
+void in_folder(const std::string& folder, const std::function<void()>& read) {
+  if (RUN_FOLDER >= 0) ::close(RUN_FOLDER);
+  RUN_FOLDER = ::open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (RUN_FOLDER < 0 || ::chdir(folder.c_str()) != 0) refuse_folder(folder, "the folder cannot be entered");
+  read();
+  const bool back = ::fchdir(RUN_FOLDER) == 0;
+  ::close(RUN_FOLDER);
+  RUN_FOLDER = -1;
+  if (!back) refuse_folder(folder, "the run's folder cannot be entered again");
+}
+
 const results::Run& read_folder_results(const std::string& folder) {
   for (const char* name : {package::BAR_FILE.name, package::NODES_FILE.name, package::REPORT_FILE.name})
     if (!exists(folder + "/" + name))
       refuse_folder(folder, std::string("no ") + name + "; framecalc has not run here");
   std::destroy_at(&RUN);
   std::construct_at(&RUN);
-  if (RUN_FOLDER >= 0) ::close(RUN_FOLDER);
-  RUN_FOLDER = ::open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (RUN_FOLDER < 0 || ::chdir(folder.c_str()) != 0) refuse_folder(folder, "the folder cannot be entered");
-  results::read_run(RUN, "framereport");
-  const bool back = ::fchdir(RUN_FOLDER) == 0;
-  ::close(RUN_FOLDER);
-  RUN_FOLDER = -1;
-  if (!back) refuse_folder(folder, "the run's folder cannot be entered again");
+  in_folder(folder, [] { results::read_run(RUN, "framereport"); });
   if (!RUN.REPORT.PRESENT) refuse_folder(folder, "no KARK00.RES; framecalc has not run here");
   return RUN;
 }

@@ -2,7 +2,8 @@
 //
 // framecalc's files of one folder, through the one reader of a finished run
 // (results/results.hpp), which checks them against each other, numbers the
-// nodes by their positions and refuses what does not fit.
+// nodes by their positions and refuses what does not fit; and a case
+// folder's KARKp0.DAT, through framecalc's reader, against the report.
 //
 //===----------------------------------------------------------------------===//
 #pragma once
@@ -10,6 +11,8 @@
 #include "framereport.hpp"
 #include "results.hpp"
 
+#include <functional>
+#include <span>
 #include <string>
 
 namespace framereport {
@@ -22,5 +25,16 @@ const results::Run& read_folder_results(const std::string& folder);
 // The error parameter, each unknown's value from the most precise copy and
 // framecalc's end forces of every bar.
 void take_results(const results::Run& run, CaseFiles& files);
+
+// Runs `read` with `folder` as the current folder, the readers naming fixed
+// files there, and comes back (a run that ends in there ends there).
+void in_folder(const std::string& folder, const std::function<void()>& read);
+
+// The case folder's KARKp0.DAT, read by framecalc's reader, against the echo
+// of `run`'s report, part by part as it is read (model_file.cpp): the first
+// value that differs ("the load on unknown 7"), or nothing. Its loads then,
+// by unknown, as framecalc read them.
+std::string model_file_difference(const std::string& folder, const results::Run& run);
+std::span<const float> model_file_loads();
 
 }  // namespace framereport

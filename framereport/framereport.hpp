@@ -25,6 +25,7 @@
 #include <array>
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -159,9 +160,10 @@ Model read_model_folder();
 void read_plain_folder(Model& model, CaseFiles& files);
 
 // The files of one case folder of MODEL.JSON. Refuses a folder whose
-// KARKp0.DAT is not the case's, or whose results are not those of its
-// KARKp0.DAT (an earlier run's); a run of framecalc that failed, or a matrix
-// that is not positive definite, makes the case not valid.
+// KARKp0.DAT is not the case's, whose results are not those of its
+// KARKp0.DAT (an earlier run's: the report's echo is not the file), or whose
+// KARKp0.DAT MODEL.JSON does not describe; a run of framecalc that failed,
+// or a matrix that is not positive definite, makes the case not valid.
 void read_case_folder(const Model& model, const LoadCase& c, CaseFiles& files);
 
 // MODEL.JSON's digest of the bytes of `path`; empty when the file cannot be
@@ -186,10 +188,11 @@ std::string meaningless(const CaseFiles& files);
 // End forces with the member loads, displacements by node, reactions.
 CaseResult case_result(const Model& model, const LoadCase& c, const CaseFiles& files);
 
-// Whether framecalc's end forces balance the loads of the case at every
-// unknown (to the report's digits): results of other loads than the case's
-// do not. Returns the first unknown that does not balance, or 0.
-int unbalanced_unknown(const Model& model, const LoadCase& c, const CaseFiles& files);
+// Whether the case's loads in MODEL.JSON, on each unknown (the nodal loads
+// given there and the equivalent nodal loads of the fixed-end forces), are
+// `loads`, KARKp0.DAT's, to the single precision framecalc reads them in:
+// the first unknown whose load differs, or 0.
+int differing_load(const Model& model, const LoadCase& c, std::span<const float> loads);
 
 // A combination of valid cases; not valid when one of its cases is not.
 CaseResult combine(const Model& model, const Combination& combination,

@@ -10,10 +10,12 @@
 //===----------------------------------------------------------------------===//
 #include "folder_files.hpp"
 
-#include "framecheck.hpp"
+#include "bar_rotation.hpp"
+#include "cp866_text.hpp"
 #include "package/files.hpp"
 
 #include <algorithm>
+#include <string_view>
 
 namespace framereport {
 
@@ -22,9 +24,10 @@ void read_plain_folder(Model& model, CaseFiles& files) {
   const int NBARS = P.BARS.NBARS;
 
   model = Model{};
-  framecheck::ModelData echoed;
-  echoed.TITLE = P.REPORT.TITLE;
-  model.title = clean_text(framecheck::utf8_title(echoed));
+  // The report's title field, without the blanks that fill it.
+  std::string_view title(P.REPORT.TITLE.data(), P.REPORT.TITLE.size());
+  while (!title.empty() && title.back() == ' ') title.remove_suffix(1);
+  model.title = clean_text(textio::utf8_from_cp866(title));
   model.neq = P.REPORT.NDISP;
   int last = 0;
   (void)stiffness::check_index_matrix(model.half_band, last, P.BARS.INDEX, NBARS);
@@ -50,14 +53,12 @@ void read_plain_folder(Model& model, CaseFiles& files) {
   for (Node& n : model.nodes)
     for (int c = 0; c < 6; ++c) n.support = n.support || (n.held[c] && !plane[c]);
 
-  framecheck::ModelData angles;
-  angles.ANGLE.assign(P.REPORT.ANGLE.begin(), P.REPORT.ANGLE.begin() + 9 * NBARS);
   for (int I = 0; I < NBARS; ++I) {
     Bar b;
     b.number = I + 1;
     b.nodes = {P.END_NODE[2 * I] - 1, P.END_NODE[2 * I + 1] - 1};
     b.length = P.BARS.BLEN[I];
-    b.rotation = framecheck::bar_rotation(angles, I + 1);
+    b.rotation = results::bar_rotation(std::span<const float, 9>(&P.REPORT.ANGLE[9 * static_cast<std::size_t>(I)], 9));
     for (int k = 0; k < 12; ++k) b.index[k] = P.BARS.INDEX[12 * I + k];
     model.bars.push_back(b);
   }

@@ -3,12 +3,13 @@
 // The input: one byte of flags, then the files, each as a 24-bit
 // little-endian size and its bytes (cut where the input ends). Bit 0 of the
 // flags: a model folder, whose files are MODEL.JSON, KARKp0.DAT, st_S.DAT,
-// st_DB.DAT, KARK00.RES, CONSOLE.TXT and CHECK.JSON (the one case's folder
+// st_DB.DAT, KARK00.RES, CONSOLE.TXT and CHECK.JSON (the first case's folder
 // is the folder itself; "@DIGEST@" in MODEL.JSON becomes the digest of the
 // KARKp0.DAT given, so that a run gets past that check); otherwise a plain
 // folder of st_S.DAT, st_DB.DAT, KARK00.RES, COS.DAT and CHECK.JSON. Bit 1:
 // no COS.DAT or CONSOLE.TXT; bit 2: no CHECK.JSON; bit 3: old outputs
-// already in the folder.
+// already in the folder; bit 4, with bit 0: a second case, whose six files
+// follow in folder LC2 ("@DIGEST2@" the digest of its KARKp0.DAT).
 //
 // Besides ending as a run may end and changing no input, framereport must
 // write both outputs exactly when it ends normally, and they must be whole:
@@ -20,8 +21,11 @@
 #include "framereport.hpp"
 #include "harness.hpp"
 
+#include <algorithm>
+#include <cerrno>
 #include <fcntl.h>
 #include <set>
+#include <sys/stat.h>
 #include <string>
 #include <string_view>
 #include <unistd.h>
@@ -85,29 +89,41 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string_view input(reinterpret_cast<const char*>(data), size);
   const unsigned flags = size > 0 ? static_cast<unsigned char>(input[0]) : 0u;
   std::string_view rest = input.substr(std::min<std::size_t>(size, 1));
-  const bool model = (flags & 1u) != 0, planted = (flags & 8u) != 0;
+  const bool model = (flags & 1u) != 0, planted = (flags & 8u) != 0, second = model && (flags & 16u) != 0;
 
-  const std::vector<const char*> names =
+  std::vector<const char*> names =
       model ? std::vector<const char*>{"MODEL.JSON", "KARKp0.DAT", "st_S.DAT", "st_DB.DAT", "KARK00.RES",
                                        "CONSOLE.TXT", "CHECK.JSON"}
             : std::vector<const char*>{"st_S.DAT", "st_DB.DAT", "KARK00.RES", "COS.DAT", "CHECK.JSON"};
+  const std::vector<const char*> second_case = {"LC2/KARKp0.DAT", "LC2/st_S.DAT", "LC2/st_DB.DAT",
+                                                "LC2/KARK00.RES", "LC2/CONSOLE.TXT", "LC2/CHECK.JSON"};
+  if (second) names.insert(names.end(), second_case.begin(), second_case.end());
   std::vector<std::pair<const char*, std::string>> given;
   for (const char* name : {"MODEL.JSON", "KARKp0.DAT", "st_S.DAT", "st_DB.DAT", "KARK00.RES", "CONSOLE.TXT",
                            "CHECK.JSON", "COS.DAT"})
     fuzz::remove_file(name);
+  for (const char* name : second_case) fuzz::remove_file(name);
+  if (second && ::mkdir("LC2", 0755) != 0 && errno != EEXIST) std::abort();
   for (const char* name : names) {
     const std::string_view file = take_file(rest);
     const std::string_view n(name);
-    if ((flags & 2u) && (n == "COS.DAT" || n == "CONSOLE.TXT")) continue;
-    if ((flags & 4u) && n == "CHECK.JSON") continue;
+    if ((flags & 2u) && (n.ends_with("COS.DAT") || n.ends_with("CONSOLE.TXT"))) continue;
+    if ((flags & 4u) && n.ends_with("CHECK.JSON")) continue;
     given.emplace_back(name, std::string(file));
   }
   if (model) {
-    fuzz::put_file("KARKp0.DAT", given[1].second);
-    const std::string digest = framereport::file_digest("KARKp0.DAT");
     std::string& json = given[0].second;
-    for (std::size_t at = json.find("@DIGEST@"); at != std::string::npos; at = json.find("@DIGEST@", at))
-      json.replace(at, 8, digest);
+    for (const auto& [mark, name] : {std::pair{"@DIGEST@", "KARKp0.DAT"}, std::pair{"@DIGEST2@", "LC2/KARKp0.DAT"}}) {
+      const std::string_view wanted = name;
+      const auto file =
+          std::find_if(given.begin(), given.end(), [&](const auto& g) { return std::string_view(g.first) == wanted; });
+      if (file == given.end()) continue;
+      fuzz::put_file(name, file->second);
+      const std::string digest = framereport::file_digest(name);
+      const std::string_view m(mark);
+      for (std::size_t at = json.find(m); at != std::string::npos; at = json.find(m, at))
+        json.replace(at, m.size(), digest);
+    }
   }
   for (const auto& [name, bytes] : given) fuzz::put_file(name, bytes);
   for (const char* name : {"RESULTS.JSON", "REPORT.HTML"}) {
@@ -124,7 +140,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (here < 0 || ::fchdir(here) != 0) std::abort();
   ::close(here);
 
-  fuzz::check_end(end, {"st_S.DAT", "KARK00.RES", "COS.DAT", "RESULTS.JSON", "REPORT.HTML"}, "framereport: ");
+  fuzz::check_end(end, {"st_S.DAT", "KARK00.RES", "COS.DAT", "KARKp0.DAT", "RESULTS.JSON", "REPORT.HTML"},
+                  "framereport: ");
   if (end.status == 0) {
     check_outputs(end);
   } else if (fuzz::get_file("RESULTS.JSON") != old_results || fuzz::get_file("REPORT.HTML") != old_page) {

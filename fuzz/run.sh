@@ -29,16 +29,18 @@ for t in "${targets[@]}"; do
   # -max_len above the largest seed, the 999-bar building of
   # fuzz/make_full_size_seeds.sh (COS.DAT 52 KB, the report and side files
   # 690 KB), so that inputs grow to and past the largest model the package
-  # takes; framemodel's models of 999 bars are seeds of up to 90 KB;
-  # framereport's seeds are whole folders of results (a 30-bar building
-  # takes 24 KB). framecalc keeps 64 KiB: one index number of that model
-  # changed to 1900 widens its band to 1899, and the run then takes longer
-  # than -timeout here; the hostile test runs its 999-bar seed once at full
-  # size instead, and 999 bars (cantilevers_999) and the 318-bar office
-  # building fit in 64 KiB.
+  # takes; framemodel's models of 999 bars are seeds of up to 90 KB.
+  # framecalc keeps 64 KiB: one index number of that model changed to 1900
+  # widens its band to 1899, and the run then takes longer than -timeout
+  # here; the hostile test runs its 999-bar seed once at full size instead,
+  # and 999 bars (cantilevers_999) and the 318-bar office building fit in
+  # 64 KiB.
   # framecheck's largest seeds (999 bars, 160-210 KB) take a run of up to a
   # third of a second: its inputs stay at 16 KiB, and tests/hostile runs the
-  # largest once at full size.
+  # largest once at full size. framereport's seeds are whole folders of
+  # results, up to 999 bars in two cases (2 MB, a run of 6 s here): its
+  # inputs stay at 64 KiB, and framereport's own test runs its largest seeds
+  # once whole.
   case $t in
     framecalc | framereport) max_len=65536 ;;
     framecheck) max_len=16384 ;;

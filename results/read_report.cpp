@@ -37,9 +37,6 @@ using textio::Refusal;
 
 constexpr int UNIT = package::REPORT_FILE.unit;
 
-// An angle the echo wrote as asterisks: not a value an angle between axes has.
-constexpr float TOO_WIDE_ANGLE = 1e30f;
-
 // What a read reads, for the message of one that fails: `what`, numbered
 // by the item when `numbered`, of bar `bar` when it is not 0. A read of
 // `per_bar` values for each bar in turn names the bar of each value.
@@ -118,13 +115,14 @@ void read_counts(Reading& r) {
 
 void read_angles(Reading& r) {
   const int NBARS = r.BARS.NBARS, first_line = textio::line_number(UNIT);
-  std::fill_n(r.R.ANGLE.begin(), 9 * NBARS, TOO_WIDE_ANGLE);
+  std::fill_n(r.R.ANGLE.begin(), 9 * NBARS, TOO_WIDE_REAL);
   const Named n{"angle", 0, true, 9};
   textio::read_layout(UNIT, ANGLE_ECHO, names(n), elements(r.R.ANGLE, 1, 9 * NBARS));
   for (int I = 1; I <= NBARS; ++I) {
     for (int K = 0; K < 9; ++K) {
       const float angle = r.R.ANGLE[9 * (I - 1) + K];
-      if (angle == TOO_WIDE_ANGLE) refuse_line(r, first_line + I - 1, "an angle too wide for its field");
+      // Not a value an angle between axes has.
+      if (angle == TOO_WIDE_REAL) refuse_line(r, first_line + I - 1, "an angle too wide for its field");
       // st_S.DAT holds the x angles as F11.3, the report as F8.4.
       if (K < 3 && std::fabs(static_cast<double>(angle) - r.BARS.XANGLE[3 * (I - 1) + K]) > 0.0006)
         refuse_other(r, "its bar directions differ");
@@ -141,10 +139,12 @@ void read_bar_groups(Reading& r) {
       {"the shear modulus", &r.R.GMOD}, {"the length", &r.R.BLEN}};
   for (const auto& [what, values] : GROUPS) {
     const Named n{what, 0, false, 1};
+    std::fill_n(values->begin(), NBARS, TOO_WIDE_REAL);
     textio::read_layout(UNIT, ECHO, names(n), elements(*values, 1, NBARS));
   }
   read_angles(r);
   const Named n{"section constant", 0, true, 3};
+  std::fill_n(r.R.SECT.begin(), 3 * NBARS, TOO_WIDE_REAL);
   textio::read_layout(UNIT, ANGLE_ECHO, names(n), elements(r.R.SECT, 1, 3 * NBARS));
 }
 
@@ -170,6 +170,7 @@ void read_echo(Reading& r) {
   read_index_matrix(r);
   expect(r, LOAD_HEADING, "the heading of the loads");
   const Named n{"the load on unknown", 0, true};
+  std::fill_n(r.R.LOAD.begin(), r.NEQ, TOO_WIDE_REAL);
   textio::read_layout(UNIT, ECHO, names(n), elements(r.R.LOAD, 1, r.NEQ));
 }
 

@@ -59,6 +59,9 @@ struct Bars {
 inline constexpr int TOO_WIDE = -1;
 // The error parameter printed as asterisks (below -9 or above 99).
 inline constexpr int ERRPAR_TOO_WIDE = 100;
+// A real of the echo printed as asterisks, too wide for its field: it
+// prints as asterisks again in every field of the echo.
+inline constexpr float TOO_WIDE_REAL = 1e30f;
 
 // What KARK00.RES holds: the echo of the model and the results.
 struct Report {
@@ -69,6 +72,7 @@ struct Report {
   int ERRPAR = 0;                // ERRPAR_TOO_WIDE when it did not fit
   int QUERY_I = 0, QUERY_J = 0;  // the operator's pair, I <= J
   float QUERY_K = 0.0f;          // its coefficient (0 when outside the matrix)
+  // The echoed reals; TOO_WIDE_REAL where the report has asterisks.
   std::array<float, MAX_BARS> EMOD{}, AREA{}, GMOD{}, BLEN{};
   std::array<float, 9 * MAX_BARS> ANGLE{};  // the nine angles of bar I, degrees
   std::array<float, 3 * MAX_BARS> SECT{};

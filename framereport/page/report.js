@@ -65,6 +65,7 @@
 
   const NODES = D.nodes;
   const NODE_AT = new Map(NODES.map((n, i) => [n.name, i]));
+  const BAR_AT = new Map(D.bars.map((b, i) => [b.bar, i]));
   const BARS = D.bars.map((b) => ({
     bar: b.bar, a: NODE_AT.get(b.nodes[0]), b: NODE_AT.get(b.nodes[1]),
     length: b.length, axes: b.axes,
@@ -165,41 +166,74 @@
       -FIT * (v[0] * B.up[0] + v[1] * B.up[1] + v[2] * B.up[2])];
   }
 
+  // The scene is drawn in hundredths of a pixel as whole numbers: as exact
+  // as a zoomed drawing needs, and quicker to write than fractions, which
+  // counts at tens of thousands of points. render sets the projection into
+  // it as two rows: x = X[0] + X[1] x + X[2] y + X[3] z.
+  const UNIT = 100;
+  let X = [0, 0, 0, 0], Y = [0, 0, 0, 0];
+
+  function setProjection() {
+    const r = B.right, u = B.up, c = CENTRE, f = UNIT * FIT;
+    X = [UNIT * W / 2 - f * (r[0] * c[0] + r[1] * c[1] + r[2] * c[2]), f * r[0], f * r[1], f * r[2]];
+    Y = [UNIT * H / 2 + f * (u[0] * c[0] + u[1] * c[1] + u[2] * c[2]), -f * u[0], -f * u[1], -f * u[2]];
+  }
+
+  // A model point in the scene, as "x,y".
+  function at(x, y, z) {
+    return Math.round(X[0] + X[1] * x + X[2] * y + X[3] * z) + "," + Math.round(Y[0] + Y[1] * x + Y[2] * y + Y[3] * z);
+  }
+
   // --- the drawing -------------------------------------------------------------
 
   const drawing = $("drawing");
   const scene = svgEl("g", { id: "scene" });
+  const diagramLayer = svgEl("g", { id: "diagrams" });
   const barLayer = svgEl("g", { id: "bars" });
+  // Every shown bar's member and deformed axis, each kind one path: a
+  // thousand bars are then two elements to style and lay out, not two
+  // thousand. The selected bar is drawn again over them.
+  const members = svgEl("path", { class: "member" });
+  const deformedShape = svgEl("path", { class: "deformed" });
+  const selection = svgEl("g", { class: "selection" });
+  const selectedMember = svgEl("path", { class: "member" });
+  const selectedDeformed = svgEl("path", { class: "deformed" });
   const nodeLayer = svgEl("g", { id: "nodes" });
   const overlay = svgEl("g", { id: "overlay" });
   const labelLayer = svgEl("g", { id: "labels" });
   const triad = svgEl("g", { class: "axes" });
   const pointer = svgEl("text", { class: "label", id: "pointer-label" });
-  scene.appendChild(barLayer);
-  scene.appendChild(nodeLayer);
+  selection.appendChild(selectedMember);
+  selection.appendChild(selectedDeformed);
+  for (const layer of [diagramLayer, barLayer, members, deformedShape, selection, nodeLayer]) scene.appendChild(layer);
   overlay.appendChild(labelLayer);
   overlay.appendChild(triad);
   overlay.appendChild(pointer);
-  drawing.appendChild(scene);
-  drawing.appendChild(overlay);
 
-  const barGroups = BARS.map((b) => {
-    const g = svgEl("g", { class: "bar", "data-bar": b.bar });
-    const member = svgEl("line", { class: "member" });
-    const deformed = svgEl("polyline", { class: "deformed" });
-    const hit = svgEl("line", { class: "hit" });
-    g.appendChild(member);
-    g.appendChild(deformed);
-    g.appendChild(hit);
-    barLayer.appendChild(g);
-    // The diagram's polygon is made when a diagram is first chosen.
-    return { g: g, member: member, diagram: null, deformed: deformed, hit: hit };
+  // The drawing's size, taken before its thousands of elements are there
+  // (a layout of the page without them), and again when it changes.
+  function measure() {
+    const box = drawing.getBoundingClientRect();
+    W = Math.max(box.width, 100);
+    H = Math.max(box.height, 100);
+  }
+  measure();
+
+  // Each bar is one element that carries its number: the wide line that
+  // catches the pointer, under the drawn paths. Its diagram, made when one
+  // is first chosen, carries the number as data-diagram.
+  const barParts = BARS.map((b) => {
+    const hit = svgEl("path", { class: "bar hit", "data-bar": b.bar });
+    barLayer.appendChild(hit);
+    return { hit: hit, diagram: null, shown: true };
   });
   const nodeDots = NODES.map((n) => {
-    const c = svgEl("circle", { class: n.support ? "node support" : "node", "data-node": n.name, r: "3" });
+    const c = svgEl("circle", { class: n.support ? "node support" : "node", "data-node": n.name, r: String(3 * UNIT) });
     nodeLayer.appendChild(c);
     return c;
   });
+  drawing.appendChild(scene);
+  drawing.appendChild(overlay);
 
   function item() { return ITEMS[Math.max(0, $("case").selectedIndex)]; }
   function drawn() { return D.cases[Math.max(0, $("case").selectedIndex)]; }
@@ -211,12 +245,24 @@
     return (m < 1.5 ? 1 : m < 3.5 ? 2 : m < 7.5 ? 5 : 10) * p;
   }
 
+  // The largest displacement drawn of each case, found when first needed.
+  const LARGEST = new Map();
+  function largestDisplacement(d) {
+    if (!LARGEST.has(d)) {
+      let largest = 0;
+      for (const b of d.bars)
+        for (let j = 0; j < b.d.length; ++j) {
+          const v = Math.abs(b.d[j]);
+          if (v > largest) largest = v;
+        }
+      LARGEST.set(d, largest);
+    }
+    return LARGEST.get(d);
+  }
+
   function deformationScale() {
     const d = drawn();
-    let largest = 0;
-    if (d)
-      for (const b of d.bars)
-        for (const v of b.d) largest = Math.max(largest, Math.abs(v));
+    const largest = d ? largestDisplacement(d) : 0;
     const automatic = largest > 0 ? roundNumber(0.08 * SIZE / largest) : 1;
     return automatic * Math.pow(10, Number($("deformation-size").value));
   }
@@ -228,11 +274,6 @@
     let s = "";
     for (const p of points) s += px(p[0]) + "," + px(p[1]) + " ";
     return s;
-  }
-
-  function placeAlong(b, x) {
-    const pa = NODES[b.a].xyz, pb = NODES[b.b].xyz, t = b.length > 0 ? x / b.length : 0;
-    return [pa[0] + t * (pb[0] - pa[0]), pa[1] + t * (pb[1] - pa[1]), pa[2] + t * (pb[2] - pa[2])];
   }
 
   // The local axis a diagram of quantity q is drawn along, and its sign:
@@ -258,79 +299,108 @@
     return largest > 0 ? 0.06 * SIZE / largest * Math.pow(10, Number($("diagram-size").value)) : 0;
   }
 
+  // Each node's place in the scene, as render last set it.
+  let nodeAt = [];
+
+  function memberPath(b) { return "M" + nodeAt[b.a] + " " + nodeAt[b.b]; }
+
+  // The deformed axis of bar i in case d, its displacements times `scale`.
+  function deformedPath(d, i, scale) {
+    const b = BARS[i], s = d.bars[i], u = s.d;
+    const p = NODES[b.a].xyz, q = NODES[b.b].xyz, L = b.length > 0 ? b.length : 1;
+    let text = "M";
+    for (let j = 0; j < s.dx.length; ++j) {
+      const t = s.dx[j] / L;
+      text += at(p[0] + t * (q[0] - p[0]) + scale * u[3 * j], p[1] + t * (q[1] - p[1]) + scale * u[3 * j + 1],
+        p[2] + t * (q[2] - p[2]) + scale * u[3 * j + 2]) + " ";
+    }
+    return text;
+  }
+
+  // The diagram of quantity q of bar i in case d, its values times k, as
+  // polygon points: from the axis out to the values and back.
+  function diagramPoints(d, i, q, k) {
+    const b = BARS[i], s = d.bars[i], axis = diagramAxis(b, q);
+    const p = NODES[b.a].xyz, e = NODES[b.b].xyz, L = b.length > 0 ? b.length : 1;
+    const along = (x, v) => {
+      const t = x / L;
+      return at(p[0] + t * (e[0] - p[0]) + v * axis[0], p[1] + t * (e[1] - p[1]) + v * axis[1],
+        p[2] + t * (e[2] - p[2]) + v * axis[2]) + " ";
+    };
+    let text = along(s.fx[0], 0);
+    for (let j = 0; j < s.fx.length; ++j) text += along(s.fx[j], k * s.f[6 * j + q]);
+    return text + along(s.fx[s.fx.length - 1], 0);
+  }
+
   function render() {
-    const box = drawing.getBoundingClientRect();
-    W = Math.max(box.width, 100);
-    H = Math.max(box.height, 100);
-    drawing.setAttribute("viewBox", "0 0 " + W + " " + H);
     FIT = 0.45 * Math.min(W, H) / RADIUS;
     B = basis();
+    setProjection();
+    drawing.setAttribute("viewBox", "0 0 " + W + " " + H);
     const d = drawn();
     const showDeformed = $("deformed").checked && d;
     const scale = deformationScale();
     $("deformation-scale").textContent = "\u00d7" + fmt(scale);
     const q = $("diagram").value === "" ? -1 : Number($("diagram").value);
     const k = q >= 0 && d ? diagramScale(q) : 0;
-    BARS.forEach((b, i) => {
-      const parts = barGroups[i];
-      parts.g.classList.toggle("hidden", !shownBar[i]);
-      if (!shownBar[i]) return;
-      const pa = project(NODES[b.a].xyz), pb = project(NODES[b.b].xyz);
-      const x1 = px(pa[0]), y1 = px(pa[1]), x2 = px(pb[0]), y2 = px(pb[1]);
-      for (const line of [parts.member, parts.hit]) {
-        line.setAttribute("x1", x1);
-        line.setAttribute("y1", y1);
-        line.setAttribute("x2", x2);
-        line.setAttribute("y2", y2);
+    nodeAt = NODES.map((n) => at(n.xyz[0], n.xyz[1], n.xyz[2]));
+    let memberText = "", deformedText = "";
+    for (let i = 0; i < BARS.length; ++i) {
+      const parts = barParts[i];
+      if (parts.shown !== shownBar[i]) {
+        parts.shown = shownBar[i];
+        parts.hit.classList.toggle("hidden", !parts.shown);
       }
-      const s = d ? d.bars[i] : null;
-      if (showDeformed) {
-        const points = s.dx.map((x, j) => {
-          const p = placeAlong(b, x);
-          return project([p[0] + scale * s.d[3 * j], p[1] + scale * s.d[3 * j + 1], p[2] + scale * s.d[3 * j + 2]]);
-        });
-        parts.deformed.setAttribute("points", pointsText(points));
-        parts.deformed.classList.remove("hidden");
-      } else {
-        parts.deformed.classList.add("hidden");
+      if (!shownBar[i]) {
+        if (parts.diagram) parts.diagram.classList.add("hidden");
+        continue;
       }
+      const member = memberPath(BARS[i]);
+      parts.hit.setAttribute("d", member);
+      memberText += member;
+      if (showDeformed) deformedText += deformedPath(d, i, scale);
       if (k > 0) {
         if (!parts.diagram) {
-          parts.diagram = svgEl("polygon", { class: "diagram" });
-          parts.g.insertBefore(parts.diagram, parts.member);
+          parts.diagram = svgEl("polygon", { class: "diagram", "data-diagram": BARS[i].bar });
+          diagramLayer.appendChild(parts.diagram);
         }
-        const axis = diagramAxis(b, q);
-        const points = [project(placeAlong(b, s.fx[0]))];
-        s.fx.forEach((x, j) => {
-          const p = placeAlong(b, x), v = k * s.f[6 * j + q];
-          points.push(project([p[0] + v * axis[0], p[1] + v * axis[1], p[2] + v * axis[2]]));
-        });
-        points.push(project(placeAlong(b, s.fx[s.fx.length - 1])));
-        parts.diagram.setAttribute("points", pointsText(points));
+        parts.diagram.setAttribute("points", diagramPoints(d, i, q, k));
         parts.diagram.classList.remove("hidden");
       } else if (parts.diagram) {
         parts.diagram.classList.add("hidden");
       }
-    });
-    NODES.forEach((n, i) => {
+    }
+    members.setAttribute("d", memberText);
+    deformedShape.setAttribute("d", deformedText);
+    showSelection(scale);
+    for (let i = 0; i < NODES.length; ++i) {
       const c = nodeDots[i];
       c.classList.toggle("hidden", !shownNode[i]);
-      if (!shownNode[i]) return;
-      const p = project(n.xyz);
-      c.setAttribute("cx", px(p[0]));
-      c.setAttribute("cy", px(p[1]));
-    });
+      if (!shownNode[i]) continue;
+      const [x, y] = nodeAt[i].split(",");
+      c.setAttribute("cx", x);
+      c.setAttribute("cy", y);
+    }
     placeScene();
+  }
+
+  // The selected bar drawn again over the others, when it is shown.
+  function showSelection(scale) {
+    const i = selected && selected.bar !== undefined ? BAR_AT.get(selected.bar) : -1;
+    const d = drawn();
+    const shown = i >= 0 && shownBar[i];
+    selectedMember.setAttribute("d", shown ? memberPath(BARS[i]) : "");
+    selectedDeformed.setAttribute("d", shown && d && $("deformed").checked ? deformedPath(d, i, scale) : "");
   }
 
   // Pan and zoom move the scene as a whole; labels and the axis triad stay
   // their size.
   let dotsFor = 1;  // the zoom the nodes' radius is set for
   function placeScene() {
-    scene.setAttribute("transform", "translate(" + view.panX + " " + view.panY + ") scale(" + view.zoom + ")");
+    scene.setAttribute("transform", "translate(" + view.panX + " " + view.panY + ") scale(" + view.zoom / UNIT + ")");
     if (dotsFor !== view.zoom) {
       dotsFor = view.zoom;
-      const r = (3 / view.zoom).toFixed(3);
+      const r = (3 * UNIT / view.zoom).toFixed(1);
       for (const c of nodeDots) c.setAttribute("r", r);
     }
     drawLabels();
@@ -381,10 +451,11 @@
   let selected = null;
 
   function target(e) {
-    const t = e.target.closest ? e.target.closest("[data-bar],[data-node]") : null;
+    const t = e.target.closest ? e.target.closest("[data-bar],[data-diagram],[data-node]") : null;
     if (!t) return null;
-    return t.hasAttribute("data-bar") ? { bar: t.getAttribute("data-bar"), element: t }
-      : { node: t.getAttribute("data-node"), element: t };
+    if (t.hasAttribute("data-node")) return { node: t.getAttribute("data-node"), element: t };
+    const bar = t.getAttribute("data-bar") || t.getAttribute("data-diagram");
+    return { bar: bar, element: barParts[BAR_AT.get(bar)].hit };
   }
 
   drawing.addEventListener("contextmenu", (e) => e.preventDefault());
@@ -437,6 +508,7 @@
     if (selected) selected.element.classList.remove("selected");
     selected = t;
     t.element.classList.add("selected");
+    showSelection(deformationScale());
     showDetails();
   }
 
@@ -479,7 +551,7 @@
 
   function barDetails(name) {
     const box = $("details");
-    const i = BARS.findIndex((b) => b.bar === name);
+    const i = BAR_AT.get(name);
     const b = BARS[i], it = item();
     box.appendChild(el("h3", {}, "Bar " + name));
     box.appendChild(el("p", {}, "from node " + NODES[b.a].name + " to node " + NODES[b.b].name +
@@ -733,7 +805,11 @@
     setPreset($("projection").value);
     render();
   });
-  window.addEventListener("resize", render);
+  new ResizeObserver(() => {
+    const w = W, h = H;
+    measure();
+    if (W !== w || H !== h) render();
+  }).observe(drawing);
   if (R.envelopes) {
     $("envelope-section").hidden = false;
     $("envelope").addEventListener("toggle", () => { if ($("envelope").open) fillEnvelope(); });

@@ -88,15 +88,6 @@ TEST(BarMatrix, AgreesWithFramecalcsBlockFormulas) {
     for (int j = i; j <= 12; ++j) EXPECT_NEAR(K(k, i, j), packed[p++], 1e-6 * largest) << i << "," << j;
 }
 
-TEST(CosDegrees, RightAnglesAreExact) {
-  for (double d : {90.0, -90.0, 270.0, 450.0}) EXPECT_EQ(0.0, framecheck::cos_degrees(d)) << d;
-  EXPECT_EQ(1.0, framecheck::cos_degrees(0));
-  EXPECT_EQ(-1.0, framecheck::cos_degrees(180));
-  EXPECT_EQ(1.0, framecheck::cos_degrees(-360));
-  for (double d : {0.01, 30.0, 45.0, 59.74, 123.4, 179.99, 200.0, -75.0})
-    EXPECT_NEAR(std::cos(d * M_PI / 180), framecheck::cos_degrees(d), 1e-15) << d;
-}
-
 Model fc;  // framecalc's model, far too large for the stack
 
 // framecheck's in-process run of framecalc's steps gives the very bits of a

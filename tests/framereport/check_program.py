@@ -3,7 +3,8 @@
 model folders of MODEL.JSON (models.py), its RESULTS.JSON against closed
 forms, global equilibrium, framecheck's reactions, combinations and
 envelopes done here by hand; and the folders it must refuse, each leaving
-every file as it was.
+every file as it was, among them a table of results that are not their
+model file's.
 
     check_program.py BUILD_DIR EXAMPLES_DIR CASES_DIR WORK
 """
@@ -282,18 +283,79 @@ def check_not_valid():
         fail("negative length", "exit %d, %s" % (r.returncode, c))
 
 
-def refused(name, folder, says):
-    """The run must refuse with one line naming `says`, leaving every file."""
+def refused(name, folder, says, lines=1):
+    """The run must refuse with `lines` lines naming `says` (a read failure's
+    message takes three), leaving every file."""
     for f in ("RESULTS.JSON", "REPORT.HTML"):
         with open(os.path.join(folder, f), "w") as h:
             h.write("old\n")
     before = snapshot(folder)
     r = run(folder)
     err = r.stderr.decode(errors="replace")
-    if r.returncode != 1 or says not in err or err.count("\n") != 1:
-        fail(name, "not refused with one line naming %r: exit %d, %r" % (says, r.returncode, err))
+    if r.returncode != 1 or says not in err or err.count("\n") != lines:
+        fail(name, "not refused with %d lines naming %r: exit %d, %r" % (lines, says, r.returncode, err))
     if snapshot(folder) != before:
         fail(name, "a refused run changed a file")
+
+
+def check_earlier_runs():
+    """Whether each case folder's results are those of its KARKp0.DAT, told
+    from the report's echo of the model against the file as framecalc reads
+    it, and whether MODEL.JSON describes that file. The two-case beams, run,
+    then changed after the run (None: as they are)."""
+    def rewritten(change):
+        def write(folder):
+            m = models.beams()
+            change(m)
+            models.write_model(folder, m)  # KARKp0.DAT and MODEL.JSON anew, framecalc not run again
+        return write
+
+    def other_loads(m):
+        m["cases"][1]["member"] = {b: [dict(kind="point", axis="z", x=1.5, value=-45.0)] for b in (1, 3)}
+
+    def other_numbering(m):  # the same bars and loads, the nodes numbered in another order
+        m["nodes"][1], m["nodes"][4] = m["nodes"][4], m["nodes"][1]
+
+    def other_section(m):  # the same loads, so framecalc's end forces balance them as before
+        m["bars"][0] = m["bars"][0][:3] + ("HEB200",)
+
+    def cut_report(folder):
+        path = os.path.join(folder, "LC2", "KARK00.RES")
+        with open(path, "rb") as f:
+            data = f.read()
+        with open(path, "wb") as f:
+            f.write(data[:len(data) * 2 // 3])
+
+    def edited_model_json(folder):  # a fixed-end force at a free end, KARKp0.DAT as it was
+        path = os.path.join(folder, "MODEL.JSON")
+        with open(path, encoding="utf-8") as f:
+            doc = json.load(f)
+        doc["load_cases"][1]["fixed_end_forces"]["1"][8] *= 1.01
+        with open(path, "w", encoding="utf-8") as f:
+            json.dump(doc, f)
+
+    earlier = "the results there are not those of its KARKp0.DAT (an earlier run's?): the report echoes another model: "
+    rows = [
+        ("the results of its model", None, None, 0),
+        ("the same bars under other loads", rewritten(other_loads), "LC2: " + earlier + "the load on unknown ", 1),
+        ("another index matrix", rewritten(other_numbering), "LC1: " + earlier + "index number ", 1),
+        ("another section under the same loads", rewritten(other_section), "LC1: " + earlier + "the area of bar 1 differs", 1),
+        ("a cut report", cut_report, "framereport: KARK00.RES line ", 1),
+        ("MODEL.JSON's loads edited", edited_model_json,
+         "LC2: MODEL.JSON does not describe its KARKp0.DAT: the load on unknown ", 1),
+    ]
+    for name, change, says, lines in rows:
+        folder, _, r = model("beams")
+        if r.returncode != 0:
+            fail(name, "the chain failed: %s" % r.stderr.decode(errors="replace"))
+            continue
+        if change is None:
+            r = run(folder)
+            if r.returncode != 0:
+                fail(name, "refused: %s" % r.stderr.decode(errors="replace"))
+            continue
+        change(folder)
+        refused(name, folder, says, lines)
 
 
 def check_refusals():
@@ -302,14 +364,6 @@ def check_refusals():
     with open(os.path.join(folder, "LC1", "KARKp0.DAT"), "ab") as f:
         f.write(b"\r\n")
     refused("another KARKp0.DAT", folder, "LC1: its KARKp0.DAT is not the one MODEL.JSON")
-
-    # framemodel wrote new loads; framecalc has not run again: the results
-    # are an earlier run's.
-    folder, doc, r = model("beams")
-    changed = models.beams()
-    changed["cases"][1]["member"] = {b: [dict(kind="point", axis="z", x=1.5, value=-45.0)] for b in (1, 3)}
-    models.write_model(folder, changed)
-    refused("an earlier run's results", folder, "LC2: the results there are not those of its KARKp0.DAT")
 
     folder, doc, r = model("beams")
     os.remove(os.path.join(folder, "LC2", "KARK00.RES"))
@@ -325,8 +379,36 @@ def check_refusals():
     refused("an empty folder", folder, "no st_S.DAT")
 
 
+def check_largest_seeds():
+    """The fuzz target's seeds of the largest model, which its runs take
+    only in part: each run once whole, ending normally with both outputs as
+    the target wants them (RESULTS.JSON parses, the page's data is that
+    document and names every bar)."""
+    seeds = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "fuzz")
+    sys.path.insert(0, seeds)
+    import make_framereport_seeds
+    for name, cases in (("plain-999", 1), ("model-999", 2)):
+        folder = scratch("seed-" + name)
+        with open(os.path.join(seeds, "corpus", "framereport", name), "rb") as f:
+            make_framereport_seeds.unpacked(f.read(), folder)
+        r = run(folder)
+        if r.returncode != 0:
+            fail(name, "exit %d: %s" % (r.returncode, r.stderr.decode(errors="replace")))
+            continue
+        doc = results(folder)
+        with open(os.path.join(folder, "REPORT.HTML"), encoding="utf-8") as f:
+            page = f.read()
+        data = json.loads(page.split('<script type="application/json" id="report-data">', 1)[1].split("</script>", 1)[0])
+        drawn = sorted(b["bar"] for b in data["drawing"]["bars"])
+        valid = [c for c in doc["load_cases"] + doc["combinations"] if c["valid"]]
+        if data["results"] != doc or len(drawn) != 999 or len(doc["load_cases"]) != cases or \
+                any(sorted(c["bars"]) != drawn for c in valid) or not valid:
+            fail(name, "the page's data is not RESULTS.JSON, or does not name its 999 bars in every case")
+
+
 os.makedirs(WORK, exist_ok=True)
-for check in (check_plain_examples, check_beams, check_frame48, check_not_valid, check_refusals):
+for check in (check_plain_examples, check_beams, check_frame48, check_not_valid, check_refusals, check_earlier_runs,
+              check_largest_seeds):
     check()
 for f in failures:
     print(f)

@@ -2,9 +2,9 @@
 //
 // The steps of framereport on models small enough to work out by hand: the
 // true end forces and reactions of a bar with member loads, combinations
-// and their envelope, the check that results belong to their loads, how a
-// failed run is told from its console; and every kind of hostile text in
-// every place of the page.
+// and their envelope, the check that MODEL.JSON's loads are its model
+// file's, how a failed run is told from its console; and every kind of
+// hostile text in every place of the page.
 //
 //===----------------------------------------------------------------------===//
 #include "framereport.hpp"
@@ -94,39 +94,35 @@ TEST(CaseResult, DisplacementsComeFromEachUnknownAndRotateIntoTheBar) {
   EXPECT_DOUBLE_EQ(u[10], -0.01);
 }
 
-TEST(CaseResult, ResultsOfOtherLoadsDoNotBalance) {
-  // The tip of a cantilever carries 100 kgf down (unknown 3): framecalc's
-  // end force at the tip balances it. Results of another load, or a load
-  // changed since, leave unknown 3 out of balance.
-  const Model m = one_bar(250.0, {0, 0, 0, 0, 0, 0, 1, 2, 3, 4, 5, 6});
+TEST(CaseResult, MODELJSONsLoadsAreTheModelFilesOnEveryUnknown) {
+  // The tip of a cantilever carries 100 kgf down (unknown 3), and a point
+  // load at mid-span, whose equivalent nodal loads (-T' Q_f) at the tip are
+  // 50 kgf down on unknown 3 and a moment on unknown 5. KARKp0.DAT holds
+  // them as floats; a load changed since on one side is found where it acts.
+  const double L = 250.0;
+  const Model m = one_bar(L, {0, 0, 0, 0, 0, 0, 1, 2, 3, 4, 5, 6});
   LoadCase c;
   c.nodal_loads = {{}, {0, 0, -100, 0, 0, 0}};
-  CaseFiles files;
-  files.unknown.assign(6, 0.0);
-  files.end_forces = {{0, 0, 100, 0, -25000, 0, 0, 0, -100, 0, 0, 0}};
-  EXPECT_EQ(unbalanced_unknown(m, c, files), 0);
-  c.nodal_loads[1][2] = -120;
-  EXPECT_EQ(unbalanced_unknown(m, c, files), 3);
-  // A member load's equivalent nodal load counts as the case's load.
-  c.nodal_loads[1][2] = 0;
-  c.fixed_end_forces = {{0, 0, 50, 0, -25000.0 / 6, 0, 0, 0, 100, 0, 25000.0 / 6, 0}};
-  files.end_forces = {{0, 0, 0, 0, 0, 0, 0, 0, -100, 0, -25000.0 / 6, 0}};
-  EXPECT_EQ(unbalanced_unknown(m, c, files), 0);
-}
-
-TEST(CaseResult, RoundingBalancesWhereAKindCarriesNothing) {
-  // A tie pulled by 1000 kgf: its end moments are framecalc's rounding
-  // alone, out of balance against no moment load; the tie's forces times its
-  // length say how small that is. A moment left over is still found.
-  const Model m = one_bar(250.0, {0, 0, 0, 0, 0, 0, 1, 2, 3, 4, 5, 6});
-  LoadCase c;
-  c.nodal_loads = {{}, {1000, 0, 0, 0, 0, 0}};
-  CaseFiles files;
-  files.unknown.assign(6, 0.0);
-  files.end_forces = {{-1000, 0, 0, 0, 0.002, 0, 1000, 0, 0, 0, 0.004, 0}};
-  EXPECT_EQ(unbalanced_unknown(m, c, files), 0);
-  files.end_forces[0][10] = 100;
-  EXPECT_EQ(unbalanced_unknown(m, c, files), 5);
+  c.fixed_end_forces = {{0, 0, 50, 0, -L * 100 / 8, 0, 0, 0, 50, 0, L * 100 / 8, 0}};
+  const float file[6] = {0, 0, -150, 0, static_cast<float>(-L * 100 / 8), 0};
+  EXPECT_EQ(differing_load(m, c, file), 0);
+  struct Row {
+    const char* what;
+    int unknown;
+    float value;
+    int found;
+  } rows[] = {
+      {"a force changed by a part in a thousand", 3, -150.15f, 3},
+      {"a moment the file lacks", 5, 0.0f, 5},
+      {"a load on an unknown MODEL.JSON leaves free", 1, 1e-3f, 1},
+      {"the float nearest the same load", 3, std::nextafter(-150.0f, 0.0f), 0},
+  };
+  for (const Row& r : rows) {
+    float changed[6];
+    std::copy(std::begin(file), std::end(file), changed);
+    changed[r.unknown - 1] = r.value;
+    EXPECT_EQ(differing_load(m, c, changed), r.found) << r.what;
+  }
 }
 
 TEST(Combinations, AreTheFactoredSumsAndTheEnvelopeNamesItsCombination) {

@@ -285,7 +285,25 @@ def hostile():
                 combinations=[dict(name=names[0], factors=[dict(case=names[5], factor=1.0), dict(case=names[1], factor=1.0)])])
 
 
-MODELS = {"frame48": frame48, "beams": beams, "mechanism": mechanism, "hostile": hostile}
+def building(bays_x=7, bays_y=4, storeys=9, braced=(1, 5)):
+    """bench/make_building.py's braced building (by default the largest model,
+    999 bars) as a model of MODEL.JSON: case "dead", every beam 10 kN/m down;
+    case "wind", 5 kN along x at each floor node of the windward facade;
+    their sum as a combination."""
+    b = make_building.braced_building(bays_x, bays_y, storeys, braced)
+    nodes = [(n, tuple(c / M for c in p)) for n, p, _ in b["nodes"]]
+    bars = [(a, e, [c / M for c in p3], s) for a, e, p3, s in b["bars"]]
+    span = {"IPE300": 6.0, "IPE240": 5.0}
+    dead = {k: [dict(kind="distributed", axis="z", x1=0.0, x2=span[bar[3]], w1=-10.0, w2=-10.0)]
+            for k, bar in enumerate(bars, 1) if bar[3] in span}
+    wind = {n: [5.0, 0, 0, 0, 0, 0] for n, p in nodes if p[0] == 0 and p[2] > 0}
+    return dict(title="Braced building, %d storeys of %d x %d bays" % (storeys, bays_x, bays_y), nodes=nodes,
+                bars=bars, supports={n: FIXED for n, _, free in b["nodes"] if free == make_building.FIXED},
+                cases=[dict(name="dead", member=dead), dict(name="wind", nodal=wind)],
+                combinations=[dict(name="both", factors=[dict(case="dead", factor=1.0), dict(case="wind", factor=1.0)])])
+
+
+MODELS = {"frame48": frame48, "beams": beams, "mechanism": mechanism, "hostile": hostile, "building": building}
 
 
 def plain_building(folder, bays_x, bays_y, storeys, braced=(1,)):

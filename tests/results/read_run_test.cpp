@@ -1,5 +1,6 @@
 //===- read_run_test.cpp - A finished run read back, and its nodes -------===//
 #include "results.hpp"
+#include "report_echo.hpp"
 
 #include "run_capture.hpp"
 
@@ -40,7 +41,7 @@ class ReadRun : public ::testing::Test {
 };
 
 // Every group of the portal's report where the run wrote it, the section
-// constants too wide for F8.4 kept as they were (0).
+// constants too wide for F8.4 marked as such.
 TEST_F(ReadRun, ThePortalsReportGroupByGroup) {
   copy_results("portal-frame");
   ASSERT_EQ(read_all(), 0);
@@ -53,7 +54,7 @@ TEST_F(ReadRun, ThePortalsReportGroupByGroup) {
   EXPECT_EQ(R.BLEN[1], 600.0f);
   EXPECT_EQ(R.ANGLE[6], 180.0f);  // bar 1, z-X: local z along -X
   EXPECT_EQ(R.SECT[0], 59.3f);
-  EXPECT_EQ(R.SECT[1], 0.0f);    // 5696 as ********
+  EXPECT_EQ(R.SECT[1], TOO_WIDE_REAL);  // 5696 as ********
   EXPECT_EQ(R.SECT[5], 604.0f);
   EXPECT_EQ(R.LOAD[0], 1000.0f);
   EXPECT_EQ(R.JH, 5);
@@ -71,6 +72,61 @@ TEST_F(ReadRun, ThePortalsReportGroupByGroup) {
   // rotations are held.
   EXPECT_EQ(end_rotation(RUN.BARS, R, 2, 1), (Point{0, 0.4922e-3f, 0}));
   EXPECT_EQ(end_rotation(RUN.BARS, R, 1, 1), (Point{0, 0, 0}));
+}
+
+// The portal's KARKp0.DAT as framecalc reads it, against the report's echo
+// of it: the same file echoes as itself, a value printed otherwise in the
+// echo's field differs, one it prints alike (the echo keeps four digits, or
+// four decimals) does not, and a section constant too wide for F8.4 is the
+// echo's asterisks.
+TEST_F(ReadRun, ThePortalsEchoAgainstItsModelFile) {
+  copy_results("portal-frame");
+  ASSERT_EQ(read_all(), 0);
+  const Report& R = RUN.REPORT;
+  const std::vector<float> areas = {78.1f, 53.8f, 78.1f}, angles = {90, 90, 0, 90, 0, 90, 180, 90, 90, 0, 90, 90,
+                                                                       90, 0, 90, 90, 90, 0, 90, 90, 0, 90, 0, 90,
+                                                                       180, 90, 90};
+  const std::vector<float> sections = {59.3f, 5696, 2003, 20.1f, 8356, 604, 59.3f, 5696, 2003};
+  const std::vector<float> loads = {1000, 0, 0, 0, 0, 0};
+  EXPECT_EQ(group_difference(R, BarGroup::AREA, areas), "");
+  EXPECT_EQ(group_difference(R, BarGroup::ANGLE, angles), "");
+  EXPECT_EQ(group_difference(R, BarGroup::SECT, sections), "");
+  EXPECT_EQ(load_difference(R, loads), "");
+  EXPECT_EQ(count_difference(RUN, 6, 3), "");
+
+  const struct {
+    const char* what;
+    BarGroup group;
+    std::vector<float> values;
+    std::size_t at;
+    float value;
+    const char* differs;
+  } rows[] = {
+      {"an area in the fifth digit", BarGroup::AREA, areas, 1, 53.804f, ""},
+      {"an area in the fourth", BarGroup::AREA, areas, 1, 53.81f, "the area of bar 2"},
+      {"an angle by less than half its fourth decimal", BarGroup::ANGLE, angles, 3, 90.00004f, ""},
+      {"an angle by its fourth decimal", BarGroup::ANGLE, angles, 3, 90.0001f, "angle 4 of bar 1"},
+      {"a section constant still too wide for its field", BarGroup::SECT, sections, 4, 9999, ""},
+      {"one that fits it", BarGroup::SECT, sections, 4, 835.6f, "section constant 2 of bar 2"},
+  };
+  for (const auto& row : rows) {
+    std::vector<float> values = row.values;
+    values[row.at] = row.value;
+    EXPECT_EQ(group_difference(R, row.group, values), row.differs) << row.what;
+  }
+  EXPECT_EQ(load_difference(R, std::vector<float>{1000.4f, 0, 0, 0, 0, 0}), "");
+  EXPECT_EQ(load_difference(R, std::vector<float>{1001, 0, 0, 0, 0, 0}), "the load on unknown 1");
+  EXPECT_EQ(count_difference(RUN, 7, 3), "its counts of unknowns and bars");
+  EXPECT_EQ(count_difference(RUN, 6, 4), "its counts of unknowns and bars");
+  const std::int16_t bar2[12] = {1, 0, 2, 0, 3, 0, 4, 0, 5, 0, 6, 0};
+  EXPECT_EQ(index_difference(RUN.BARS, 2, bar2), "");
+  const std::int16_t other[12] = {1, 0, 2, 0, 3, 0, 4, 0, 6, 0, 5, 0};
+  EXPECT_EQ(index_difference(RUN.BARS, 2, other), "index number 9 of bar 2");
+  std::array<char, 80> title;
+  std::copy(R.TITLE.begin(), R.TITLE.end(), title.begin());
+  EXPECT_EQ(title_difference(R, title), "");
+  title[0] = 'Q';
+  EXPECT_EQ(title_difference(R, title), "its title");
 }
 
 TEST_F(ReadRun, AFolderWithoutAReportHasNone) {
@@ -119,6 +175,10 @@ TEST_F(ReadRun, AReportWhoseCountsAndNumbersOverflowTheirFields) {
     EXPECT_NEAR(R.FORCE[12 * (I - 1) + 6], 100.0, 1.0);  // F7, end 2
   }
   EXPECT_EQ(RUN.NNODES, BARS + 1);
+  // The echo's I3 shows any count from 1000 as asterisks; the loads and
+  // displacements the report holds tell the count.
+  EXPECT_EQ(count_difference(RUN, NEQ, BARS), "");
+  EXPECT_EQ(count_difference(RUN, NEQ + 6, BARS), "its number of unknowns");
 }
 
 // Bar ends at the given points, in bar order (bar 1 end 1, bar 1 end 2, ...),

@@ -37,7 +37,7 @@ def chromium_flags(profile):
     return flags
 
 
-def session(width=1400, height=1000):
+def session(width=1400, height=1000, flags=()):
     for program, package in ((CHROMIUM, "chromium"), (CHROMEDRIVER, "chromium-driver")):
         if not os.access(program, os.X_OK):
             sys.exit("the browser tests need %s (Debian: %s; tools/install-deps test)" % (program, package))
@@ -46,6 +46,8 @@ def session(width=1400, height=1000):
     for flag in chromium_flags(tempfile.mkdtemp(prefix="frame-chromium-")):
         options.add_argument(flag)
     options.add_argument("--window-size=%d,%d" % (width, height))
+    for flag in flags:
+        options.add_argument(flag)
     options.set_capability("goog:loggingPrefs", {"browser": "ALL"})
     return webdriver.Chrome(service=Service(CHROMEDRIVER), options=options)
 

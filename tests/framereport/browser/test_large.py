@@ -49,7 +49,7 @@ try:
     # which was clicked.
     shown_bar = False
     for tried in ("500", "999", "1", "123", "777"):
-        ActionChains(d).move_to_element(d.find_element(By.CSS_SELECTOR, '#drawing [data-bar="%s"] .hit' % tried)).click().perform()
+        ActionChains(d).move_to_element(d.find_element(By.CSS_SELECTOR, '#drawing [data-bar="%s"]' % tried)).click().perform()
         kind, name = d.find_element(By.CSS_SELECTOR, "#details h3").text.split(" ", 1)
         if kind != "Bar":
             continue

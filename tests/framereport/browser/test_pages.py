@@ -143,11 +143,15 @@ def shows_bar(d, item, tries):
     """Clicking bars shows in #details the bar's values as RESULTS.JSON has them."""
     shown = 0
     for bar in tries:
-        click(d, d.find_element(By.CSS_SELECTOR, '#drawing [data-bar="%s"] .hit' % bar))
+        click(d, d.find_element(By.CSS_SELECTOR, '#drawing [data-bar="%s"]' % bar))
         kind, got = d.find_element(By.CSS_SELECTOR, "#details h3").text.split(" ", 1)
         if kind != "Bar":
             continue  # a node stands over the bar's middle
         r = item["bars"][got]
+        # The bar clicked is drawn again, highlighted, over the others.
+        highlighted = d.find_element(By.CSS_SELECTOR, "#drawing .selection path.member").get_attribute("d")
+        check(highlighted == d.find_element(By.CSS_SELECTOR, '#drawing [data-bar="%s"]' % got).get_attribute("d"),
+              "bar %s: not highlighted" % got)
         check(values(d, "#details table.bar-end-forces") == r["end_forces"], "bar %s: end forces shown are not RESULTS.JSON's" % got)
         span = [v for q in ("N", "Vy", "Vz", "T", "My", "Mz", "ux", "uy", "uz")
                 for v in (r["span"][q]["max"], r["span"][q]["at_max"], r["span"][q]["min"], r["span"][q]["at_min"])]
@@ -228,7 +232,7 @@ def the_48_bar_model(d):
     # Each diagram drawn, curved along loaded beams.
     for q in ("N", "Vy", "Vz", "T", "My", "Mz"):
         Select(d.find_element(By.ID, "diagram")).select_by_visible_text(q)
-        points = d.find_element(By.CSS_SELECTOR, '#drawing [data-bar="19"] .diagram').get_attribute("points").split()
+        points = d.find_element(By.CSS_SELECTOR, '#drawing [data-diagram="19"]').get_attribute("points").split()
         check(len(points) > 4 if q in ("Vz", "My") else len(points) >= 4, "diagram %s of beam 19: %d points" % (q, len(points)))
     check(not browser.console_errors(d), "console errors after choosing")
     envelope_against_combinations(d, results)
@@ -245,7 +249,7 @@ def not_valid(d):
     check("No results" in browser.table_rows(d, "table.displacements")[0].text, "the tables show numbers")
     Select(d.find_element(By.ID, "case")).select_by_index(1)
     check("run failed" in d.find_element(By.ID, "case-status").text, "the failed run is not said")
-    click(d, d.find_element(By.CSS_SELECTOR, '#drawing [data-bar="1"] .hit'))
+    click(d, d.find_element(By.CSS_SELECTOR, '#drawing [data-bar="1"]'))
     check("No results" in d.find_element(By.ID, "details").text, "a bar of a case without results shows numbers")
     check(sorted(drawn(d, "data-bar")) == ["1"], "the frame of a case without results is not drawn")
     return data
