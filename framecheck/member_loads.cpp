@@ -25,9 +25,9 @@ namespace framecheck {
 
 namespace {
 
-// framemodel's models are of at most 999 bars, a MODEL.JSON of some 2 MB
-// and a KARKp0.DAT of some 200 KB; a larger file is no case of theirs, and
-// is not read whole to find out.
+// framemodel's models are of at most 999 bars, whose MODEL.JSON and
+// KARKp0.DAT are far below this; a larger file is no case of theirs, and is
+// not read whole to find out.
 constexpr long long LARGEST_FILE = 64LL << 20;
 
 bool regular(const char* path) {
