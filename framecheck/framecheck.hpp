@@ -21,6 +21,7 @@
 #include <cstdint>
 #include <map>
 #include <optional>
+#include <pthread.h>
 #include <string>
 #include <vector>
 
@@ -121,9 +122,11 @@ struct Geometry {
 // unless it is the model's.
 void read_geometry_file(Geometry& geometry, int model_bars);
 
-// The nodes as positions, in results' numbering: from COS.DAT's
-// bar ends when it is used, else placed from the bars' lengths and
-// directions (calc nodes, for the size only). Large: keep it off the stack.
+// The nodes as positions, numbered as results numbers them for every
+// program (a node is a position, numbered in the order bar ends first
+// appear): from COS.DAT's bar ends when it is used, else placed from the
+// bars' lengths and directions (calc nodes, for the size only). Large: keep
+// it off the stack.
 struct Nodes {
   bool from_geometry = false;
   int NNODES = 0;
@@ -211,13 +214,20 @@ Vector12 to_local(const Rotation& lambda, const Vector12& global);
 
 // Doubles that start as zero, on pages of their own from the system, in huge
 // pages where it gives them (zero_pages.cpp): a band of megabytes otherwise
-// costs a page fault per 4 KiB, and a pass to zero it.
+// costs a page fault per 4 KiB, and a pass to zero it. Every vector LAPACK
+// and the BLAS work on lives here, so at one alignment whatever the heap
+// holds: OpenBLAS's kernels can round differently at another (its condition
+// estimate changed in its last bits with where malloc had put two vectors,
+// and so with whether the report went to a pipe or a file).
 class ZeroedDoubles {
  public:
   ZeroedDoubles() = default;
   explicit ZeroedDoubles(std::size_t n);
   ZeroedDoubles(const ZeroedDoubles& other);
   ZeroedDoubles& operator=(const ZeroedDoubles& other);
+  // A move hands the pages over: no copy, no page touched.
+  ZeroedDoubles(ZeroedDoubles&& other) noexcept;
+  ZeroedDoubles& operator=(ZeroedDoubles&& other) noexcept;
   ~ZeroedDoubles();
   double* data() { return data_; }
   const double* data() const { return data_; }
@@ -415,6 +425,13 @@ void check_typing(const ModelData& model, const std::vector<Place>& places, Find
 bool check_data(const ModelData& model, Findings& f);
 // Values that are possible but seldom meant.
 void note_plausibility(const ModelData& model, const Analysis* a, Findings& f);
+
+// --- work beside the run (side_thread.cpp) ---------------------------------
+
+// Starts work() on a thread of its own, placed on a CPU other than the
+// caller's; false where no thread can be had (the caller then does the work
+// itself). The thread is joined through `thread`.
+bool start_beside(void (*work)(), pthread_t& thread);
 
 // --- the run (run_framecheck.cpp, report_*.cpp) -----------------------------
 

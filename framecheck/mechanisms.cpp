@@ -55,7 +55,7 @@ std::vector<Motion> find_motions(const Band& scaled, const std::vector<int>& zer
     m.x.assign(static_cast<std::size_t>(n), 0.0);
     m.x[static_cast<std::size_t>(j - 1)] = 1;
     if (j > 1) {
-      std::vector<double> w(static_cast<std::size_t>(j - 1), 0.0);
+      ZeroedDoubles w(static_cast<std::size_t>(j - 1));
       for (int i = std::max(1, j - kd); i < j; ++i) w[static_cast<std::size_t>(i - 1)] = work.at(i, j);
       cblas_dtbsv(CblasColMajor, CblasUpper, CblasNoTrans, CblasNonUnit, j - 1, kd, work.ab.data(),
                   ld, w.data(), 1);

@@ -4,9 +4,9 @@
 // support; the force the support exerts on the frame there is the bar's end
 // force in global axes, K u, less the loads that fall there (member loads,
 // from MODEL.JSON). With COS.DAT the support ends are merged into nodes,
-// the nodes results numbers for frameplot and framereport, and the loads
-// and reactions are summed about the origin, with the forces of unknowns
-// shared by several nodes (constraints); without it each support end is
+// the positions results numbers for every program, and the loads and
+// reactions are summed about the origin, with the forces of unknowns shared
+// by several nodes (constraints); without it each support end is
 // listed by itself.
 //
 //===----------------------------------------------------------------------===//

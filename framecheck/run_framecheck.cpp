@@ -16,8 +16,7 @@
 
 #include <cfenv>
 #include <cmath>
-#include <system_error>
-#include <thread>
+#include <pthread.h>
 
 namespace framecheck {
 
@@ -75,11 +74,8 @@ const Findings& check_model() {
   // thread's floating-point state, traps included; this thread's traps stay
   // off, so that no fault of its own can meet their handler. Where no thread
   // can be had they run here, after the analysis.
-  std::thread single;
-  try {
-    single = std::thread([] { run.findings.framecalc = run_framecalc_steps(run.model); });
-  } catch (const std::system_error&) {
-  }
+  pthread_t single;
+  const bool beside = start_beside([] { run.findings.framecalc = run_framecalc_steps(run.model); }, single);
   Analysis a;
   analyse(model, a);
   f.analysed = true;
@@ -98,7 +94,7 @@ const Findings& check_model() {
   note_plausibility(model, &a, f);
   describe_mechanism(model, a, places, f);
 
-  if (single.joinable()) single.join();
+  if (beside) pthread_join(single, nullptr);
   else f.framecalc = run_framecalc_steps(model);
   compare_precision(model, a, places, f);
   find_nodes(model, geometry, f.geometry_used, run.nodes);
