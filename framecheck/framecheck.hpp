@@ -39,9 +39,17 @@ inline constexpr const char* GEOMETRY_FILE = package::GEOMETRY_FILE.name;
 // --- the model as read (model_input.cpp, framecalc_steps.cpp, typing_scan.cpp)
 
 // The reads of real values whose lines the typing check looks at: the six
-// bar groups and the loads.
+// bar groups and the loads, in the order of framecalc's words for them
+// (framecalc::GROUP_WORDS).
 enum class Group { EMOD, AREA, GMOD, BLEN, ANGLE, SECT, LOAD };
-inline constexpr int GROUPS = 7;
+inline constexpr int GROUPS = framecalc::REAL_GROUPS;
+static_assert(static_cast<int>(Group::LOAD) == GROUPS - 1);
+
+// Of the words that look like a decimal comma, a line keeps the first
+// SHOWN_WORDS and a read the first SHOWN_LINES lines' words, besides their
+// counts: a line of millions of such words is a finding of one line.
+inline constexpr int SHOWN_WORDS = 3;
+inline constexpr int SHOWN_LINES = 10;
 
 // What the lines of one such read hold, as typed: the values the reader
 // splits them into, and the words that look like a decimal comma.
@@ -53,11 +61,16 @@ struct GroupText {
   // Lines holding values, with the count of values up to the end of each,
   // as far as the read takes them.
   std::vector<std::array<long long, 2>> counted;  // line, values so far
-  struct Word {
+  // Each line that holds words of the form digits,digits whose halves read
+  // as two values ("53,8", "2,1E6", not "1800,1800"): every line but the
+  // read's last gives it two values or more, so their number is bounded by
+  // the read's.
+  struct CommaLine {
     int line;
-    std::string text;
+    long long words;                 // how many such words it holds
+    std::vector<std::string> shown;  // the first of them
   };
-  std::vector<Word> decimal_commas;  // "53,8", "2,1E6"
+  std::vector<CommaLine> decimal_commas;
   bool one_word = false;  // its lines hold a single word, one line's
 };
 
@@ -86,6 +99,13 @@ void scan_model_text(ModelData& model);
 inline int bars(const ModelData& m) { return m.NBARS > 0 ? m.NBARS : 0; }
 inline int unknowns(const ModelData& m) { return m.NEQ > 0 ? m.NEQ : 0; }
 inline int index_number(const ModelData& m, int bar, int k) { return m.INDEX[12 * (bar - 1) + k - 1]; }
+// Whether any of the bar's twelve index numbers is an unknown: a bar held at
+// both ends in every direction reaches none.
+inline bool reaches_an_unknown(const ModelData& m, int bar) {
+  for (int k = 1; k <= 12; ++k)
+    if (index_number(m, bar, k) != 0) return true;
+  return false;
+}
 
 // The line of KARKp0.DAT that value `k` (from 0) of a real read stands on.
 int value_line(const ModelData& m, Group g, long long k);
@@ -131,8 +151,14 @@ struct MemberLoads {
   // ux uy uz rx ry rz (kgf, kgf·cm), nodal and member together.
   std::map<std::array<int, 2>, std::string> node_of_end;
   std::map<std::string, std::array<double, 6>> held;
+  // The bars the load case gives member loads, wherever it is found
+  // ("included" or "no COS.DAT").
+  std::vector<int> loaded_bars;
 };
 MemberLoads find_member_loads(bool geometry_used);
+// Whether COS.DAT is there and describes the model's bars: it is compared,
+// and gives the nodes.
+bool geometry_used(const Geometry& geometry, const ModelData& model);
 
 // --- naming (naming.cpp) ----------------------------------------------------
 
@@ -294,7 +320,8 @@ FramecalcRun run_framecalc_steps(const ModelData& model);
 //   input         typing and numbering: decimal commas, unknowns no bar uses
 //   displacement  too large for a linear analysis
 // Kinds of notes: material (E/G), section (A, Iy, Iz, Jt), stiffness (a bar
-// among far stiffer ones).
+// among far stiffer ones), held (a bar held at both ends whose member loads
+// go straight to the supports).
 struct Finding {
   std::string kind;
   std::string text;
@@ -345,6 +372,7 @@ struct Findings {
   std::vector<Reaction> reactions;
   std::optional<std::array<double, 6>> equilibrium;  // force, moment about the origin
   std::array<double, 2> equilibrium_size{};  // the sums' terms' sizes, forces and moments
+  int shared_unknowns = 0;  // unknowns shared by several nodes, whose constraint forces are summed too
   MemberLoads member_loads;  // what became of MODEL.JSON's member loads
 
   int geometry_bars_compared = 0;
@@ -392,7 +420,8 @@ void check_geometry(const ModelData& model, const Geometry& geometry, Findings& 
 // Decimal commas, and unknowns no bar uses.
 void check_typing(const ModelData& model, const std::vector<Place>& places, Findings& f);
 // Values and index records that make no frame; false when the model cannot
-// be analysed.
+// be analysed. A bar held at both ends to which MODEL.JSON gives member
+// loads (f.member_loads) is a note: the supports carry them straight away.
 bool check_data(const ModelData& model, Findings& f);
 // Values that are possible but seldom meant.
 void note_plausibility(const ModelData& model, const Analysis* a, Findings& f);

@@ -54,10 +54,10 @@ const Findings& check_model() {
   f.nbars = model.NBARS;
   run.places = first_places(model);
   const std::vector<Place>& places = run.places;
+  f.member_loads = find_member_loads(geometry_used(geometry, model));
   const bool data_ok = check_data(model, f);
   check_typing(model, places, f);
   check_geometry(model, geometry, f);
-  f.member_loads = find_member_loads(f.geometry_used);
   if (!data_ok) {
     note_plausibility(model, nullptr, f);
     f.framecalc.why = "not run, as the model is not analysed";

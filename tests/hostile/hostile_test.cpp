@@ -1018,6 +1018,18 @@ std::vector<Row> framecheck_files() {
       {"framecheck on COS.DAT that is /dev/zero", Program::framecheck,
        {{MODEL, example("portal-frame", "KARKp0.DAT")}, {COS_DAT, "/dev/zero", Entry::link}}, "", 1,
        read_fault(COS_DAT, TOO_LONG), {MODEL, COS_DAT}},
+      // A MODEL.JSON of 600 MB (made sparse just before the run) is none of
+      // framemodel's: it is not read, and the text says why.
+      {.what = "framecheck beside a MODEL.JSON of 600 MB", .program = Program::framecheck,
+       .files = {{MODEL, portal}, {COS_DAT, example("portal-frame", "COS.DAT")}, {"MODEL.JSON", ""}, {"out.txt", ""}},
+       .typed = "", .status = 0, .err = NOTHING, .unchanged = {MODEL, COS_DAT},
+       .outputs = {{"out.txt", "Member loads: MODEL.JSON cannot be read (MODEL.JSON is 629145600 bytes, more than "
+                               "the 67108864 (64 MiB) a model of framemodel's has; it is not read)"}},
+       .setup = [] {
+         if (::truncate("MODEL.JSON", 600LL << 20) != 0) _exit(126);
+         const int fd = ::open("out.txt", O_WRONLY | O_CLOEXEC);
+         if (fd >= 0) ::dup2(fd, 1);
+       }},
   };
   rows.insert(rows.end(), more.begin(), more.end());
   return rows;
