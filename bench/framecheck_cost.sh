@@ -2,7 +2,7 @@
 # What a framecheck run costs against a framecalc run of the same model, in
 # paired whole runs (bench/paired_runs.cpp: the two started alternately, each
 # a process of its own, standard output to /dev/null): braced buildings of
-# 300, 600 and 999 bars (examples/make_inputs.py --building, their lengths
+# 300, 600 and 999 bars (bench/make_building.py, their lengths
 # and angles through dircos) and the largest band framecalc holds
 # (bench/make_big_model.py: 999 bars, 5994 unknowns, half-band 743). framecalc
 # is the release build in its baseline solver form (FRAME_CPU=baseline);
@@ -10,7 +10,9 @@
 # LAPACK that Debian's BLAS/LAPACK alternatives choose (OpenBLAS where
 # libopenblas0-serial is installed) and again with the reference LAPACK and
 # BLAS chosen through LD_LIBRARY_PATH. The target: framecheck within 1.5
-# times framecalc on frames of 300 bars and more. Measures and prints;
+# times framecalc on frames of 300 bars and more. Then the floors under it:
+# each program's start to the end of --version, and the loading of LAPACK
+# alone (bench/load_lapack.cpp) with each library. Measures and prints;
 # asserts nothing.
 #
 #   bench/framecheck_cost.sh [rounds] [runs per round]   (default 7 10; the largest band 3 3)
@@ -47,9 +49,9 @@ for entry in "${models[@]}"; do
   r=$rounds n=$runs
   case $2 in
     building)
-      python3 examples/make_inputs.py --building "$3" "$4" "$5" "$6" "$dir" >/dev/null
+      python3 bench/make_building.py "$3" "$4" "$5" "$6" "$dir" >/dev/null
       (cd "$dir" && "$build/dircos/dircos" >/dev/null)
-      python3 examples/make_inputs.py --building "$3" "$4" "$5" "$6" "$dir" >/dev/null ;;
+      python3 bench/make_building.py "$3" "$4" "$5" "$6" "$dir" >/dev/null ;;
     masts)
       python3 bench/make_big_model.py "$dir" >/dev/null
       echo "1 1" >"$dir/stdin.txt"
@@ -68,9 +70,21 @@ for entry in "${models[@]}"; do
   done
   unset LD_LIBRARY_PATH
 done
-# The floor: a framecheck that loads its libraries and stops.
-echo "process start (framecheck --version, median of 50): $(
-  for ((k = 0; k < 50; ++k)); do
-    t0=$(date +%s%N); "$build/framecheck/framecheck" --version >/dev/null; t1=$(date +%s%N)
+# The floors: each program started, to its --version and end; and loading
+# LAPACK alone (bench/load_lapack.cpp), which framecheck's start includes.
+# Medians of 51 runs.
+g++ -O2 -o "$work/load_lapack" "$root/bench/load_lapack.cpp"
+median_of() { sort -n | awk '{a[NR]=$1} END {printf "%.2f ms", a[int((NR+1)/2)]/1000}'; }
+started() {
+  for ((k = 0; k < 51; ++k)); do
+    t0=$(date +%s%N); "$@" >/dev/null; t1=$(date +%s%N)
     echo $(((t1 - t0) / 1000))
-  done | sort -n | awk '{a[NR]=$1} END {printf "%.2f ms", a[int((NR+1)/2)]/1000}')"
+  done | median_of
+}
+echo "start to end of --version: framecheck $(started "$build/framecheck/framecheck" --version)," \
+     "framecalc $(started "$build/framecalc/framecalc" --version) (each with a date before and after it)"
+for library in alternatives reference; do
+  if [ "$library" = reference ]; then export LD_LIBRARY_PATH=$reference; else unset LD_LIBRARY_PATH; fi
+  echo "loading liblapacke.so.3 and what it needs, $library: $(
+    for ((k = 0; k < 51; ++k)); do "$work/load_lapack"; done | median_of)"
+done

@@ -7,6 +7,7 @@
 
 #include <bit>
 #include <cstdint>
+#include <string_view>
 
 namespace framecalc {
 
@@ -76,6 +77,17 @@ void echo_load_vector(const Model& model);
 
 // Degrees to radians in place for one bar, with their cosines.
 void convert_angles(Model& model, int bar);
+
+// The words for the groups of reals of KARKp0.DAT, in the file's order: the
+// six bar groups (BarGroup's order), then the loads (item_names.cpp). The
+// messages of a failing read use them, and so do framecheck's findings.
+struct GroupWords {
+  std::string_view one;    // the value of one bar: "the area A"
+  std::string_view all;    // the group: "areas A"
+  std::string_view brief;  // in the groups-as-read line: "areas A"
+};
+inline constexpr int REAL_GROUPS = 7;
+extern const GroupWords GROUP_WORDS[REAL_GROUPS];
 
 // What each read of KARKp0.DAT and of the console reads, named in the
 // message of a read that fails (item_names.cpp). framecheck reads the model

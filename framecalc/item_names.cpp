@@ -27,18 +27,8 @@ constexpr std::string_view END_UNKNOWNS[6] = {
     "translation along X", "translation along Y", "translation along Z",
     "rotation about X",    "rotation about Y",    "rotation about Z"};
 
-struct GroupWords {
-  std::string_view one;  // the value of one bar
-  std::string_view all;  // the group
-};
-constexpr GroupWords GROUP_WORDS[] = {
-    {"the modulus of elasticity E", "moduli of elasticity E"},
-    {"the area A", "areas A"},
-    {"the shear modulus G", "shear moduli G"},
-    {"the length L", "lengths L"},
-    {"", "angles"},
-    {"", "section constants"},
-};
+// The loads' words follow the six bar groups'.
+constexpr int LOADS = REAL_GROUPS - 1;
 
 // A group of no values (a count of 0 or less) still has its line.
 void empty_line(LineText& out, std::string_view group, std::string_view count) {
@@ -72,8 +62,9 @@ void name_index_number(const void* context, int item, LineText& out) {
 }
 
 void name_load(const void*, int item, LineText& out) {
-  if (item == NO_ITEM) return empty_line(out, "loads", "NEQ");
-  out << "the load on unknown " << (item + 1);
+  const GroupWords& words = GROUP_WORDS[LOADS];
+  if (item == NO_ITEM) return empty_line(out, words.all, "NEQ");
+  out << words.one << " on unknown " << (item + 1);
 }
 
 void name_operator_answer(const void*, int item, LineText& out) {
@@ -86,6 +77,15 @@ constexpr BarGroup GROUPS[] = {BarGroup::EMOD,  BarGroup::AREA,  BarGroup::GMOD,
 
 }  // namespace
 
+const GroupWords GROUP_WORDS[REAL_GROUPS] = {
+    {"the modulus of elasticity E", "moduli of elasticity E", "moduli E"},
+    {"the area A", "areas A", "areas A"},
+    {"the shear modulus G", "shear moduli G", "shear moduli G"},
+    {"the length L", "lengths L", "lengths"},
+    {"", "angles", "angles"},
+    {"", "section constants", "section constants"},
+    {"the load", "loads", "loads"},
+};
 ItemNames title_names() { return {name_title, nullptr}; }
 ItemNames count_names() { return {name_count, nullptr}; }
 ItemNames bar_group_names(BarGroup group) {

@@ -12,13 +12,6 @@
 
 namespace framecalc {
 
-namespace {
-
-constexpr std::string_view GROUP_NAMES[6] = {"moduli E", "areas A", "shear moduli G",
-                                             "lengths", "angles", "section constants"};
-
-}  // namespace
-
 void name_groups_read(const Model& model, textio::LineText& out) {
   const ReadLines& lines = model.LINES;
   if (lines.counts == 0 || lines.groups[0] == 0) return;  // the counts are not read yet
@@ -30,9 +23,9 @@ void name_groups_read(const Model& model, textio::LineText& out) {
     out << separator << name << " from line " << line;
     separator = ", ";
   };
-  for (std::size_t g = 0; g < 6; ++g) group(GROUP_NAMES[g], lines.groups[g]);
+  for (std::size_t g = 0; g < 6; ++g) group(GROUP_WORDS[g].brief, lines.groups[g]);
   if (model.NBARS > 0) group("index matrix", lines.index);
-  group("loads", lines.loads);
+  group(GROUP_WORDS[REAL_GROUPS - 1].brief, lines.loads);
 }
 
 }  // namespace framecalc

@@ -93,7 +93,7 @@ int band_width(const ModelData& m) { return std::min(half_band(m), unknowns(m) -
 // changes nothing where the estimate matters (it gives the same figure).
 double reciprocal_condition(const Band& factor, double norm) {
   const int n = factor.n, kd = factor.kd, ld = kd + 1, one = 1;
-  std::vector<double> v(static_cast<std::size_t>(n)), x(static_cast<std::size_t>(n));
+  ZeroedDoubles v(static_cast<std::size_t>(n)), x(static_cast<std::size_t>(n));
   std::vector<lapack_int> sign(static_cast<std::size_t>(n));
   double estimate = 0;
   lapack_int kase = 0, info = 0, save[3] = {0, 0, 0};
@@ -140,12 +140,12 @@ void analyse(const ModelData& m, Analysis& a) {
   a.singular = !a.factored || !(*a.rcond >= n * eps);
   if (a.singular) return;
 
-  std::vector<double> x(static_cast<std::size_t>(n));
+  ZeroedDoubles x(static_cast<std::size_t>(n));
   for (int i = 0; i < n; ++i) x[static_cast<std::size_t>(i)] = a.scale[static_cast<std::size_t>(i)] * m.LOAD[static_cast<std::size_t>(i)];
   for (int z : a.zero_rows) x[static_cast<std::size_t>(z - 1)] = 0;
   LAPACKE_dpbtrs_work(LAPACK_COL_MAJOR, 'U', n, kd, 1, a.factor.ab.data(), ld, x.data(), n);
   double largest = 0;
-  for (double v : x) largest = std::fmax(largest, std::fabs(v));
+  for (std::size_t i = 0; i < x.size(); ++i) largest = std::fmax(largest, std::fabs(x[i]));
   a.error_bound = eps / *a.rcond;
   a.u_bound.assign(static_cast<std::size_t>(n), 0.0);
   for (int i = 0; i < n; ++i) {

@@ -1,33 +1,34 @@
 //===- data_check.cpp - Values and index records that make no frame ------===//
 //
 // What cannot be meant: a bar that reaches a free unknown with a modulus,
-// area, second moment or length of 0 or less (a shear modulus or torsion
-// constant of 0 is a plane frame's way to free the twist that its
-// restraints hold, so only below 0 is it a slip); index numbers outside
+// area or length of 0 or less, or a shear modulus, torsion constant or
+// second moment below 0. A constant of 0 is a truss's or a plane frame's
+// way to leave out what its restraints hold (the twist, the bending out of
+// the plane, every bending of a pin-jointed bar); where it leaves a motion
+// free after all, the mechanism check names the bar. Index numbers outside
 // 0..NEQ; index records that make no bar: all twelve numbers 0, one unknown
 // given to two different components of the bar, or both ends given the same
 // six. The same unknown for the same component at both ends is a constraint
-// users make on purpose (a rigid floor) and passes.
+// users make on purpose (a rigid floor) and passes. A bar of all 0 carries
+// nothing, unless MODEL.JSON gives it member loads: framemodel clamps such a
+// bar between two supports on purpose, and they carry its loads straight
+// away (MODEL.JSON's held loads), which a note says.
 //
 //===----------------------------------------------------------------------===//
 #include "framecheck.hpp"
 
+#include <algorithm>
+
 namespace framecheck {
 
 namespace {
-
-bool reaches_an_unknown(const ModelData& m, int bar) {
-  for (int k = 1; k <= 12; ++k)
-    if (index_number(m, bar, k) != 0) return true;
-  return false;
-}
 
 struct Value {
   Group group;
   int offset;         // within the bar's part of the group
   const char* name;   // "area A"
   const char* unit;
-  bool zero_allowed;  // G and Jt
+  bool zero_allowed;  // G, Jt, Iy and Iz
 };
 constexpr Value VALUES[] = {
     {Group::EMOD, 0, "modulus of elasticity E", "kgf/cm²", false},
@@ -35,8 +36,8 @@ constexpr Value VALUES[] = {
     {Group::GMOD, 0, "shear modulus G", "kgf/cm²", true},
     {Group::BLEN, 0, "length L", "cm", false},
     {Group::SECT, 0, "torsion constant Jt", "cm⁴", true},
-    {Group::SECT, 1, "moment of inertia Iy", "cm⁴", false},
-    {Group::SECT, 2, "moment of inertia Iz", "cm⁴", false},
+    {Group::SECT, 1, "moment of inertia Iy", "cm⁴", true},
+    {Group::SECT, 2, "moment of inertia Iz", "cm⁴", true},
 };
 
 float value_of(const ModelData& m, const Value& v, int bar) {
@@ -73,14 +74,23 @@ bool check_index_numbers(const ModelData& m, Findings& f) {
 // Records that make no bar.
 void check_index_records(const ModelData& m, Findings& f) {
   Listing out(f.warnings, "data", "more index records that make no bar");
+  Listing held(f.notes, "held", "more bars held at both ends with member loads");
   for (int bar = 1; bar <= bars(m); ++bar) {
     const int line = m.index_lines[static_cast<std::size_t>(bar - 1)];
     const std::string head = "check " + line_words(line) + ": bar " + std::to_string(bar) + "'s index record ";
     if (!reaches_an_unknown(m, bar)) {
-      out.add({"data", head + "is all 0: the bar is held at both ends in every direction and carries "
-                              "nothing (framecalc warns of it on the console); give its free "
-                              "components their unknowns, or leave the bar out",
-               bar, 0, MODEL_FILE, line});
+      const std::vector<int>& loaded = f.member_loads.loaded_bars;
+      if (std::find(loaded.begin(), loaded.end(), bar) != loaded.end())
+        held.add({"held", head + "is all 0: the bar is held at both ends in every direction, and its member "
+                                 "loads of load case \"" + f.member_loads.load_case + "\" (" + f.member_loads.file +
+                                 ") go straight to the supports: framecalc's report shows none of them" +
+                                 (f.member_loads.state == "included" ? ", and the reactions here include them" : ""),
+                  bar, 0, MODEL_FILE, line});
+      else
+        out.add({"data", head + "is all 0: the bar is held at both ends in every direction and carries "
+                                "nothing (framecalc warns of it on the console); give its free "
+                                "components their unknowns, or leave the bar out",
+                 bar, 0, MODEL_FILE, line});
       continue;
     }
     bool same_ends = true;

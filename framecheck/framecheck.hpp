@@ -21,6 +21,7 @@
 #include <cstdint>
 #include <map>
 #include <optional>
+#include <pthread.h>
 #include <string>
 #include <vector>
 
@@ -38,9 +39,17 @@ inline constexpr const char* GEOMETRY_FILE = package::GEOMETRY_FILE.name;
 // --- the model as read (model_input.cpp, framecalc_steps.cpp, typing_scan.cpp)
 
 // The reads of real values whose lines the typing check looks at: the six
-// bar groups and the loads.
+// bar groups and the loads, in the order of framecalc's words for them
+// (framecalc::GROUP_WORDS).
 enum class Group { EMOD, AREA, GMOD, BLEN, ANGLE, SECT, LOAD };
-inline constexpr int GROUPS = 7;
+inline constexpr int GROUPS = framecalc::REAL_GROUPS;
+static_assert(static_cast<int>(Group::LOAD) == GROUPS - 1);
+
+// Of the words that look like a decimal comma, a line keeps the first
+// SHOWN_WORDS and a read the first SHOWN_LINES lines' words, besides their
+// counts: a line of millions of such words is a finding of one line.
+inline constexpr int SHOWN_WORDS = 3;
+inline constexpr int SHOWN_LINES = 10;
 
 // What the lines of one such read hold, as typed: the values the reader
 // splits them into, and the words that look like a decimal comma.
@@ -52,11 +61,16 @@ struct GroupText {
   // Lines holding values, with the count of values up to the end of each,
   // as far as the read takes them.
   std::vector<std::array<long long, 2>> counted;  // line, values so far
-  struct Word {
+  // Each line that holds words of the form digits,digits whose halves read
+  // as two values ("53,8", "2,1E6", not "1800,1800"): every line but the
+  // read's last gives it two values or more, so their number is bounded by
+  // the read's.
+  struct CommaLine {
     int line;
-    std::string text;
+    long long words;                 // how many such words it holds
+    std::vector<std::string> shown;  // the first of them
   };
-  std::vector<Word> decimal_commas;  // "53,8", "2,1E6"
+  std::vector<CommaLine> decimal_commas;
   bool one_word = false;  // its lines hold a single word, one line's
 };
 
@@ -85,6 +99,13 @@ void scan_model_text(ModelData& model);
 inline int bars(const ModelData& m) { return m.NBARS > 0 ? m.NBARS : 0; }
 inline int unknowns(const ModelData& m) { return m.NEQ > 0 ? m.NEQ : 0; }
 inline int index_number(const ModelData& m, int bar, int k) { return m.INDEX[12 * (bar - 1) + k - 1]; }
+// Whether any of the bar's twelve index numbers is an unknown: a bar held at
+// both ends in every direction reaches none.
+inline bool reaches_an_unknown(const ModelData& m, int bar) {
+  for (int k = 1; k <= 12; ++k)
+    if (index_number(m, bar, k) != 0) return true;
+  return false;
+}
 
 // The line of KARKp0.DAT that value `k` (from 0) of a real read stands on.
 int value_line(const ModelData& m, Group g, long long k);
@@ -101,9 +122,11 @@ struct Geometry {
 // unless it is the model's.
 void read_geometry_file(Geometry& geometry, int model_bars);
 
-// The nodes as positions (decision 19, results' numbering): from COS.DAT's
-// bar ends when it is used, else placed from the bars' lengths and
-// directions (calc nodes, for the size only). Large: keep it off the stack.
+// The nodes as positions, numbered as results numbers them for every
+// program (a node is a position, numbered in the order bar ends first
+// appear): from COS.DAT's bar ends when it is used, else placed from the
+// bars' lengths and directions (calc nodes, for the size only). Large: keep
+// it off the stack.
 struct Nodes {
   bool from_geometry = false;
   int NNODES = 0;
@@ -128,8 +151,14 @@ struct MemberLoads {
   // ux uy uz rx ry rz (kgf, kgf·cm), nodal and member together.
   std::map<std::array<int, 2>, std::string> node_of_end;
   std::map<std::string, std::array<double, 6>> held;
+  // The bars the load case gives member loads, wherever it is found
+  // ("included" or "no COS.DAT").
+  std::vector<int> loaded_bars;
 };
 MemberLoads find_member_loads(bool geometry_used);
+// Whether COS.DAT is there and describes the model's bars: it is compared,
+// and gives the nodes.
+bool geometry_used(const Geometry& geometry, const ModelData& model);
 
 // --- naming (naming.cpp) ----------------------------------------------------
 
@@ -185,13 +214,20 @@ Vector12 to_local(const Rotation& lambda, const Vector12& global);
 
 // Doubles that start as zero, on pages of their own from the system, in huge
 // pages where it gives them (zero_pages.cpp): a band of megabytes otherwise
-// costs a page fault per 4 KiB, and a pass to zero it.
+// costs a page fault per 4 KiB, and a pass to zero it. Every vector LAPACK
+// and the BLAS work on lives here, so at one alignment whatever the heap
+// holds: OpenBLAS's kernels can round differently at another (its condition
+// estimate changed in its last bits with where malloc had put two vectors,
+// and so with whether the report went to a pipe or a file).
 class ZeroedDoubles {
  public:
   ZeroedDoubles() = default;
   explicit ZeroedDoubles(std::size_t n);
   ZeroedDoubles(const ZeroedDoubles& other);
   ZeroedDoubles& operator=(const ZeroedDoubles& other);
+  // A move hands the pages over: no copy, no page touched.
+  ZeroedDoubles(ZeroedDoubles&& other) noexcept;
+  ZeroedDoubles& operator=(ZeroedDoubles&& other) noexcept;
   ~ZeroedDoubles();
   double* data() { return data_; }
   const double* data() const { return data_; }
@@ -284,7 +320,8 @@ FramecalcRun run_framecalc_steps(const ModelData& model);
 //   input         typing and numbering: decimal commas, unknowns no bar uses
 //   displacement  too large for a linear analysis
 // Kinds of notes: material (E/G), section (A, Iy, Iz, Jt), stiffness (a bar
-// among far stiffer ones).
+// among far stiffer ones), held (a bar held at both ends whose member loads
+// go straight to the supports).
 struct Finding {
   std::string kind;
   std::string text;
@@ -335,6 +372,7 @@ struct Findings {
   std::vector<Reaction> reactions;
   std::optional<std::array<double, 6>> equilibrium;  // force, moment about the origin
   std::array<double, 2> equilibrium_size{};  // the sums' terms' sizes, forces and moments
+  int shared_unknowns = 0;  // unknowns shared by several nodes, whose constraint forces are summed too
   MemberLoads member_loads;  // what became of MODEL.JSON's member loads
 
   int geometry_bars_compared = 0;
@@ -382,10 +420,18 @@ void check_geometry(const ModelData& model, const Geometry& geometry, Findings& 
 // Decimal commas, and unknowns no bar uses.
 void check_typing(const ModelData& model, const std::vector<Place>& places, Findings& f);
 // Values and index records that make no frame; false when the model cannot
-// be analysed.
+// be analysed. A bar held at both ends to which MODEL.JSON gives member
+// loads (f.member_loads) is a note: the supports carry them straight away.
 bool check_data(const ModelData& model, Findings& f);
 // Values that are possible but seldom meant.
 void note_plausibility(const ModelData& model, const Analysis* a, Findings& f);
+
+// --- work beside the run (side_thread.cpp) ---------------------------------
+
+// Starts work() on a thread of its own, placed on a CPU other than the
+// caller's; false where no thread can be had (the caller then does the work
+// itself). The thread is joined through `thread`.
+bool start_beside(void (*work)(), pthread_t& thread);
 
 // --- the run (run_framecheck.cpp, report_*.cpp) -----------------------------
 

@@ -131,7 +131,7 @@ void check_geometry(const ModelData& model, const Geometry& g, Findings& f) {
                                           "not used; check line 1 of COS.DAT and " +
                                           line_words(model.counts_line),
                           0, 0, GEOMETRY_FILE, 1});
-  } else if (g.present && bars(model) > 0) {
+  } else if (geometry_used(g, model)) {
     f.geometry_used = true;
     f.geometry_bars_compared = g.NBARS;
     Listing out(f.warnings, "geometry", "more bars whose lengths or angles differ from COS.DAT");

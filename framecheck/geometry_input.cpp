@@ -16,6 +16,10 @@
 
 namespace framecheck {
 
+bool geometry_used(const Geometry& g, const ModelData& model) {
+  return g.present && g.NBARS == bars(model) && bars(model) > 0;
+}
+
 void read_geometry_file(Geometry& g, int model_bars) {
   struct stat s;
   g.present = ::stat(GEOMETRY_FILE, &s) == 0;

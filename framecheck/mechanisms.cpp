@@ -55,7 +55,7 @@ std::vector<Motion> find_motions(const Band& scaled, const std::vector<int>& zer
     m.x.assign(static_cast<std::size_t>(n), 0.0);
     m.x[static_cast<std::size_t>(j - 1)] = 1;
     if (j > 1) {
-      std::vector<double> w(static_cast<std::size_t>(j - 1), 0.0);
+      ZeroedDoubles w(static_cast<std::size_t>(j - 1));
       for (int i = std::max(1, j - kd); i < j; ++i) w[static_cast<std::size_t>(i - 1)] = work.at(i, j);
       cblas_dtbsv(CblasColMajor, CblasUpper, CblasNoTrans, CblasNonUnit, j - 1, kd, work.ab.data(),
                   ld, w.data(), 1);
@@ -89,9 +89,68 @@ std::string direction_text(const std::array<double, 3>& v) {
   return s + ")";
 }
 
-// In words: the unknown nothing resists, and the bars that move with it.
+// A share of a bar's own motion below which it does not deform: a rigid
+// motion leaves roundoff only.
+constexpr double DEFORMS = 1e-3;
+
+// The deformations a section constant of 0 leaves unresisted: bending about
+// the local y axis (Iy), about the local z axis (Iz), and twist (G Jt).
+constexpr int FREED_KINDS = 3;
+struct Freed {
+  std::vector<int> bars[FREED_KINDS];
+  bool any() const { return !bars[0].empty() || !bars[1].empty() || !bars[2].empty(); }
+};
+
+// How the bar deforms under end displacements `global` (global axes, model
+// units), in the ways that its constants of 0 do not resist.
+void add_freed(const ModelData& model, int bar, const Vector12& global, Freed& freed) {
+  const Vector12 d = to_local(bar_rotation(model, bar), global);
+  const std::size_t b = static_cast<std::size_t>(bar - 1);
+  const double L = model.BLEN[b];
+  double size = 0;  // the bar's motion: rotations, and translations over its length
+  for (int k = 0; k < 12; ++k) size = std::fmax(size, std::fabs(d[k]) / (k % 6 < 3 ? L : 1));
+  // Rotations beyond the chord's: v' = rz, w' = -ry.
+  const double chord_y = -(d[8] - d[2]) / L, chord_z = (d[7] - d[1]) / L;
+  const double bends[FREED_KINDS] = {std::fmax(std::fabs(d[4] - chord_y), std::fabs(d[10] - chord_y)),
+                                     std::fmax(std::fabs(d[5] - chord_z), std::fabs(d[11] - chord_z)),
+                                     std::fabs(d[9] - d[3])};
+  const bool zero[FREED_KINDS] = {model.SECT[3 * b + 1] == 0, model.SECT[3 * b + 2] == 0,
+                                  model.SECT[3 * b] == 0 || model.GMOD[b] == 0};
+  for (int kind = 0; kind < FREED_KINDS; ++kind)
+    if (zero[kind] && bends[kind] > DEFORMS * size) freed.bars[kind].push_back(bar);
+}
+
+// "bars 1, 3 bend with it about their local y axes, and their Iy is 0 cm⁴
+// (bar 1's on line 10 of KARKp0.DAT)"; the first bar named, and its line.
+std::string freed_words(const ModelData& model, const Freed& freed, int& bar, int& line) {
+  std::string s;
+  bar = 0;
+  for (int kind = 0; kind < FREED_KINDS; ++kind) {
+    const std::vector<int>& bars = freed.bars[kind];
+    if (bars.empty()) continue;
+    const bool one = bars.size() == 1;
+    const int first = bars.front();
+    const std::size_t b = static_cast<std::size_t>(first - 1);
+    const bool shear = kind == 2 && model.GMOD[b] == 0;
+    const int at = bar_line(model, shear ? Group::GMOD : Group::SECT, first);
+    if (bar == 0) bar = first, line = at;
+    s += (s.empty() ? "" : "; ") + std::string(one ? "bar " : "bars ") + number_list(bars);
+    if (kind < 2)
+      s += std::string(one ? " bends" : " bend") + " with it about " + (one ? "its" : "their") + " local " +
+           (kind == 0 ? "y" : "z") + (one ? " axis" : " axes") + ", and " + (one ? "its " : "their ") +
+           (kind == 0 ? "Iy" : "Iz") + " is 0 cm⁴";
+    else
+      s += std::string(one ? " twists" : " twist") + " with it, and " + (one ? "its " : "their ") +
+           (shear ? "shear modulus G is 0 kgf/cm²" : "torsion constant Jt is 0 cm⁴");
+    s += " (" + std::string(one ? "" : "bar " + std::to_string(first) + "'s on ") + line_words(at) + ")";
+  }
+  return s;
+}
+
+// In words: the unknown nothing resists, and the bars that move with it;
+// where a section constant of 0 lets bars deform, those bars instead.
 std::string motion_words(const ModelData& model, const Analysis& a, const Motion& m,
-                         const std::vector<Place>& places) {
+                         const std::vector<Place>& places, Freed& freed, int& freed_bar, int& freed_line) {
   std::vector<int> moving;
   // The end with the largest rotation, and the one with the largest
   // translation, in model units.
@@ -100,12 +159,14 @@ std::string motion_words(const ModelData& model, const Analysis& a, const Motion
   bool rotates = false;
   for (int bar = 1; bar <= bars(model); ++bar) {
     bool moves = false;
+    Vector12 ends{};
     for (int end = 0; end < 2; ++end) {
       std::array<double, 3> t{}, r{};
       for (int c = 0; c < 6; ++c) {
         const int n = index_number(model, bar, 6 * end + c + 1);
         if (n == 0) continue;
         const double y = m.x[static_cast<std::size_t>(n - 1)];
+        ends[static_cast<std::size_t>(6 * end + c)] = y * a.scale[static_cast<std::size_t>(n - 1)];
         if (std::fabs(y) <= MOVES) continue;
         moves = true;
         const double v = y * a.scale[static_cast<std::size_t>(n - 1)];
@@ -120,10 +181,13 @@ std::string motion_words(const ModelData& model, const Analysis& a, const Motion
       if (tn > most_translation) most_translation = tn, translation = t;
       if (rn > most_rotation) most_rotation = rn, rotation = r;
     }
-    if (moves) moving.push_back(bar);
+    if (!moves) continue;
+    moving.push_back(bar);
+    add_freed(model, bar, ends, freed);
   }
   std::string s = unknown_words(m.pivot, places[static_cast<std::size_t>(m.pivot - 1)]) +
                   ": nothing resists it; ";
+  if (freed.any()) return s + freed_words(model, freed, freed_bar, freed_line);
   const bool one = moving.size() == 1;
   s += (one ? "bar " : "bars ") + number_list(moving);
   s += rotates ? (one ? " turns" : " turn") + std::string(" with it without deforming, about an axis along ") +
@@ -179,8 +243,21 @@ void describe_mechanism(const ModelData& model, const Analysis& a, const std::ve
   const std::vector<Motion> motions = find_motions(scaled_matrix(model, a), a.zero_rows, more);
   for (const Motion& m : motions) {
     add(f, m.pivot, places);
-    out.add(mechanism_finding(model, m.pivot, places[static_cast<std::size_t>(m.pivot - 1)],
-                              motion_words(model, a, m, places)));
+    const Place& p = places[static_cast<std::size_t>(m.pivot - 1)];
+    Freed freed;
+    int freed_bar = 0, freed_line = 0;
+    std::string text = motion_words(model, a, m, places, freed, freed_bar, freed_line);
+    if (freed_bar == 0) {
+      out.add(mechanism_finding(model, m.pivot, p, std::move(text)));
+      continue;
+    }
+    // The bar whose constant of 0 lets it deform, and the line to mend.
+    const std::size_t named = freed.bars[0].size() + freed.bars[1].size() + freed.bars[2].size();
+    text += (named == 1 ? "; give it a value above 0" : "; give them values above 0") +
+            (p.bar ? ", or hold the unknown (0 in the index record of bar " + std::to_string(p.bar) + ", " +
+                         line_words(model.index_lines[static_cast<std::size_t>(p.bar - 1)]) + ")"
+                   : std::string());
+    out.add({"mechanism", std::move(text), freed_bar, m.pivot, MODEL_FILE, freed_line});
   }
   if (motions.empty()) {
     // Singular to roundoff, with no pivot below the search's tolerance: the

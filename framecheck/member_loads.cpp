@@ -14,22 +14,60 @@
 
 #include "model_json.hpp"
 
-#include <fstream>
-#include <sstream>
+#include <cerrno>
+#include <cstring>
+#include <exception>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace framecheck {
 
 namespace {
 
-// framemodel's models are of at most 999 bars, some 200 KB; a larger model
-// file is no case of a MODEL.JSON, and is not read whole to find out.
-constexpr off_t LARGEST_CASE = 64 << 20;
+// framemodel's models are of at most 999 bars, whose MODEL.JSON and
+// KARKp0.DAT are far below this; a larger file is no case of theirs, and is
+// not read whole to find out.
+constexpr long long LARGEST_FILE = 64LL << 20;
 
-bool regular(const char* path, off_t& size) {
+bool regular(const char* path) {
   struct stat s;
-  if (::stat(path, &s) != 0 || !S_ISREG(s.st_mode)) return false;
-  size = s.st_size;
+  return ::stat(path, &s) == 0 && S_ISREG(s.st_mode);
+}
+
+// The bytes of a regular file of at most LARGEST_FILE bytes; false, with why,
+// when it is larger (as it is found, or grows to while it is read) or cannot
+// be read.
+bool read_small_file(const std::string& path, std::string& bytes, std::string& why) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) {
+    why = path + ": cannot be read (" + std::strerror(errno) + ")";
+    return false;
+  }
+  struct stat s;
+  const bool too_large = ::fstat(fd, &s) == 0 && s.st_size > LARGEST_FILE;
+  bytes.clear();
+  char chunk[1 << 16];
+  ssize_t got = 0;
+  while (!too_large && static_cast<long long>(bytes.size()) <= LARGEST_FILE &&
+         (got = ::read(fd, chunk, sizeof chunk)) != 0) {
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) break;
+    bytes.append(chunk, static_cast<std::size_t>(got));
+  }
+  const int error = errno;
+  ::close(fd);
+  if (too_large || static_cast<long long>(bytes.size()) > LARGEST_FILE) {
+    why = path + " is " + std::to_string(too_large ? static_cast<long long>(s.st_size) : static_cast<long long>(bytes.size())) +
+          (too_large ? "" : " or more") + " bytes, more than the " + std::to_string(LARGEST_FILE) +
+          " (64 MiB) a model of framemodel's has; it is not read";
+    bytes.clear();
+    return false;
+  }
+  if (got < 0) {
+    why = path + ": cannot be read (" + std::strerror(error) + ")";
+    return false;
+  }
   return true;
 }
 
@@ -37,32 +75,36 @@ bool regular(const char* path, off_t& size) {
 
 MemberLoads find_member_loads(bool geometry_used) {
   MemberLoads m;
-  off_t size = 0;
   for (const char* path : {"MODEL.JSON", "../MODEL.JSON"})
-    if (regular(path, size)) {
+    if (regular(path)) {
       m.file = path;
       break;
     }
   if (m.file.empty()) return m;
   results::ModelJson model;
+  std::string bytes;
   try {
-    model = results::read_model_json(m.file);
-  } catch (const results::ModelJsonError& e) {
+    if (!read_small_file(m.file, bytes, m.why)) {
+      m.state = "unreadable";
+      return m;
+    }
+    model = results::parse_model_json(bytes, m.file);
+  } catch (const std::exception& e) {  // ModelJsonError, and what parsing may run into (memory)
     m.state = "unreadable";
     m.why = e.what();
     return m;
   }
   m.state = "not this model's";
-  if (!regular(MODEL_FILE, size) || size > LARGEST_CASE) return m;
-  std::ifstream in(MODEL_FILE, std::ios::binary);
-  std::ostringstream bytes;
-  bytes << in.rdbuf();
-  const std::string digest = results::model_digest(bytes.str());
+  std::string unread;
+  if (!read_small_file(MODEL_FILE, bytes, unread)) return m;
+  const std::string digest = results::model_digest(bytes);
   const results::ModelLoadCase* found = nullptr;
   for (const results::ModelLoadCase& c : model.load_cases)
     if (c.model_digest == digest) found = &c;
   if (!found) return m;
   m.load_case = found->name;
+  for (const auto& [bar, loads] : found->member_loads)
+    if (!loads.empty()) m.loaded_bars.push_back(bar);
   if (!geometry_used) {
     m.state = "no COS.DAT";
     return m;

@@ -1,15 +1,15 @@
 //===- nodes.cpp - The frame's nodes as positions, and its size ----------===//
 //
-// The one numbering of decision 19, as results gives it to frameplot and
-// framereport: with COS.DAT, bar ends within 1e-6 of the frame's largest
-// dimension of each other are one node, numbered in the order bar ends first
-// appear; without it the nodes are placed from the bars' lengths and
-// directions, as frameplot places them, for the frame's size only (the
-// reactions are then per bar end).
+// The one numbering every program uses, as results gives it to frameplot
+// and framereport: a node is a position; with COS.DAT, bar ends within 1e-6
+// of the frame's largest dimension of each other are one node, numbered in
+// the order bar ends first appear; without it the nodes are placed from the
+// bars' lengths and directions, as frameplot places them, for the frame's
+// size only (the reactions are then per bar end). The size is results'
+// too, the one frameplot scales its drawings to.
 //
 //===----------------------------------------------------------------------===//
 #include "framecheck.hpp"
-#include "frameplot.hpp"
 
 #include <algorithm>
 #include <memory>
@@ -39,7 +39,7 @@ void find_nodes(const ModelData& m, const Geometry& g, bool geometry_used, Nodes
     results::LoopMisfit misfit;
     results::place_nodes(*side, nodes.END_NODE, nodes.NNODES, nodes.POS, misfit);
   }
-  nodes.size = frameplot::frame_size(nodes.POS, nodes.NNODES);
+  nodes.size = results::frame_size(nodes.POS, nodes.NNODES);
   // A frame is never smaller than its longest bar.
   for (float L : m.BLEN) nodes.size = std::max(nodes.size, static_cast<double>(L));
 }

@@ -24,12 +24,6 @@ constexpr double FAR_LESS = 1e-6;
 // A tube's Jt is its polar moment Iy + Iz; tables round both.
 constexpr double JT_SLACK = 1.1;
 
-bool reaches_an_unknown(const ModelData& m, int bar) {
-  for (int k = 1; k <= 12; ++k)
-    if (index_number(m, bar, k) != 0) return true;
-  return false;
-}
-
 // Bars whose every share of the diagonal, where another bar shares the
 // unknown, is below FAR_LESS of the largest other bar's share there.
 void note_soft_bars(const ModelData& m, const Analysis& a, Listing& out) {

@@ -4,8 +4,10 @@
 // support; the force the support exerts on the frame there is the bar's end
 // force in global axes, K u, less the loads that fall there (member loads,
 // from MODEL.JSON). With COS.DAT the support ends are merged into nodes,
-// results' nodes of decision 19, and the loads and reactions are summed
-// about the origin; without it each support end is listed by itself.
+// the positions results numbers for every program, and the loads and
+// reactions are summed about the origin, with the forces of unknowns shared
+// by several nodes (constraints); without it each support end is
+// listed by itself.
 //
 //===----------------------------------------------------------------------===//
 #include "framecheck.hpp"
@@ -42,6 +44,83 @@ struct Sums {
     moment_size += largest(r) + largest(m);
   }
 };
+
+// The forces that unknowns shared by bar ends at several points carry
+// between them. Such an unknown is a constraint (a floor whose nodes move
+// along X and Y as one): the bar ends' forces on it balance the load on it in
+// all, but at each point its share differs from the load there, and those
+// differences, at their points, are forces on the frame like the reactions.
+// Where two of the ends carry the same six numbers the model makes them one
+// node, and COS.DAT's points for them are at fault: no constraint there.
+void add_constraint_forces(const ModelData& model, const Nodes& nodes, const Analysis& a,
+                           const std::vector<Place>& places, Sums& sums, int& shared) {
+  struct Share {
+    int node;
+    int component;  // 1..6
+    double force;   // the bar ends' forces there, summed
+  };
+  struct End {
+    std::array<int, 6> numbers;
+    int node;
+  };
+  const std::size_t neq = static_cast<std::size_t>(unknowns(model));
+  std::vector<std::vector<Share>> shares(neq + 1);
+  std::vector<std::vector<End>> ends(neq + 1);
+  for (int bar = 1; bar <= bars(model); ++bar)
+    for (int end = 1; end <= 2; ++end) {
+      const int node = nodes.END_NODE[static_cast<std::size_t>(2 * (bar - 1) + end - 1)];
+      End e{{}, node};
+      for (int c = 1; c <= 6; ++c) e.numbers[static_cast<std::size_t>(c - 1)] = index_number(model, bar, 6 * (end - 1) + c);
+      for (int c = 1; c <= 6; ++c) {
+        const int n = e.numbers[static_cast<std::size_t>(c - 1)];
+        if (n == 0) continue;
+        const double F = a.end_forces[static_cast<std::size_t>(bar - 1)][static_cast<std::size_t>(6 * (end - 1) + c - 1)];
+        std::vector<Share>& here = shares[static_cast<std::size_t>(n)];
+        auto at = std::find_if(here.begin(), here.end(), [&](const Share& s) { return s.node == node && s.component == c; });
+        if (at == here.end()) here.push_back({node, c, F});
+        else at->force += F;
+        ends[static_cast<std::size_t>(n)].push_back(e);
+      }
+    }
+  shared = 0;
+  for (int n = 1; n <= unknowns(model); ++n) {
+    const std::vector<Share>& here = shares[static_cast<std::size_t>(n)];
+    const Place& p = places[static_cast<std::size_t>(n - 1)];
+    if (here.size() < 2 || std::binary_search(a.zero_rows.begin(), a.zero_rows.end(), n)) continue;
+    const std::vector<End>& e = ends[static_cast<std::size_t>(n)];
+    bool one_node_apart = false;
+    for (std::size_t i = 0; i < e.size() && !one_node_apart; ++i)
+      for (std::size_t j = i + 1; j < e.size() && !one_node_apart; ++j)
+        one_node_apart = e[i].node != e[j].node && e[i].numbers == e[j].numbers;
+    if (one_node_apart) continue;
+    ++shared;
+    const int load_node = nodes.END_NODE[static_cast<std::size_t>(2 * (p.bar - 1) + p.end - 1)];
+    for (const Share& s : here) {
+      // What the constraint exerts on the node: the ends' share, less the load there.
+      const double load = s.node == load_node && s.component == p.component ? model.LOAD[static_cast<std::size_t>(n - 1)] : 0;
+      Point force{}, moment{};
+      (s.component <= 3 ? force[s.component - 1] : moment[s.component - 4]) = s.force - load;
+      sums.add(nodes.POS[static_cast<std::size_t>(s.node - 1)], force, moment);
+    }
+  }
+}
+
+// What to look at when the balance fails, from the warnings already there.
+std::string balance_advice(const Findings& f) {
+  const auto warned = [&f](const char* kind) {
+    return std::any_of(f.warnings.begin(), f.warnings.end(), [kind](const Finding& w) { return w.kind == kind; });
+  };
+  const bool geometry = warned("geometry"), data = warned("data");
+  if (geometry && data)
+    return "the model's lengths, angles and index records are not those of COS.DAT's points: mend what "
+           "the geometry and data warnings name";
+  if (geometry) return "the model's lengths and angles are not those of COS.DAT's points: mend what the geometry warnings name";
+  if (data)
+    return "the index records the data warnings name put bar forces at other points or components than "
+           "COS.DAT's: mend them first";
+  return "the bars' lengths and angles agree with COS.DAT, but not where its points put them: check that each "
+         "bar's index record joins the bars COS.DAT joins, or COS.DAT itself";
+}
 
 }  // namespace
 
@@ -121,6 +200,7 @@ void compute_reactions(const ModelData& model, const Nodes& node_table, const An
     sums.add(at_node(node_of(p.bar, p.end)), force, moment);
   }
   for (const Reaction& r : f.reactions) sums.add(*r.xyz, r.force, r.moment);
+  add_constraint_forces(model, node_table, a, places, sums, f.shared_unknowns);
   f.equilibrium = {sums.force[0],  sums.force[1],  sums.force[2],
                    sums.moment[0], sums.moment[1], sums.moment[2]};
   f.equilibrium_size = {sums.force_size, sums.moment_size};
@@ -132,8 +212,7 @@ void compute_reactions(const ModelData& model, const Nodes& node_table, const An
                             number_text(sums.force[2]) + ") kgf, moment about the origin (" +
                             number_text(sums.moment[0]) + ", " + number_text(sums.moment[1]) + ", " +
                             number_text(sums.moment[2]) +
-                            ") kgf·cm: the model's lengths and angles are not those of COS.DAT's "
-                            "points; check the geometry warnings, or COS.DAT itself"});
+                            ") kgf·cm: " + balance_advice(f)});
 }
 
 }  // namespace framecheck

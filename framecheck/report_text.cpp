@@ -92,7 +92,11 @@ void reactions_text(const Findings& f, std::string& out) {
   if (f.equilibrium) {
     const auto& e = *f.equilibrium;
     const auto [force_size, moment_size] = f.equilibrium_size;
-    out += "Loads and reactions together: force " + triple({e[0], e[1], e[2]}, force_size) +
+    out += (f.shared_unknowns == 0 ? std::string("Loads and reactions together")
+                                   : "Loads, reactions and the constraint forces of " +
+                                         count_text(f.shared_unknowns, "unknown", "unknowns") +
+                                         " shared by several nodes, together") +
+           ": force " + triple({e[0], e[1], e[2]}, force_size) +
            " kgf, moment about the origin " + triple({e[3], e[4], e[5]}, moment_size) + " kgf·cm";
     const double share = std::fmax(std::fabs(e[3]), std::fmax(std::fabs(e[4]), std::fabs(e[5]))) / moment_size;
     if (share >= NEGLIGIBLE) out += ", " + ratio_text(share) + " of the moments summed";
@@ -186,7 +190,7 @@ std::string text_report(const Findings& f) {
   }
   if (!f.notes.empty()) {
     out += std::to_string(f.notes.size()) + (f.notes.size() == 1 ? " note" : " notes") +
-           " (possible, but seldom meant; the verdict stands):\n";
+           " (worth a look; the verdict stands):\n";
     list(f.notes, out);
   }
   return out;
@@ -205,12 +209,14 @@ std::string help_text() {
          "  geometry      lengths and angles that differ from COS.DAT beyond the\n"
          "                rounding dircos prints, and angles no three axes have;\n"
          "  equilibrium   loads and reactions that do not balance (with COS.DAT);\n"
-         "  data          values of 0 or less, index records that make no bar;\n"
+         "  data          E, A or L of 0 or less, other values below 0, and index\n"
+         "                records that make no bar;\n"
          "  input         decimal commas in real values, and unknowns no bar uses;\n"
          "  displacement  translations above a tenth of the frame's size.\n"
          "It shows the support reactions in global axes, per support node with COS.DAT,\n"
          "else per bar end, and notes values possible but seldom meant (E/G, sections,\n"
-         "a bar far softer than those it meets). Units are the model's: cm, rad, kgf.\n"
+         "a bar far softer than those it meets) and a bar held at both ends whose member\n"
+         "loads go straight to the supports. Units are the model's: cm, rad, kgf.\n"
          "\n"
          "  --json   one JSON document instead of the text (docs/framecheck-json.md)\n"
          "\n"

@@ -16,8 +16,7 @@
 
 #include <cfenv>
 #include <cmath>
-#include <system_error>
-#include <thread>
+#include <pthread.h>
 
 namespace framecheck {
 
@@ -55,10 +54,10 @@ const Findings& check_model() {
   f.nbars = model.NBARS;
   run.places = first_places(model);
   const std::vector<Place>& places = run.places;
+  f.member_loads = find_member_loads(geometry_used(geometry, model));
   const bool data_ok = check_data(model, f);
   check_typing(model, places, f);
   check_geometry(model, geometry, f);
-  f.member_loads = find_member_loads(f.geometry_used);
   if (!data_ok) {
     note_plausibility(model, nullptr, f);
     f.framecalc.why = "not run, as the model is not analysed";
@@ -75,11 +74,8 @@ const Findings& check_model() {
   // thread's floating-point state, traps included; this thread's traps stay
   // off, so that no fault of its own can meet their handler. Where no thread
   // can be had they run here, after the analysis.
-  std::thread single;
-  try {
-    single = std::thread([] { run.findings.framecalc = run_framecalc_steps(run.model); });
-  } catch (const std::system_error&) {
-  }
+  pthread_t single;
+  const bool beside = start_beside([] { run.findings.framecalc = run_framecalc_steps(run.model); }, single);
   Analysis a;
   analyse(model, a);
   f.analysed = true;
@@ -98,7 +94,7 @@ const Findings& check_model() {
   note_plausibility(model, &a, f);
   describe_mechanism(model, a, places, f);
 
-  if (single.joinable()) single.join();
+  if (beside) pthread_join(single, nullptr);
   else f.framecalc = run_framecalc_steps(model);
   compare_precision(model, a, places, f);
   find_nodes(model, geometry, f.geometry_used, run.nodes);

@@ -15,8 +15,10 @@
 
 #include "input.hpp"
 
-#include <algorithm>
 #include "textio.hpp"
+
+#include <algorithm>
+#include <cstdlib>
 
 namespace framecheck {
 
@@ -27,7 +29,9 @@ constexpr std::size_t WORD_KEPT = 40;  // a longer word is no number anyone type
 
 bool is_digit(char c) { return c >= '0' && c <= '9'; }
 
-// [sign] digits "," digits [exponent], and nothing else: "53,8", "2,1E6".
+// [sign] digits "," digits [exponent], and nothing else: "53,8", "2,1E6";
+// not where both halves read as the same value ("2100000,2100000" is two
+// equal values with a separator).
 bool decimal_comma(const std::string& w) {
   std::size_t i = (!w.empty() && (w[0] == '+' || w[0] == '-')) ? 1 : 0;
   const std::size_t start = i;
@@ -43,7 +47,11 @@ bool decimal_comma(const std::string& w) {
     while (i < w.size() && is_digit(w[i])) ++i;
     if (i == digits) return false;
   }
-  return i == w.size();
+  if (i != w.size()) return false;
+  std::string second = w.substr(w.find(',') + 1);
+  std::replace(second.begin(), second.end(), 'D', 'E');
+  std::replace(second.begin(), second.end(), 'd', 'E');
+  return std::strtof(w.c_str(), nullptr) != std::strtof(second.c_str(), nullptr);
 }
 
 // How many values a value's text stands for: r for "r*v" and "r*" (r plain
@@ -80,9 +88,17 @@ struct Scanner {
     end_value();
     if (word.empty() && !long_word) return;
     ++words;
-    if (!long_word && decimal_comma(word)) t.decimal_commas.push_back({line, word});
+    if (!long_word && decimal_comma(word)) note_comma();
     word.clear();
     long_word = false;
+  }
+  void note_comma() {
+    auto& lines = t.decimal_commas;
+    if (lines.empty() || lines.back().line != line) lines.push_back({line, 0, {}});
+    auto& here = lines.back();
+    ++here.words;
+    if (lines.size() <= static_cast<std::size_t>(SHOWN_LINES) && here.shown.size() < static_cast<std::size_t>(SHOWN_WORDS))
+      here.shown.push_back(word);
   }
   void keep(char c) {
     if (word.size() < WORD_KEPT) word += c;

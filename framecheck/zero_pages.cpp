@@ -4,7 +4,11 @@
 // factorization: fresh pages from mmap are zero already, so no pass clears
 // them, and from 2 MiB on the region is aligned to huge pages and asked for
 // them (transparent huge pages, where the system has them on request), so
-// that a band of 36 MB costs 18 page faults rather than 9000.
+// that a band of 36 MB costs 18 pages rather than 9000. The pages are made
+// writable at once (MADV_POPULATE_WRITE), in one call: the assembly adds
+// into entries it reads first, and a read maps the shared zero page, which
+// the write then replaces at a second fault, and at a flush of the TLB of
+// every CPU the run's other thread is on.
 //
 //===----------------------------------------------------------------------===//
 #include "framecheck.hpp"
@@ -13,6 +17,7 @@
 #include <cstring>
 #include <new>
 #include <sys/mman.h>
+#include <utility>
 
 namespace framecheck {
 
@@ -38,6 +43,7 @@ ZeroedDoubles::ZeroedDoubles(std::size_t n) : n_(n) {
     ::madvise(reinterpret_cast<void*>(at), bytes, MADV_HUGEPAGE);  // a hint: without it, small pages
   }
   data_ = reinterpret_cast<double*>(at);
+  ::madvise(reinterpret_cast<void*>(at), bytes, MADV_POPULATE_WRITE);  // where the kernel has it: else page by page
 }
 
 ZeroedDoubles::ZeroedDoubles(const ZeroedDoubles& other) : ZeroedDoubles(other.n_) {
@@ -46,11 +52,20 @@ ZeroedDoubles::ZeroedDoubles(const ZeroedDoubles& other) : ZeroedDoubles(other.n
 
 ZeroedDoubles& ZeroedDoubles::operator=(const ZeroedDoubles& other) {
   if (this == &other) return *this;
-  ZeroedDoubles copy(other);
-  std::swap(map_, copy.map_);
-  std::swap(bytes_, copy.bytes_);
-  std::swap(data_, copy.data_);
-  std::swap(n_, copy.n_);
+  return *this = ZeroedDoubles(other);
+}
+
+ZeroedDoubles::ZeroedDoubles(ZeroedDoubles&& other) noexcept
+    : map_(std::exchange(other.map_, nullptr)),
+      bytes_(std::exchange(other.bytes_, 0)),
+      data_(std::exchange(other.data_, nullptr)),
+      n_(std::exchange(other.n_, 0)) {}
+
+ZeroedDoubles& ZeroedDoubles::operator=(ZeroedDoubles&& other) noexcept {
+  std::swap(map_, other.map_);
+  std::swap(bytes_, other.bytes_);
+  std::swap(data_, other.data_);
+  std::swap(n_, other.n_);
   return *this;
 }
 

@@ -59,6 +59,8 @@ void check_single(const Model& m, double v, Place at, const std::string& what) {
 
 std::vector<BarRecord> bar_records(const Model& m, const std::vector<BarAxes>& axes, const Numbering& n) {
   std::vector<BarRecord> records(m.bars.size());
+  const Vec3 corner = frame_corner(m);
+  auto from_corner = [&](const Vec3& p) { return Vec3{p[0] - corner[0], p[1] - corner[1], p[2] - corner[2]}; };
   for (std::size_t i = 0; i < m.bars.size(); ++i) {
     const Bar& b = m.bars[i];
     BarRecord& r = records[i];
@@ -73,9 +75,9 @@ std::vector<BarRecord> bar_records(const Model& m, const std::vector<BarAxes>& a
     const std::array<double, 9> angles = axis_angles(axes[i].rotation);
     for (int k = 0; k < 9; ++k) r.angles[k] = as_written(angles[k]);
     r.index = n.index[i];
-    const Vec3& p1 = m.nodes[b.nodes[0]].xyz;
-    const Vec3& p2 = m.nodes[b.nodes[1]].xyz;
-    const Vec3 p3 = orientation_point(m, b, axes[i]);
+    const Vec3 p1 = from_corner(m.nodes[b.nodes[0]].xyz);
+    const Vec3 p2 = from_corner(m.nodes[b.nodes[1]].xyz);
+    const Vec3 p3 = orientation_point(p1, axes[i]);
     for (int k = 0; k < 3; ++k) {
       check_single(m, p3[k], b.at, "the orientation point of bar " + std::to_string(b.number));
       r.cos_coordinates[3 * k] = p1[k];
@@ -103,6 +105,9 @@ Built build(const Options& options) {
   for (const Bar& b : m.bars) axes.push_back(bar_axes(m, b, extent));
   const Restraints restraints = restrain(m, axes, extent);
   const Numbering numbering = number_unknowns(m, restraints, options.order);
+  if (numbering.neq < 2)
+    refuse_at(m.file, {}, "at least 2 unknowns (framecalc's band solver needs them)",
+              numbering.neq == 0 ? "none: every component is held" : "1");
   for (int k = 0; k < 2; ++k)
     if (m.answer_at.line > 0 && m.answer[k] > numbering.neq)
       refuse_at(m.file, m.answer_at, "an answer of unknowns 1.." + std::to_string(numbering.neq),
@@ -112,10 +117,10 @@ Built build(const Options& options) {
   if (m.cases.empty()) {
     LoadCase none;
     none.name = "unloaded";
-    cases.push_back(case_loads(m, none, axes, numbering));
+    cases.push_back(case_loads(m, none, axes, restraints, numbering));
   }
   for (const LoadCase& c : m.cases) {
-    cases.push_back(case_loads(m, c, axes, numbering));
+    cases.push_back(case_loads(m, c, axes, restraints, numbering));
     for (std::size_t u = 0; u < cases.back().loads.size(); ++u)
       check_single(m, cases.back().loads[u], c.at,
                    "the load on unknown " + std::to_string(u + 1) + " in load case " + in_quotes(c.name));
@@ -163,6 +168,9 @@ Built build(const Options& options) {
     out.console.push_back(std::to_string(unreached) + " nodes that no bar reaches, from " + in_quotes(first_unreached) +
                           " on, are not numbered");
   if (title_cut) out.console.push_back("the title is cut to the 80 columns of KARKp0.DAT's title line");
+  // A .3dd file's axes are Frame3DD's rule, which its users know.
+  if (m.format == SourceFormat::toml)
+    if (const std::string note = near_vertical_note(m, axes); !note.empty()) out.console.push_back(note);
   for (const std::string& note : m.notes) out.console.push_back(note);
   return out;
 }

@@ -8,6 +8,7 @@
 //   read_toml.cpp, read_3dd.cpp   the file into a Model (model.hpp)
 //   geometry.cpp                  lengths, local axes, angles, COS.DAT's P3
 //   supports.cpp                  held components, the bar ends' own rotations
+//   spin.cpp                      bars free to spin about their axis stopped
 //   numbering.cpp                 the node order and the unknowns
 //   member_loads.cpp              loads on bars as pieces in local axes
 //   fixed_end_forces.cpp          Q_f of those pieces
@@ -16,6 +17,7 @@
 //   package_files.cpp             the bytes of the package files
 //   model_json_out.cpp            MODEL.JSON's description of it all
 //   build.cpp                     the steps in order, for one model file
+//   leftovers.cpp                 an earlier run's case files, left as they are
 //   run_framemodel.cpp            the command line, the files, the console
 //
 // A model that cannot be built is refused (refusal.hpp) before any file is
@@ -57,24 +59,45 @@ double frame_extent(const Model& m);
 // Refuses a bar whose nodes are one point and an orientation on its axis.
 BarAxes bar_axes(const Model& m, const Bar& b, double extent);
 
+// A console note on the bars a rounding off vertical (0 < 1 - |Cz| < 1e-9)
+// that take the unrolled axes of an inclined bar, which a vertical bar's
+// differ from by a turn about the bar; empty when there are none.
+std::string near_vertical_note(const Model& m, const std::vector<BarAxes>& axes);
+
 // The nine angles (degrees) between the local and the global axes.
 std::array<double, 9> axis_angles(const std::array<double, 9>& rotation);
 
-// A point on local z, one bar length from the first end: COS.DAT's P3.
-Vec3 orientation_point(const Model& m, const Bar& b, const BarAxes& axes);
+// The least X, Y and Z of the nodes a bar reaches: the origin of COS.DAT's
+// points, which dircos reads as floats (a frame in site coordinates, at
+// x = 500 000 m, would lose its centimetres there).
+Vec3 frame_corner(const Model& m);
+
+// A point on local z, one bar length from the first end at p1: COS.DAT's P3.
+Vec3 orientation_point(const Vec3& p1, const BarAxes& axes);
 
 // --- supports and numbering -----------------------------------------------------
 
 struct Restraints {
-  std::vector<std::array<bool, 6>> held;  // per node: by its support or the plane
-  std::vector<bool> reached;              // per node: a bar ends there
+  std::array<bool, 6> plane{};                 // the components a plane frame holds everywhere
+  std::vector<std::array<bool, 6>> held;       // per node: by its support or the plane
+  std::vector<std::array<bool, 6>> supported;  // per node: by its support
+  std::vector<bool> reached;                   // per node: a bar ends there
   // Per bar and end: the global rotations that are the end's own unknowns,
   // and those of them held (out of a plane frame's plane, or a spin stopped).
   std::vector<std::array<std::array<bool, 3>, 2>> own;
   std::vector<std::array<std::array<bool, 3>, 2>> own_held;
+  // Per bar: 0, or the number of bars in its line whose spin about their
+  // common axis framemodel stopped (1: the bar alone, pinned at both ends).
+  std::vector<int> spin_stopped;
 };
 
 Restraints restrain(const Model& m, const std::vector<BarAxes>& axes, double extent);
+
+// Bars on one line that, with the nodes only they reach, could spin about
+// it freely (a pin-ended bar, or one split at nodes along it): one own
+// rotation of theirs, the one most nearly along the line at the first bar
+// end freed about it, is held.
+void stop_spins(const Model& m, const std::vector<BarAxes>& axes, Restraints& r);
 
 enum class NumberingOrder { small_band, as_given };
 
@@ -113,8 +136,11 @@ struct CaseLoads {
   std::map<int, results::HeldLoads> held;                        // by node index
 };
 
-// Refuses a nodal load on a component that nothing resists.
-CaseLoads case_loads(const Model& m, const LoadCase& c, const std::vector<BarAxes>& axes, const Numbering& n);
+// Refuses a nodal load on a component that nothing resists, a load across a
+// plane frame's plane where no support holds it, and a torque on a bar whose
+// spin is stopped.
+CaseLoads case_loads(const Model& m, const LoadCase& c, const std::vector<BarAxes>& axes, const Restraints& r,
+                     const Numbering& n);
 
 // --- the files ------------------------------------------------------------------
 
@@ -137,7 +163,7 @@ struct BarRecord {
   std::array<double, 9> angles;
   double Jt, Iy, Iz;
   std::array<int, 12> index;
-  std::array<double, 9> cos_coordinates;  // X1 X2 X3 Y1 Y2 Y3 Z1 Z2 Z3
+  std::array<double, 9> cos_coordinates;  // X1 X2 X3 Y1 Y2 Y3 Z1 Z2 Z3, from frame_corner
 };
 
 std::string karkp0_text(std::string_view title, int neq, const std::vector<BarRecord>& bars,
@@ -175,6 +201,11 @@ struct Options {
 // Reads the model file and builds every file's bytes; refuses (throws
 // Refused) what cannot be built.
 Built build(const Options& options);
+
+// What an earlier run left in the output folder that a model of `cases`
+// load cases does not write: the case files beside MODEL.JSON (several
+// cases), the case folders LCn past its last (any, for one case).
+std::vector<std::string> left_over(const std::string& output, std::size_t cases);
 
 // The options, or the command line refused (exit status 1, no file touched).
 Options read_command_line(std::span<const char* const> args);

@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace framemodel {
 namespace {
@@ -56,21 +57,37 @@ std::array<double, 9> standard_axes(const Vec3& x, double roll) {
 
 }  // namespace
 
+namespace {
+
+// The least and the largest coordinate along axis k of the nodes a bar reaches.
+std::pair<double, double> span_along(const Model& m, int k) {
+  double lo = 0, hi = 0;
+  bool first = true;
+  for (const Bar& b : m.bars)
+    for (int node : b.nodes) {
+      const double v = m.nodes[node].xyz[k];
+      lo = first ? v : std::min(lo, v);
+      hi = first ? v : std::max(hi, v);
+      first = false;
+    }
+  return {lo, hi};
+}
+
+}  // namespace
+
 double frame_extent(const Model& m) {
   double extent = 0;
   for (int k = 0; k < 3; ++k) {
-    double lo = 0, hi = 0;
-    bool first = true;
-    for (const Bar& b : m.bars)
-      for (int node : b.nodes) {
-        const double v = m.nodes[node].xyz[k];
-        lo = first ? v : std::min(lo, v);
-        hi = first ? v : std::max(hi, v);
-        first = false;
-      }
+    const auto [lo, hi] = span_along(m, k);
     extent = std::max(extent, hi - lo);
   }
   return extent;
+}
+
+Vec3 frame_corner(const Model& m) {
+  Vec3 corner{};
+  for (int k = 0; k < 3; ++k) corner[k] = span_along(m, k).first;
+  return corner;
 }
 
 BarAxes bar_axes(const Model& m, const Bar& b, double extent) {
@@ -115,6 +132,28 @@ BarAxes bar_axes(const Model& m, const Bar& b, double extent) {
   return axes;
 }
 
+std::string near_vertical_note(const Model& m, const std::vector<BarAxes>& axes) {
+  int count = 0;
+  std::string first;
+  for (std::size_t i = 0; i < m.bars.size(); ++i) {
+    const OrientKind kind = m.bars[i].orient.kind;
+    const std::array<double, 9>& r = axes[i].rotation;
+    if ((kind != OrientKind::standard && kind != OrientKind::roll) || !(std::fabs(r[2]) < 1) ||
+        !(1 - std::fabs(r[2]) < 1e-9))
+      continue;
+    if (count++ > 0) continue;
+    // The vertical form's y is +Y; the inclined form's y0 is square to the
+    // direction the bar leans to.
+    const double den = std::sqrt(r[0] * r[0] + r[1] * r[1]);
+    const double turn = std::acos(std::clamp(r[0] / den, -1.0, 1.0)) * 180 / PI;
+    first = "bar " + std::to_string(m.bars[i].number) + " is " + shown(std::atan2(den, std::fabs(r[2])), 2) +
+            " rad off vertical: without orient its local y and z are an inclined bar's, turned " + shown(turn, 3) +
+            " degrees about it from a vertical bar's";
+  }
+  if (count > 1) first += " (and so are " + std::to_string(count - 1) + " more bars)";
+  return first;
+}
+
 std::array<double, 9> axis_angles(const std::array<double, 9>& rotation) {
   // Right angles come out as 90, as an engineer writes them.
   std::array<double, 9> angles{};
@@ -122,8 +161,7 @@ std::array<double, 9> axis_angles(const std::array<double, 9>& rotation) {
   return angles;
 }
 
-Vec3 orientation_point(const Model& m, const Bar& b, const BarAxes& axes) {
-  const Vec3& p1 = m.nodes[b.nodes[0]].xyz;
+Vec3 orientation_point(const Vec3& p1, const BarAxes& axes) {
   Vec3 p3;
   for (int k = 0; k < 3; ++k) p3[k] = p1[k] + axes.length * axes.rotation[6 + k];
   return p3;

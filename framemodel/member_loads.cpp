@@ -72,11 +72,11 @@ void add_local_pieces(const Model& m, const BarLoad& load, const BarAxes& axes, 
     double x1 = 0, x2 = L;
     if (!load.whole) {
       x1 = load.x1;
-      x2 = load.x2 < 0 ? L : along(load.x2, L);
+      x2 = load.x2 ? along(*load.x2, L) : L;
       if (!(x1 >= 0 && x1 < x2 && x2 <= L))
         refuse_at(m.file, load.at, "a load from 0 <= x1 < x2 <= its length on " + on,
                   "x1 = " + shown(load.x1 / m.units.length_cm) + ", x2 = " +
-                      (load.x2 < 0 ? std::string("its end") : shown(load.x2 / m.units.length_cm)));
+                      (load.x2 ? shown(*load.x2 / m.units.length_cm) : std::string("its end")));
     }
     Vec3 w1 = load.w1, w2 = load.w2;
     if (load.axes == LoadAxes::projected)

@@ -88,7 +88,8 @@ struct BarLoad {
   BarLoadKind kind = BarLoadKind::distributed;
   LoadAxes axes = LoadAxes::global;
   bool whole = true;      // distributed over the whole bar (x1, x2 unused)
-  double x1 = 0, x2 = 0;  // cm from the bar's first end
+  double x1 = 0;          // cm from the bar's first end
+  std::optional<double> x2;  // cm from the first end; none given: the bar's end
   Vec3 w1{}, w2{};        // kgf/cm at x1 and x2
   double x = 0;           // point and moment: cm from the first end
   Vec3 value{};           // kgf, or kgf*cm

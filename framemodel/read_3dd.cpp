@@ -306,7 +306,7 @@ void Reader3dd::read_load_case(int number_l) {
       load.x2 = quantity("x2 of " + what, 1, 0);
       const double w1 = quantity("w1 of " + what, -1, 1);
       const double w2 = quantity("w2 of " + what, -1, 1);
-      if (load.x1 == 0 && load.x2 == 0 && w1 == 0 && w2 == 0) continue;  // no load in this direction
+      if (load.x1 == 0 && *load.x2 == 0 && w1 == 0 && w2 == 0) continue;  // no load in this direction
       load.w1[axis] = w1;
       load.w2[axis] = w2;
       c.bar_loads.push_back(load);
@@ -333,7 +333,7 @@ void Reader3dd::read() {
   read_reactions();
   read_elements();
   read_analysis_numbers();
-  const int nl = count("the number of static load cases", 1 << 16);
+  const int nl = count("the number of static load cases", package::MAX_LOAD_CASES);
   for (int k = 1; k <= nl; ++k) read_load_case(k);
 }
 

@@ -19,6 +19,7 @@
 #include <cmath>
 #include <initializer_list>
 #include <map>
+#include <set>
 #include <utility>
 
 namespace framemodel {
@@ -69,6 +70,8 @@ class TomlReader {
   const Units* cli_units_;
   std::map<std::string, int, std::less<>> node_index_;
   std::map<std::string, int, std::less<>> bar_names_;
+  std::map<std::string, int, std::less<>> case_index_;
+  std::set<std::string, std::less<>> combination_names_;
   struct Material {
     double E, G;
     std::optional<double> density;
@@ -433,7 +436,7 @@ void TomlReader::read_bar_load(const toml::table& t, LoadCase& c, const std::str
     load.kind = BarLoadKind::distributed;
     load.whole = false;
     load.x1 = tt.get("from") ? quantity(*tt.get("from"), "from of " + of, 1, 0) : 0;
-    load.x2 = tt.get("to") ? quantity(*tt.get("to"), "to of " + of, 1, 0) : -1;  // -1: the bar's end
+    if (const toml::node* to = tt.get("to")) load.x2 = quantity(*to, "to of " + of, 1, 0);
     load.w1 = vec3(required(tt, "w1", of), "w1 of " + of, -1, 1);
     load.w2 = vec3(required(tt, "w2", of), "w2 of " + of, -1, 1);
   } else {
@@ -474,8 +477,8 @@ void TomlReader::read_load_case(const toml::table& t) {
   only_keys(t, {"name", "self_weight", "nodal", "bar_loads"}, ordinal);
   const toml::node& name = required(t, "name", ordinal);
   c.name = text(name, "the name of " + ordinal);
-  for (const LoadCase& other : m_.cases)
-    if (other.name == c.name) refuse_here(place_of(name), "a load case name not yet given", found(name));
+  if (!case_index_.emplace(c.name, static_cast<int>(m_.cases.size())).second)
+    refuse_here(place_of(name), "a load case name not yet given", found(name));
   const std::string what = "load case " + in_quotes(c.name);
   if (const toml::node* g = t.get("self_weight")) {
     c.gravity = vec3(*g, "the self-weight of " + what, 0, 0);
@@ -510,16 +513,15 @@ void TomlReader::read_combination(const toml::table& t) {
   only_keys(t, {"name", "factors"}, ordinal);
   const toml::node& name = required(t, "name", ordinal);
   c.name = text(name, "the name of " + ordinal);
-  for (const Combination& other : m_.combinations)
-    if (other.name == c.name) refuse_here(place_of(name), "a combination name not yet given", found(name));
+  if (!combination_names_.insert(c.name).second)
+    refuse_here(place_of(name), "a combination name not yet given", found(name));
   const std::string what = "combination " + in_quotes(c.name);
   const toml::table& factors = table(required(t, "factors", what), "the factors of " + what);
   for (const auto& [key, node] : in_file_order(factors)) {
-    int index = -1;
-    for (std::size_t k = 0; k < m_.cases.size(); ++k)
-      if (m_.cases[k].name == key->str()) index = static_cast<int>(k);
-    if (index < 0) refuse_here(place_of(*key), "the name of a load case in " + what, "the key " + in_quotes(cut(key->str())));
-    c.factors.push_back({index, number(*node, "the factor of " + in_quotes(key->str()) + " in " + what)});
+    const auto index = case_index_.find(key->str());
+    if (index == case_index_.end())
+      refuse_here(place_of(*key), "the name of a load case in " + what, "the key " + in_quotes(cut(key->str())));
+    c.factors.push_back({index->second, number(*node, "the factor of " + in_quotes(key->str()) + " in " + what)});
   }
   m_.combinations.push_back(std::move(c));
 }
@@ -557,7 +559,11 @@ void TomlReader::read(const toml::table& top) {
   if (const toml::node* n = top.get("supports")) read_supports(table(*n, "the supports"));
   if (const toml::node* n = top.get("load_cases")) {
     const toml::array& cases = array(*n, "the load cases");
-    for (std::size_t k = 0; k < cases.size(); ++k) read_load_case(table(*cases.get(k), "load case " + std::to_string(k + 1)));
+    for (std::size_t k = 0; k < cases.size(); ++k) {
+      if (static_cast<int>(k) == package::MAX_LOAD_CASES)
+        refuse_here(place_of(*cases.get(k)), "at most " + std::to_string(package::MAX_LOAD_CASES) + " load cases", "more");
+      read_load_case(table(*cases.get(k), "load case " + std::to_string(k + 1)));
+    }
   }
   if (const toml::node* n = top.get("combinations")) {
     const toml::array& combos = array(*n, "the combinations");

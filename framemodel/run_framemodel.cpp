@@ -1,8 +1,9 @@
 //===- run_framemodel.cpp - The command line, the files, the console ------===//
 //
 // The whole model is built in memory first (build.cpp); a refusal then ends
-// the run with its one line, touching no file. The files are written through
-// the text library's output units, so each replaces its old file whole.
+// the run with its one line, touching no file. The files are written as one
+// set through the text library (file_set.hpp): every case folder's files and
+// MODEL.JSON change together, or, when one cannot be written, none does.
 // Everything the run holds lives in one static object: a run inside a test
 // or a fuzz target may end at any call of the text library, and nothing it
 // holds must then be lost.
@@ -11,6 +12,7 @@
 #include "framemodel.hpp"
 #include "refusal.hpp"
 
+#include "file_set.hpp"
 #include "package/files.hpp"
 #include "textio.hpp"
 
@@ -40,7 +42,8 @@ extern const textio::ProgramHelp FRAMEMODEL_HELP = {
     "  -o FOLDER               where the files go (default: this folder)\n"
     "\n"
     "Exit status: 0 the files are written; 1 the model or the command line is\n"
-    "refused (one line says where and why), and no file is touched.\n"};
+    "refused, or a file cannot be written (one line says where and why), and no\n"
+    "file is touched.\n"};
 
 namespace {
 
@@ -49,8 +52,10 @@ namespace {
 struct Run {
   Options options;
   Built built;
-  std::vector<std::string> paths;  // the units keep pointers to these names
-  std::vector<std::string> folders;
+  std::vector<std::string> paths;    // every file of the run
+  std::vector<std::string> folders;  // the output folder and the case folders
+  std::vector<std::string> made;     // the folders this run made, parents first
+  std::vector<textio::FileBytes> files;
   std::vector<std::array<char, 1>> line;
   textio::LineText refusal;
 };
@@ -84,41 +89,61 @@ std::string joined(const std::string& folder, const std::string& name) {
   return folder == "." ? name : folder + "/" + name;
 }
 
-[[noreturn]] void refuse_folder(const std::string& folder, const std::error_code& ec) {
+// `folder` and the parents it lacks made, each noted in RUN.made; false,
+// with the refusal in RUN.refusal, when one cannot be.
+bool make_folder(const std::filesystem::path& folder) {
+  if (folder.empty() || std::filesystem::is_directory(folder)) return true;
+  if (!make_folder(folder.parent_path())) return false;
+  std::error_code ec;
+  if (std::filesystem::create_directory(folder, ec)) RUN.made.push_back(folder.string());
+  if (!ec) return true;
   RUN.refusal.clear();
-  RUN.refusal << "framemodel: cannot make the folder " << folder << " (" << ec.message().c_str() << ")";
+  RUN.refusal << "framemodel: cannot make the folder " << folder.c_str() << " (" << ec.message().c_str() << ")";
+  return false;
+}
+
+// The run ends with the refusal in RUN.refusal; the folders it made go.
+[[noreturn]] void undo_folders() {
+  std::error_code ec;
+  for (auto folder = RUN.made.rbegin(); folder != RUN.made.rend(); ++folder) std::filesystem::remove(*folder, ec);
   textio::refuse_run(RUN.refusal.view());
 }
 
-// Names first, then folders, then the files: once a text library call may
-// end the run, every name it needs is in RUN.
+// Every file of the run, put in place together; when one cannot be, the
+// folders the run made go again and the run ends with one line.
 void write_files() {
   const std::string& out = RUN.options.output;
   RUN.paths.clear();
   RUN.folders.clear();
+  RUN.made.clear();
   RUN.folders.push_back(out);
-  constexpr package::File FILES[3] = {package::MODEL_FILE, package::GEOMETRY_FILE, package::ANSWER_FILE};
+  std::vector<textio::FileBytes>& files = RUN.files;
+  files.clear();
+  constexpr const char* NAMES[3] = {package::MODEL_FILE.name, package::GEOMETRY_FILE.name, package::ANSWER_FILE.name};
   for (const CaseFolder& f : RUN.built.folders) {
     if (f.folder != ".") RUN.folders.push_back(joined(out, f.folder));
-    for (const package::File& file : FILES) RUN.paths.push_back(joined(joined(out, f.folder), file.name));
+    for (const char* name : NAMES) RUN.paths.push_back(joined(joined(out, f.folder), name));
   }
   RUN.paths.push_back(joined(out, package::MODEL_JSON_FILE.name));
-  for (const std::string& folder : RUN.folders) {
-    std::error_code ec;
-    if (folder != "." && !std::filesystem::is_directory(folder) && !std::filesystem::create_directories(folder, ec) && ec)
-      refuse_folder(folder, ec);
-  }
   for (std::size_t c = 0; c < RUN.built.folders.size(); ++c) {
     const CaseFolder& f = RUN.built.folders[c];
     const std::string* bytes[3] = {&f.karkp0, &f.cos, &f.answer};
-    for (std::size_t k = 0; k < 3; ++k) {
-      textio::open_binary_unit(FILES[k].unit, RUN.paths[3 * c + k].c_str());
-      textio::write_bytes(FILES[k].unit, bytes[k]->data(), bytes[k]->size());
-    }
+    for (std::size_t k = 0; k < 3; ++k) files.push_back({RUN.paths[3 * c + k].c_str(), *bytes[k]});
   }
-  const int json = package::MODEL_JSON_FILE.unit;
-  textio::open_binary_unit(json, RUN.paths.back().c_str());
-  textio::write_bytes(json, RUN.built.model_json.data(), RUN.built.model_json.size());
+  files.push_back({RUN.paths.back().c_str(), RUN.built.model_json});
+  for (const std::string& folder : RUN.folders)
+    if (folder != "." && !make_folder(folder)) undo_folders();
+  const std::optional<textio::FileSetFailure> failed = textio::write_file_set(files);
+  if (!failed) return;
+  RUN.refusal.clear();
+  if (failed->placed == 0)
+    RUN.refusal << "framemodel: cannot write " << files[failed->file].name << " (" << failed->reason
+                << "); no file is changed";
+  else
+    RUN.refusal << "framemodel: cannot put " << files[failed->file].name << " in place (" << failed->reason
+                << ") after " << static_cast<int>(failed->placed) << " of the " << static_cast<int>(files.size())
+                << " files";
+  undo_folders();
 }
 
 // The console's account of the run; its texts are gone before the run ends.
@@ -131,6 +156,13 @@ void tell() {
     say("wrote MODEL.JSON and, per load case, KARKp0.DAT, COS.DAT, ANSWER.TXT in " + in + ":");
     for (const CaseFolder& f : RUN.built.folders) say("  " + f.folder + ": " + in_quotes(f.name));
   }
+  const std::vector<std::string> left = left_over(RUN.options.output, RUN.built.folders.size());
+  if (left.empty()) return;
+  constexpr std::size_t NAMED = 8;
+  std::string names;
+  for (std::size_t k = 0; k < left.size() && k < NAMED; ++k) names += (k == 0 ? "" : ", ") + left[k];
+  if (left.size() > NAMED) names += " and " + std::to_string(left.size() - NAMED) + " more";
+  say("left as found in " + in + ", not part of MODEL.JSON: " + names);
 }
 
 }  // namespace

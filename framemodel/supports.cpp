@@ -3,10 +3,8 @@
 // A node's component is held by its support or, in a plane frame, because it
 // leaves the plane. A released rotation makes the bar end's rotation about
 // that global axis an unknown of its own; a hinge named about a local axis
-// is made only where that axis is a global one. A bar whose ends leave it
-// free to spin about its own axis (pinned at both ends) gets, at its first
-// end, the own rotation most nearly along the bar held: nothing else can
-// turn it, so no moment arises there.
+// is made only where that axis is a global one. Bars left free to spin about
+// their own axis get one own rotation held (spin.cpp).
 //
 //===----------------------------------------------------------------------===//
 #include "framemodel.hpp"
@@ -44,7 +42,9 @@ int global_axis(const BarAxes& axes, int a) {
 
 Restraints restrain(const Model& m, const std::vector<BarAxes>& axes, double extent) {
   Restraints r;
-  r.held.assign(m.nodes.size(), plane_held(m.plane));
+  r.plane = plane_held(m.plane);
+  r.held.assign(m.nodes.size(), r.plane);
+  r.supported.assign(m.nodes.size(), {});
   r.reached.assign(m.nodes.size(), false);
   for (const Bar& b : m.bars) r.reached[b.nodes[0]] = r.reached[b.nodes[1]] = true;
 
@@ -67,10 +67,12 @@ Restraints restrain(const Model& m, const std::vector<BarAxes>& axes, double ext
     if (!r.reached[s.node])
       refuse_at(m.file, s.at, "a support on a node a bar reaches",
                 "node " + in_quotes(m.nodes[s.node].name) + ", which no bar reaches");
-    for (int k = 0; k < 6; ++k) r.held[s.node][k] = r.held[s.node][k] || s.held[k];
+    for (int k = 0; k < 6; ++k) {
+      r.held[s.node][k] = r.held[s.node][k] || s.held[k];
+      r.supported[s.node][k] = r.supported[s.node][k] || s.held[k];
+    }
   }
 
-  const std::array<bool, 6> in_plane = plane_held(m.plane);
   r.own.resize(m.bars.size());
   r.own_held.resize(m.bars.size());
   for (std::size_t i = 0; i < m.bars.size(); ++i) {
@@ -89,20 +91,10 @@ Restraints restrain(const Model& m, const std::vector<BarAxes>& axes, double ext
         }
         own[k] = true;
       }
-      for (int k = 0; k < 3; ++k) r.own_held[i][e][k] = own[k] && in_plane[3 + k];
+      for (int k = 0; k < 3; ++k) r.own_held[i][e][k] = own[k] && r.plane[3 + k];
     }
-    // Free to spin: every global rotation the bar's axis has a part along is
-    // free at both ends.
-    const double* x = axes[i].rotation.data();
-    bool spins = true;
-    int along = -1;
-    for (int k = 0; k < 3; ++k) {
-      const bool free_both = r.own[i][0][k] && !r.own_held[i][0][k] && r.own[i][1][k] && !r.own_held[i][1][k];
-      if (std::fabs(x[k]) > 1e-9 && !free_both) spins = false;
-      if (free_both && (along < 0 || std::fabs(x[k]) > std::fabs(x[along]))) along = k;
-    }
-    if (spins && along >= 0) r.own_held[i][0][along] = true;
   }
+  stop_spins(m, axes, r);
   return r;
 }
 

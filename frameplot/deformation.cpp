@@ -7,7 +7,6 @@
 //===----------------------------------------------------------------------===//
 #include "frameplot.hpp"
 
-#include <algorithm>
 #include <cmath>
 
 namespace frameplot {
@@ -21,24 +20,6 @@ double round_number(double raw) {
     if (std::fabs(std::log(candidate / raw)) < std::fabs(std::log(best / raw))) best = candidate;
   }
   return best;
-}
-
-Point frame_extents(const NodePoints& POS, int NNODES) {
-  Point extent{};
-  for (int K = 0; K < 3; ++K) {
-    double lo = POS[0][K], hi = POS[0][K];
-    for (int J = 2; J <= NNODES; ++J) {
-      lo = std::min(lo, POS[J - 1][K]);
-      hi = std::max(hi, POS[J - 1][K]);
-    }
-    extent[K] = hi - lo;
-  }
-  return extent;
-}
-
-double frame_size(const NodePoints& POS, int NNODES) {
-  const Point extent = frame_extents(POS, NNODES);
-  return std::max({extent[0], extent[1], extent[2]});
 }
 
 void choose_scale(const NodePoints& POS, const NodePoints& TRANS, int NNODES,

@@ -36,6 +36,8 @@ using package::MAX_BARS;
 using package::MAX_NEQ;
 using package::MAX_NODES;
 using results::Bars;
+using results::frame_extents;
+using results::frame_size;
 using results::NodePoints;
 using results::Point;
 using results::Report;
@@ -141,10 +143,6 @@ void scale_for_member_loads(Plot& P);
 
 // 1, 2 or 5 times a power of ten, the nearest to `raw` (> 0) on a log scale.
 double round_number(double raw);
-
-// How far nodes 1..NNODES spread along X, Y and Z, and the largest of these.
-Point frame_extents(const NodePoints& POS, int NNODES);
-double frame_size(const NodePoints& POS, int NNODES);
 
 // Chooses SCALE (1, 2 or 5 times a power of ten) so that the largest
 // translation is drawn about a tenth of the frame's largest extent.

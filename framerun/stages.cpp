@@ -2,6 +2,7 @@
 #include "framerun.hpp"
 
 #include "small_file.hpp"
+#include "package/files.hpp"
 
 #include <fcntl.h>
 #include <nlohmann/json.hpp>
@@ -43,27 +44,28 @@ std::string path_in(const std::string& folder, const char* name) { return folder
 }  // namespace
 
 Stage run_framecalc(const Programs& programs, const std::string& folder) {
-  const Opened answer(path_in(folder, "ANSWER.TXT"), O_RDONLY);
-  if (answer.fd() < 0) return failed("not run: " + path_in(folder, "ANSWER.TXT") + " cannot be read");
-  const Opened console(path_in(folder, "CONSOLE.TXT"), WRITE);
-  if (console.fd() < 0) return failed("not run: " + path_in(folder, "CONSOLE.TXT") + " cannot be written");
+  const Opened answer(path_in(folder, package::ANSWER_FILE.name), O_RDONLY);
+  if (answer.fd() < 0) return failed("not run: " + path_in(folder, package::ANSWER_FILE.name) + " cannot be read");
+  const Opened console(path_in(folder, package::CONSOLE_COPY), WRITE);
+  if (console.fd() < 0) return failed("not run: " + path_in(folder, package::CONSOLE_COPY) + " cannot be written");
   // Standard output and error into one file, in the order a terminal shows them.
   const Ended e = run_child({programs.framecalc, {}, folder, answer.fd(), console.fd(), console.fd()});
-  const std::vector<std::string> lines = console_lines(file_text(path_in(folder, "CONSOLE.TXT"), results::LARGEST_CONSOLE));
+  const std::vector<std::string> lines =
+      console_lines(file_text(path_in(folder, package::CONSOLE_COPY), results::LARGEST_CONSOLE));
   if (e.started && e.signal == 0 && e.status == 0) return {Verdict::ok, "ok", lines};
   if (e.started && e.signal == 0 && e.status == 2) return {Verdict::warned, "not positive definite", lines};
   return abnormal(e, lines);
 }
 
 Stage run_framecheck(const Programs& programs, const std::string& folder) {
-  const Opened json(path_in(folder, "CHECK.JSON"), WRITE);
-  if (json.fd() < 0) return failed("not run: " + path_in(folder, "CHECK.JSON") + " cannot be written");
+  const Opened json(path_in(folder, package::CHECK_DOCUMENT), WRITE);
+  if (json.fd() < 0) return failed("not run: " + path_in(folder, package::CHECK_DOCUMENT) + " cannot be written");
   const Capture err;
   const Ended e = run_child({programs.framecheck, {"--json"}, folder, -1, json.fd(), err.fd()});
   // Its own words: the warnings, or the error, of the document it wrote.
   std::vector<std::string> lines = console_lines(err.text());
-  const nlohmann::json doc = nlohmann::json::parse(file_text(path_in(folder, "CHECK.JSON"), results::LARGEST_CHECK_JSON),
-                                                     nullptr, false);
+  const nlohmann::json doc =
+      nlohmann::json::parse(file_text(path_in(folder, package::CHECK_DOCUMENT), results::LARGEST_CHECK_JSON), nullptr, false);
   if (doc.is_object()) {
     if (doc.contains("warnings") && doc["warnings"].is_array()) {
       for (const nlohmann::json& w : doc["warnings"]) {

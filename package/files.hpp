@@ -30,5 +30,15 @@ inline constexpr File MODEL_JSON_FILE{1, "MODEL.JSON"};
 // framereport never opens.
 inline constexpr File RESULTS_FILE{7, "RESULTS.JSON"};
 inline constexpr File REPORT_PAGE{8, "REPORT.HTML"};
+// framerun's in each case folder, written on no unit: framecalc's console
+// and framecheck's verdict.
+inline constexpr const char* CONSOLE_COPY = "CONSOLE.TXT";
+inline constexpr const char* CHECK_DOCUMENT = "CHECK.JSON";
+
+// Every file a case folder comes to hold: framemodel's, the programs' and
+// framerun's.
+inline constexpr const char* CASE_FILES[] = {
+    MODEL_FILE.name, GEOMETRY_FILE.name,   ANSWER_FILE.name,   REPORT_FILE.name,     BAR_FILE.name,  NODES_FILE.name,
+    GEOMETRY_REPORT.name, FRAME_PICTURE.name, MOMENTS_PICTURE.name, CONSOLE_COPY, CHECK_DOCUMENT};
 
 }  // namespace package

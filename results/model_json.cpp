@@ -18,7 +18,6 @@
 #include <fstream>
 #include <set>
 #include <sstream>
-#include <system_error>
 
 namespace results {
 namespace {
@@ -528,23 +527,6 @@ std::string model_json_text(const ModelJson& m) {
     j["combinations"].push_back(ordered_json{{"name", c.name}, {"factors", factors}});
   }
   return print(j, 0).text + "\n";
-}
-
-void write_model_json(const std::filesystem::path& path, const ModelJson& model) {
-  const std::string text = model_json_text(model);
-  std::filesystem::path temporary = path;
-  temporary += ".tmp";
-  {
-    std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-    out << text;
-    if (!out.flush()) throw ModelJsonError(path.string() + ": cannot be written");
-  }
-  std::error_code ec;
-  std::filesystem::rename(temporary, path, ec);
-  if (ec) {
-    std::filesystem::remove(temporary, ec);
-    throw ModelJsonError(path.string() + ": cannot be written");
-  }
 }
 
 std::string model_digest(std::string_view bytes) {

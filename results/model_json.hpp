@@ -128,9 +128,6 @@ ModelJson parse_model_json(std::string_view text, std::string_view name = "MODEL
 // The document as framemodel writes it (UTF-8, LF line ends).
 std::string model_json_text(const ModelJson& model);
 
-// Writes the document to `path`; throws ModelJsonError when it cannot.
-void write_model_json(const std::filesystem::path& path, const ModelJson& model);
-
 // model_digest: FNV-1a 64 of `bytes`, as 16 lower-case hex digits.
 std::string model_digest(std::string_view bytes);
 

@@ -172,6 +172,11 @@ int geometry_disagrees(const Bars& BARS, const EndPoints& ENDS);
 void number_positions(int NBARS, const EndPoints& ENDS, int& NNODES, stiffness::EndNodes& END_NODE,
                       NodePoints& POS);
 
+// How far nodes 1..NNODES spread along X, Y and Z, and the largest of these
+// (frame_size.cpp).
+Point frame_extents(const NodePoints& POS, int NNODES);
+double frame_size(const NodePoints& POS, int NNODES);
+
 // The translation of end L of bar I, from st_DB.DAT.
 Point end_translation(const Run& RUN, int L, int I);
 

@@ -63,6 +63,14 @@ Files cantilever(const std::string& sections, const std::string& loads) {
                              loads + "\r\n"}};
 }
 
+// The portal frame with COS.DAT's right column 100 cm further along X: its
+// length and angles as before, its top away from the beam's end.
+Files shifted_column() {
+  Files f = example_files("portal-frame");
+  f["COS.DAT"] = with_line(f["COS.DAT"], 4, "700. 700. 600.  0. 0. 0.  0. 400. 0.");
+  return f;
+}
+
 // The five kinds of false alarm of an earlier framecheck, each on the model
 // that showed it: sound models, which pass.
 TEST(SoundModels, RaiseNoAlarm) {
@@ -70,6 +78,9 @@ TEST(SoundModels, RaiseNoAlarm) {
   exact["KARKp0.DAT"] = with_line(
       with_line(exact["KARKp0.DAT"], 6, "796.00912"), 7,
       "0.274274277 89.7905412 89.8229319 90.2092906 0.216320339 90.0546982 90.1772668 89.9459492 0.185324127");
+  Files plane_portal_iz_0 = example_files("portal-frame");
+  for (int line : {10, 11, 12})
+    plane_portal_iz_0["KARKp0.DAT"] = with_line(plane_portal_iz_0["KARKp0.DAT"], line, line == 11 ? "20.1 8356. 0" : "59.3 5696. 0");
   const struct {
     const char* what;
     Files files;
@@ -84,6 +95,11 @@ TEST(SoundModels, RaiseNoAlarm) {
       // framecalc's cosine of 90 degrees is 7.5e-8: with the exact cosines a
       // residual of 1.4e-3 of the tip load, of a result right to 1e-7.
       {"a one-bar cantilever with a tip load", cantilever("150 100 200", "0 0 -100 0 0 0")},
+      // A second moment of 0 where the restraints hold what it would resist.
+      {"a plane portal with its out-of-plane Iz = 0", plane_portal_iz_0},
+      {"a pin-jointed triangle, rotations held, Jt = Iy = Iz = 0", case_files("pin-jointed-triangle")},
+      // The floor's constraint carries forces between its nodes, at their points.
+      {"a floor whose four nodes share ux and uy", case_files("rigid-floor")},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -120,10 +136,10 @@ TEST(SoundModels, AStiffShortLinkIsNoMechanism) {
 // Each bad model exits 2 with the warning of its kind, which names the bar
 // and the line where the slip is (0: none).
 TEST(BadModels, EachKindIsNamedWithItsBarAndLine) {
-  Files shifted_column = example_files("portal-frame");
-  shifted_column["COS.DAT"] = with_line(shifted_column["COS.DAT"], 4, "700. 700. 600.  0. 0. 0.  0. 400. 0.");
   Files split_area = example_with_line("simple-beam", 4, "53,8");
-  Files one_index_line = example_files("portal-frame");
+  Files portal_columns_iy_0 = example_files("portal-frame");
+  for (int line : {10, 12})
+    portal_columns_iy_0["KARKp0.DAT"] = with_line(portal_columns_iy_0["KARKp0.DAT"], line, "59.3 0 2003.");
   const struct {
     const char* what;
     Files files;
@@ -158,8 +174,10 @@ TEST(BadModels, EachKindIsNamedWithItsBarAndLine) {
       // 12.5 kgf at the tip of a 400 cm bar with Iy = 1e-4 cm4: 1.27e6 cm.
       {"a tip that moves 1.27e6 cm", cantilever("150 1E-4 200", "0 0 -12.5 0 0 0"), "displacement", 1, nullptr, 0},
       {"a column pinned at its foot", case_files("pinned-one-end"), "mechanism", 1, "KARKp0.DAT", 9},
+      // The portal's columns bend in its plane about their local y.
+      {"columns whose Iy is 0: the portal sways", portal_columns_iy_0, "mechanism", 1, "KARKp0.DAT", 10},
       {"stiffnesses single precision cannot tell apart", case_files("ill-conditioned"), "precision", 2, nullptr, 0},
-      {"a column where COS.DAT has it 100 cm away", shifted_column, "equilibrium", 0, nullptr, 0},
+      {"a column where COS.DAT has it 100 cm away", shifted_column(), "equilibrium", 0, nullptr, 0},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -362,6 +380,17 @@ TEST(Failures, DecimalCommasInReals) {
       {4, "78,53\r\n2*78", "check line 4 of KARKp0.DAT (areas A): 78,53 looks like a decimal comma"},
       // Before an exponent a comma is still a decimal comma.
       {3, "2,1E6 2.1E6 2.1E6", "check line 3 of KARKp0.DAT (moduli of elasticity E): 2,1E6 looks like a decimal comma"},
+      // The group reads all it needs, and its last value becomes the next
+      // group's first, leaving one of those unread: the areas read 78.1, 53
+      // and 8, and the shear moduli 78.1, 8.1E5 and 8.1E5.
+      {4, "78.1\r\n53,8\r\n78.1",
+       "check line 5 of KARKp0.DAT (areas A): 53,8 looks like a decimal comma; it is read as two values, "
+       "and the last of the areas A is read as the first of the shear moduli G, whose lines then hold 1 value "
+       "that is never read"},
+      // Only the line whose words account for the value too many: line 3's
+      // three separators would be three.
+      {3, "2100000,2000000 2100000,2000000 2100000,2000000\r\n2,1E6 2.1E6",
+       "check line 4 of KARKp0.DAT (moduli of elasticity E): 2,1E6 looks like a decimal comma", "table-frame"},
       // Commas as separators, with or without blanks, and reals with a point
       // or an exponent, are ordinary typing.
       {4, "78.1,53.8,78.1", ""},
@@ -375,6 +404,11 @@ TEST(Failures, DecimalCommasInReals) {
       // what is typed.
       {4, "78,53\r\n78", ""},
       {4, "78,53\r\n78/ 1", ""},
+      // Halves that read as the same value are a separator, even where they
+      // fill both bars' values.
+      {3, "2100000,2100000", "", "simple-beam"},
+      {3, "2100000,2100000 2100000,2100000 2100000,2100000\r\n2,1E6 2.1E6",
+       "check line 4 of KARKp0.DAT (moduli of elasticity E): 2,1E6 looks like a decimal comma", "table-frame"},
       // Index numbers are integers: a comma there is a separator.
       {13, "  0   0   0   0   0   0   1   0   2,0   3   0", ""},
   };
@@ -389,6 +423,32 @@ TEST(Failures, DecimalCommasInReals) {
       EXPECT_EQ(0, f.decimal_commas) << check_support::all_warnings(f);
       EXPECT_EQ(0, count_kind(f, "input")) << check_support::all_warnings(f);
     }
+  }
+}
+
+// Where loads and reactions do not balance, the warning says what to mend,
+// from the other warnings there: the geometry's, the index records', or
+// where none, COS.DAT's points against the model's joints.
+TEST(Failures, TheBalanceSaysWhatToMend) {
+  const struct {
+    const char* what;
+    Files files;
+    const char* advice;
+  } cases[] = {
+      {"a length copied wrongly", example_with_line("portal-frame", 6, ".400000E+03 .660000E+03 .400000E+03"),
+       "the model's lengths and angles are not those of COS.DAT's points: mend what the geometry warnings name"},
+      {"both ends of the beam given the same six unknowns",
+       example_with_line("portal-frame", 14, "1 0 2 0 3 0 1 0 2 0 3 0"),
+       "the index records the data warnings name put bar forces at other points or components than COS.DAT's"},
+      {"a column where COS.DAT has it 100 cm away", shifted_column(),
+       "the bars' lengths and angles agree with COS.DAT, but not where its points put them: check that each "
+       "bar's index record joins the bars COS.DAT joins, or COS.DAT itself"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const Findings f = check(c.files);
+    EXPECT_EQ(1, count_kind(f, "equilibrium"));
+    EXPECT_NE("", warning_with(f, "equilibrium", c.advice)) << check_support::all_warnings(f);
   }
 }
 

@@ -1,8 +1,9 @@
 //===- independent_test.cpp - The double analysis and framecalc's steps --===//
 //
 // framecheck's textbook bar matrix against known coefficients and against
-// framecalc's closed block formulas; and its in-process run of framecalc's
-// steps against a real framecalc run, bit for bit.
+// framecalc's closed block formulas; its in-process run of framecalc's
+// steps against a real framecalc run, bit for bit; and the double analysis
+// giving the same bits whatever the heap held before it.
 //
 //===----------------------------------------------------------------------===//
 #include "check_support.hpp"
@@ -10,6 +11,8 @@
 #include "rounded_math.hpp"
 
 #include <cmath>
+#include <memory>
+#include <vector>
 
 using namespace framecalc;
 using namespace stiffness;
@@ -126,6 +129,26 @@ TEST(FramecalcRun, IsFramecalcBitForBit) {
     }
     // framecheck wrote nothing beside framecalc's files.
     EXPECT_EQ(5u, check_support::folder_files(dir.path()).size());
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// OpenBLAS's kernels can round differently at another alignment of a
+// vector: this building's condition estimate changed in its last bits with
+// where malloc had put LAPACK's vectors (and so with whether the report went
+// to a pipe or to a file). They live on pages of their own now; runs after
+// blocks of other sizes were taken from the heap give the same document.
+TEST(DoubleAnalysis, SameBitsWhereverTheHeapPutsItsVectors) {
+  const check_support::Files building = check_support::case_files("braced-building-117-bars");
+  const std::string first = framecheck::json_report(check_support::check(building));
+  for (std::size_t shift = 16; shift <= 256; shift += 16) {
+    SCOPED_TRACE(shift);
+    std::vector<std::unique_ptr<char[]>> held;
+    for (std::size_t k = 1; k <= 4; ++k) held.emplace_back(new char[shift * k + 8]);
+    EXPECT_EQ(first, framecheck::json_report(check_support::check(building)));
   }
 }
 

@@ -11,6 +11,8 @@
 #include <nlohmann/json.hpp>
 
 #include <fcntl.h>
+#include <fstream>
+#include <functional>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -151,30 +153,67 @@ TEST(Program, AMissingModelIsNotCreated) {
   EXPECT_EQ(1u, check_support::folder_files(dir.path()).size());
 }
 
-// The model is read through the text library's bounded input, its lines as
-// typed too: sixteen million empty lines (16 MB) before the loads cost no
-// memory. A store of the lines would take some 500 MB.
-TEST(Program, ManyLinesAreReadInBoundedMemory) {
-  ScratchDir dir;
+// The model is read in bounded memory, whatever its size: through the text
+// library's bounded input, its lines as typed too. Each row runs framecheck
+// --json and takes its peak memory and its document.
+TEST(Program, LargeModelsAreReadInBoundedMemory) {
+  // The rows write their files straight to disk: the child's peak memory
+  // counts the test's own before the exec.
   const std::string portal = check_support::example_files("portal-frame").at("KARKp0.DAT");
-  std::size_t loads = 0;
-  for (int k = 1; k < 16; ++k) loads = portal.find('\n', loads) + 1;
-  std::string model = portal.substr(0, loads);
-  model.append(16000000, '\n');
-  model += portal.substr(loads);
-  write_file("KARKp0.DAT", model);
-  const pid_t pid = fork();
-  if (pid == 0) {
-    const int null = open("/dev/null", O_WRONLY);
-    dup2(null, 1);
-    execl(FRAMECHECK_EXE, FRAMECHECK_EXE, static_cast<char*>(nullptr));
-    _exit(127);
+  const auto up_to_line = [&portal](int line) {
+    std::size_t at = 0;
+    for (int k = 1; k < line; ++k) at = portal.find('\n', at) + 1;
+    return at;
+  };
+  const struct {
+    const char* what;
+    std::function<void(std::ofstream&)> model;
+    int status;
+    const char* says;  // in the document
+  } cases[] = {
+      // Sixteen million empty lines (16 MB) before the loads: a store of the
+      // lines would take some 500 MB.
+      {"sixteen million empty lines",
+       [&](std::ofstream& out) {
+         out << portal.substr(0, up_to_line(16)) << std::string(16000000, '\n') << portal.substr(up_to_line(16));
+       },
+       0, "\"status\":\"ok\""},
+      // The loads' last line goes on for 16 MiB (as long as a line may be) of
+      // " 1,2": 4194296 words that look like decimal commas, which a store of
+      // each word would keep.
+      {"16 MiB of words that look like decimal commas",
+       [&](std::ofstream& out) {
+         out << portal.substr(0, up_to_line(18) - 2);
+         for (int k = 0; k < (1 << 22) - 8; ++k) out << " 1,2";
+         out << "\r\n";
+       },
+       2, "check line 17 of KARKp0.DAT (loads): 1,2 1,2 1,2 … and 4194293 more look like decimal commas"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    ScratchDir dir;  // the document here, the model in case/
+    std::filesystem::create_directory("case");
+    {
+      std::ofstream model("case/KARKp0.DAT", std::ios::binary);
+      c.model(model);
+    }
+    const pid_t pid = fork();
+    if (pid == 0) {
+      const int out = open("framecheck.out", O_WRONLY | O_CREAT | O_TRUNC, 0644);
+      dup2(out, 1);
+      if (chdir("case") != 0) _exit(127);
+      execl(FRAMECHECK_EXE, FRAMECHECK_EXE, "--json", static_cast<char*>(nullptr));
+      _exit(127);
+    }
+    int status = 0;
+    rusage usage{};
+    ASSERT_EQ(pid, wait4(pid, &status, 0, &usage));
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == c.status) << status;
+    EXPECT_LT(usage.ru_maxrss, 64 * 1024) << "kB at most";
+    const std::string doc = test_support::read_file("framecheck.out");
+    EXPECT_LT(doc.size(), 64u * 1024) << doc.substr(0, 2000);
+    EXPECT_NE(std::string::npos, doc.find(c.says)) << doc.substr(0, 2000);
   }
-  int status = 0;
-  rusage usage{};
-  ASSERT_EQ(pid, wait4(pid, &status, 0, &usage));
-  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
-  EXPECT_LT(usage.ru_maxrss, 64 * 1024) << "kB at most";
 }
 
 TEST(Program, HelpAndArguments) {

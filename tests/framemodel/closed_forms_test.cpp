@@ -115,6 +115,26 @@ nodal = [ { node = "C", force = [0, 0, -30] } ]
     expect_forces(forces[0], {{n, 1, 25 * KN}, {n, 7, -25 * KN}, {n, 3, 0}, {n, 5, 0}, {n, 11, 0}});
 }
 
+TEST(ClosedForms, APinEndedColumnSplitAtItsMiddleIsASimpleBeam) {
+  // In space, pinned at A and B and loaded across at its middle node M: P/2
+  // at each support and PL/4 at M, no torsion (its spin is held once). Local
+  // x is up, z is -X.
+  const double P = 10, L = 6;
+  const auto forces = true_end_forces(model_support::with(
+      ipe300_frame("A = [0, 0, 0]\nM = [0, 0, 3]\nB = [0, 0, 6]\n",
+                   bar("A", "M", "release = { end1 = \"all\" }\n") + bar("M", "B", "release = { end2 = \"all\" }\n"),
+                   R"([supports]
+A = "pinned"
+B = "pinned"
+[[load_cases]]
+name = "across"
+nodal = [ { node = "M", force = [10, 0, 0] } ]
+)"),
+      "plane = \"xz\"\n", ""));
+  expect_forces(forces[0], {{1, 3, P / 2 * KN}, {1, 5, 0}, {1, 11, -P * L / 4 * KNM}, {1, 4, 0}, {1, 10, 0},
+                            {2, 3, -P / 2 * KN}, {2, 5, P * L / 4 * KNM}, {2, 9, P / 2 * KN}, {2, 11, 0}});
+}
+
 TEST(ClosedForms, AHingeInsideACantileverSpanMakesItStatic) {
   // A cantilever A-M with a beam M-B hinged to it at M and propped at B, a
   // uniform load on the hinged beam only: it hangs as a simple beam, wL/2

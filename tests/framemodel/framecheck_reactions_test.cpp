@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <filesystem>
 
 namespace {
@@ -37,6 +38,19 @@ name = "point"
 bar_loads = [ { bars = [1], point = { at = 2.0, force = [0, 0, -20] } } ]
 )";
 
+// A beam A-B clamped at both ends under 10 kN/m, and a column B-C from its
+// end with 1 kN sideways at its top: the beam's index record is all 0, and
+// its member loads go straight to the supports, 20 kN at each.
+const std::string CLAMPED = model_support::ipe300_frame("A = [0.0, 0.0, 0.0]\nB = [4.0, 0.0, 0.0]\nC = [4.0, 0.0, 3.0]\n",
+                                                        bar("A", "B") + bar("B", "C"), R"([supports]
+A = "fixed"
+B = "fixed"
+[[load_cases]]
+name = "w"
+bar_loads = [ { bars = [1], uniform = [0, 0, -10] } ]
+nodal = [ { node = "C", force = [1, 0, 0] } ]
+)");
+
 nlohmann::json framecheck_in(const fs::path& dir) {
   const test_support::RunResult r = test_support::run_program(FRAMECHECK_EXE, "", {"--json"}, dir);
   EXPECT_EQ(0, r.status) << r.out << r.err;
@@ -57,10 +71,13 @@ TEST(MemberLoads, TheHeldLoadsComeOffTheReactions) {
   write_file("two.toml", BEAM + POINT_CASE);
   ASSERT_EQ(0, model_support::framemodel({"one.toml", "-o", "one"}).status);
   ASSERT_EQ(0, model_support::framemodel({"two.toml", "-o", "two"}).status);
+  write_file("clamped.toml", CLAMPED);
+  ASSERT_EQ(0, model_support::framemodel({"clamped.toml", "-o", "clamped"}).status);
   const struct {
     const char* folder;
     std::vector<double> kN;
-  } cases[] = {{"one", {30, 30}}, {"two/LC1", {30, 30}}, {"two/LC2", {40.0 / 3, 20.0 / 3}}};
+    int held_bar = 0;  // a bar held at both ends, whose loads the note names
+  } cases[] = {{"one", {30, 30}}, {"two/LC1", {30, 30}}, {"two/LC2", {40.0 / 3, 20.0 / 3}}, {"clamped", {20, 20}, 1}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.folder);
     const nlohmann::json doc = framecheck_in(c.folder);
@@ -68,7 +85,11 @@ TEST(MemberLoads, TheHeldLoadsComeOffTheReactions) {
     const std::vector<double> z = vertical(doc);
     ASSERT_EQ(c.kN.size(), z.size());
     for (std::size_t k = 0; k < z.size(); ++k) EXPECT_NEAR(c.kN[k] * KN, z[k], 1e-6 * KN);
-    EXPECT_EQ("ok", doc["status"]);
+    EXPECT_EQ("ok", doc["status"]) << doc["warnings"];
+    EXPECT_EQ(c.held_bar != 0 ? 1 : 0,
+              std::count_if(doc["notes"].begin(), doc["notes"].end(),
+                            [&](const nlohmann::json& n) { return n["kind"] == "held" && n["bar"] == c.held_bar; }))
+        << doc["notes"];
   }
 }
 

@@ -8,6 +8,7 @@
 #include "direction_cosines.hpp"
 #include "model_support.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -82,11 +83,55 @@ TEST(Geometry, AnglesAndTheOrientationPoint) {
   const auto a = framemodel::axis_angles({0, 0, 1, 0, 1, 0, -1, 0, 0});
   EXPECT_EQ((std::array<double, 9>{90, 90, 0, 90, 0, 90, 180, 90, 90}), a);
   const auto s = model_support::steps(with(FRAME, "[5, 0, 4]", "[3, 0, 8]"));
-  const framemodel::Vec3 p3 = framemodel::orientation_point(s.m, s.m.bars[1], s.axes[1]);
+  const framemodel::Vec3 p3 = framemodel::orientation_point(s.m.nodes[1].xyz, s.axes[1]);
   // One bar length (500 cm) along local z from B = (0, 0, 400).
   EXPECT_NEAR(-400, p3[0], 1e-9);
   EXPECT_NEAR(0, p3[1], 1e-9);
   EXPECT_NEAR(400 + 300, p3[2], 1e-9);
+}
+
+TEST(Geometry, ColumnsARoundingOffVerticalAreNoted) {
+  // The unrolled axes change form at |Cz| = 1 exactly: a column that leans
+  // by a rounding (1 - |Cz| = 1e-12 here) takes an inclined bar's axes.
+  const struct {
+    const char* what;
+    const char* b;       // node B, the top of the column A-B
+    const char* orient;  // of the column
+    const char* note;    // MODEL.TOML's; a .3dd file's is always none
+  } rows[] = {
+      {"vertical", "[0, 0, 4]", "", ""},
+      {"leaning toward Y", "[0, 5.66e-6, 4]", "",
+       "bar 1 is 1.4e-06 rad off vertical: without orient its local y and z are an inclined bar's, turned 90 "
+       "degrees about it from a vertical bar's"},
+      {"leaning toward -X", "[-5.66e-6, 0, 4]", "",
+       "bar 1 is 1.4e-06 rad off vertical: without orient its local y and z are an inclined bar's, turned 180 "
+       "degrees about it from a vertical bar's"},
+      {"rolled", "[0, 5.66e-6, 4]", "{ roll = 30 }",
+       "bar 1 is 1.4e-06 rad off vertical: without orient its local y and z are an inclined bar's, turned 90 "
+       "degrees about it from a vertical bar's"},
+      {"oriented by a vector", "[0, 5.66e-6, 4]", "{ vector = [1, 0, 0] }", ""},
+      {"leaning clearly", "[0, 1e-3, 4]", "", ""},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.what);
+    std::string text = with(FRAME, "B = [0, 0, 4]", std::string("B = ") + row.b);
+    if (*row.orient) text = with(text, "nodes = [\"A\", \"B\"]", std::string("nodes = [\"A\", \"B\"]\norient = ") + row.orient);
+    const auto s = model_support::steps(text);
+    EXPECT_EQ(row.note, framemodel::near_vertical_note(s.m, s.axes));
+  }
+  // framemodel's console gives it for MODEL.TOML alone.
+  test_support::ScratchDir dir;
+  test_support::write_file("m.toml", with(FRAME, "B = [0, 0, 4]", "B = [0, 5.66e-6, 4]"));
+  test_support::write_file("m.3dd", "column\n2\n1 0 0 0 0\n2 0 5.66e-6 4 0\n1\n1 1 1 1 1 1 1\n1\n"
+                                    "1 1 2 1 1 1 1 1 1 1 1 0 0\n0 0 1 1 -1\n0\n");
+  const auto notes = [](const char* model) {
+    framemodel::Options o;
+    o.model = model;
+    return framemodel::build(o).console;
+  };
+  const std::vector<std::string> toml = notes("m.toml"), frame3dd = notes("m.3dd");
+  EXPECT_EQ(1, std::count(toml.begin(), toml.end(), rows[1].note));
+  EXPECT_EQ(0, std::count(frame3dd.begin(), frame3dd.end(), rows[1].note));
 }
 
 }  // namespace

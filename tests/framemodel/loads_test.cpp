@@ -71,7 +71,7 @@ TEST(Loads, EquivalentNodalLoadsCarryTheLoadsForceAndMoment) {
     SCOPED_TRACE(row.what);
     const auto s = model_support::steps(row.model);
     EXPECT_EQ(0, s.n.neq);
-    const framemodel::CaseLoads c = framemodel::case_loads(s.m, s.m.cases[0], s.axes, s.n);
+    const framemodel::CaseLoads c = framemodel::case_loads(s.m, s.m.cases[0], s.axes, s.r, s.n);
     const Totals t = held_totals(s, c);
     for (int k = 0; k < 3; ++k) {
       EXPECT_NEAR(row.force[k] * KN, t.force[k], 1e-9 * KN) << "force " << k;
@@ -83,7 +83,7 @@ TEST(Loads, EquivalentNodalLoadsCarryTheLoadsForceAndMoment) {
 
 TEST(Loads, GlobalLoadsBecomeLocalPieces) {
   const auto s = model_support::steps(inclined("{ bars = [1], uniform = [0, 0, -10] }"));
-  const auto c = framemodel::case_loads(s.m, s.m.cases[0], s.axes, s.n);
+  const auto c = framemodel::case_loads(s.m, s.m.cases[0], s.axes, s.r, s.n);
   const auto& pieces = c.member_loads.at(1);
   ASSERT_EQ(2u, pieces.size());  // along local x and z; nothing along y
   EXPECT_EQ(0, pieces[0].axis);
@@ -99,12 +99,57 @@ TEST(Loads, NodalLoadsOnHeldComponentsAreKeptForTheReactions) {
                           "nodal = [ { node = \"C\", force = [0, 0, -1] }, { node = \"A\", force = [2, 0, 0], "
                           "moment = [0, 3, 0] }, { node = \"C\", force = [0, 0, -1] } ]");
   const auto s = model_support::steps(text, framemodel::NumberingOrder::as_given);
-  const auto c = framemodel::case_loads(s.m, s.m.cases[0], s.axes, s.n);
+  const auto c = framemodel::case_loads(s.m, s.m.cases[0], s.axes, s.r, s.n);
   EXPECT_NEAR(2 * KN, c.held.at(0).nodal[0], 1e-9);
   EXPECT_NEAR(300 * KN, c.held.at(0).nodal[4], 1e-9);
   EXPECT_NEAR(-2 * KN, c.nodal.at(2)[2], 1e-9);  // both loads at C, summed
   EXPECT_NEAR(-2 * KN, c.loads[s.n.node_unknowns[2][2] - 1], 1e-9);
   EXPECT_EQ(0u, c.held.count(2));
+}
+
+TEST(Loads, HeldLoadsLieOnlyOnComponentsASupportHolds) {
+  // MODEL.JSON's held loads are what the supports carry straight away: on a
+  // component no support holds there is nothing to carry them.
+  const std::string brace = with(model_support::HEAD, "G = 8.1e7 }", "G = 8.1e7, density = 78.5 }") +
+                            "[nodes]\nA = [0, 0, 0]\nB = [3, 2, 4]\nC = [0, 0, 4]\n" +
+                            model_support::bar("B", "A", "release = { end1 = \"all\", end2 = \"all\" }\n") +
+                            model_support::bar("C", "B") +
+                            "[supports]\nA = \"pinned\"\nC = \"fixed\"\n[[load_cases]]\nname = \"one\"\n";
+  const std::string plane_beam = "plane = \"xz\"\n" + model_support::HEAD +
+                                 "[nodes]\nA = [0, 0, 0]\nB = [4, 0, 0]\nC = [4, 0, 3]\n" + model_support::bar("A", "B") +
+                                 model_support::bar("B", "C") +
+                                 "[supports]\nA = \"fixed\"\nB = \"fixed\"\n[[load_cases]]\nname = \"one\"\n";
+  const struct {
+    const char* what;
+    std::string model;
+    framemodel::Vec3 held_force;  // kN, the held loads' sum, nodal and member
+  } rows[] = {
+      // Its spin is stopped at an own rotation of B's bar end, not at B; A
+      // and C carry half of each bar's load.
+      {"a pin-ended brace under a load along X", brace + "bar_loads = [ { bars = [1], uniform = [5, 0, 0] } ]\n",
+       {5 * std::sqrt(29.0) / 2, 0, 0}},
+      {"self-weight on a pin-ended brace", brace + "self_weight = [0, 0, -1]\n",
+       {0, 0, -78.5e-3 * (std::sqrt(29.0) + std::sqrt(13.0)) / 2}},
+      {"a plane frame loaded across its plane at its supports",
+       plane_beam + "nodal = [ { node = \"A\", force = [0, 2, 0], moment = [1, 0, 0] } ]\n"
+                    "bar_loads = [ { bars = [1], uniform = [0, -5, 0] } ]\n",
+       {0, 2 - 20, 0}},
+      {"a plane frame loaded a rounding across its plane at a free node",
+       plane_beam + "nodal = [ { node = \"C\", force = [10, 1e-13, 0], moment = [0, 1, -1e-12] } ]\n", {0, 0, 0}},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.what);
+    const auto s = model_support::steps(row.model);
+    const framemodel::CaseLoads c = framemodel::case_loads(s.m, s.m.cases[0], s.axes, s.r, s.n);
+    framemodel::Vec3 sum{};
+    for (const auto& [node, held] : c.held)
+      for (int k = 0; k < 6; ++k) {
+        const double v = held.nodal[k] + held.member[k];
+        EXPECT_TRUE(v == 0 || s.r.supported[node][k]) << "node " << s.m.nodes[node].name << ", component " << k;
+        if (k < 3) sum[k] += v;
+      }
+    for (int k = 0; k < 3; ++k) EXPECT_NEAR(row.held_force[k] * KN, sum[k], 1e-9 * KN) << "force " << k;
+  }
 }
 
 }  // namespace

@@ -142,6 +142,69 @@ TEST(Numbering, PinnedBarIsStoppedFromSpinningAboutItsAxis) {
   }
 }
 
+// The bar ends whose own rotation framemodel holds to stop a spin: (bar
+// index, end, global rotation), the plane's own holds left out.
+std::vector<std::array<int, 3>> spins_stopped(const model_support::Steps& s) {
+  std::vector<std::array<int, 3>> out;
+  for (std::size_t i = 0; i < s.r.own.size(); ++i)
+    for (int e = 0; e < 2; ++e)
+      for (int k = 0; k < 3; ++k)
+        if (s.r.own_held[i][e][k] && !s.r.plane[3 + k]) out.push_back({static_cast<int>(i), e, k});
+  return out;
+}
+
+TEST(Numbering, ALineOfBarsFreeToSpinIsStoppedOnce) {
+  // A member A-B along (3, 2, 4) m split at nodes along it, pinned at A and
+  // B; `ends` frees the rotations at its ends and `more` adds to the model.
+  auto member = [](int parts, const std::string& ends, const std::string& more = "") {
+    std::string t = model_support::HEAD + "[nodes]\n";
+    for (int k = 0; k <= parts; ++k) {
+      const double f = static_cast<double>(k) / parts;
+      t += "N" + std::to_string(k) + " = [" + std::to_string(3 * f) + ", " + std::to_string(2 * f) + ", " +
+           std::to_string(4 * f) + "]\n";
+    }
+    t += "D = [3, -2, 0]\n";
+    for (int k = 0; k < parts; ++k) {
+      std::string release;
+      if (k == 0) release += "end1 = " + ends;
+      if (k == parts - 1) release += std::string(release.empty() ? "" : ", ") + "end2 = " + ends;
+      t += model_support::bar("N" + std::to_string(k), "N" + std::to_string(k + 1),
+                              release.empty() ? "" : "release = { " + release + " }\n");
+    }
+    return t + more + "[supports]\nN0 = \"pinned\"\nN" + std::to_string(parts) + " = \"pinned\"\n" +
+           (more.empty() ? "" : "D = \"fixed\"\n");
+  };
+  const std::string brace_at_n1 = model_support::bar("D", "N1", "release = { end2 = \"all\" }\n");
+  const std::string beam_at_n1 = model_support::bar("D", "N1");
+  const struct {
+    const char* what;
+    std::string model;
+    std::vector<std::array<int, 3>> stopped;  // (bar, end, rotation) held
+  } rows[] = {
+      // z has the largest part of the axis: rz is held at the first end.
+      {"one bar pinned at both ends", member(1, "\"all\""), {{0, 0, 2}}},
+      {"split at its middle", member(2, "\"all\""), {{0, 0, 2}}},
+      {"split in three", member(3, "\"all\""), {{0, 0, 2}}},
+      {"freed about rz alone at its ends", member(2, "[\"rz\"]"), {{0, 0, 2}}},
+      {"each part pinned at both ends",
+       with(member(2, "\"all\""), "release = { end2 = \"all\" }", "release = { end1 = \"all\", end2 = \"all\" }"),
+       {{0, 0, 2}, {1, 0, 2}}},
+      {"a brace pinned to its middle node", member(2, "\"all\"", brace_at_n1), {{0, 0, 2}}},
+      {"a beam fixed to its middle node", member(2, "\"all\"", beam_at_n1), {}},
+      {"its middle node held about z", member(2, "\"all\"") + "N1 = [0, 0, 0, 0, 0, 1]\n", {}},
+      // Its end nodes turn with it about z, nothing else turns them.
+      {"freed about rx and ry alone at its ends", member(2, "[\"rx\", \"ry\"]"), {{0, 0, 0}}},
+      {"freed about rz alone at a fixed end", with(member(2, "[\"rz\"]"), "N0 = \"pinned\"", "N0 = \"fixed\""), {}},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.what);
+    ASSERT_EQ("", model_support::refusal_of([&] { steps(row.model); }));
+    const auto s = steps(row.model, NumberingOrder::as_given);
+    EXPECT_EQ(row.stopped, spins_stopped(s));
+    expect_each_unknown_once(s);
+  }
+}
+
 TEST(Numbering, HingeAboutALocalAxisIsMadeAboutItsGlobalAxis) {
   // Bar B-C along Y: its unrolled local y is -X, local z is Z.
   const std::string along_y = with(FRAME, "[5, 0, 4]", "[0, 5, 4]");

@@ -10,6 +10,7 @@
 #include "model_support.hpp"
 
 #include <cmath>
+#include <set>
 #include <sstream>
 
 namespace {
@@ -158,6 +159,136 @@ TEST(Program, OutputsAreReplacedWholeAndCaseFoldersMade) {
   // Nothing is left beside the outputs.
   for (const auto& e : fs::recursive_directory_iterator("."))
     EXPECT_NE('.', e.path().filename().string()[0]) << e.path();
+}
+
+TEST(Program, AFileThatCannotBeWrittenChangesNone) {
+  // An earlier run of three cases is in out/; this one's files must all be
+  // put in place, or none, with one line.
+  const std::string two = FRAME + "[[load_cases]]\nname = \"two\"\n";
+  const struct {
+    const char* what;
+    std::string model;
+    const char* folder;  // made where a file goes
+    std::string line;
+  } rows[] = {
+      {"one case, its KARKp0.DAT a folder", FRAME, "out/KARKp0.DAT",
+       "framemodel: cannot write out/KARKp0.DAT (Is a directory); no file is changed"},
+      {"a case folder's KARKp0.DAT a folder", two, "out/LC2/KARKp0.DAT",
+       "framemodel: cannot write out/LC2/KARKp0.DAT (Is a directory); no file is changed"},
+      {"MODEL.JSON a folder", two, "out/MODEL.JSON",
+       "framemodel: cannot write out/MODEL.JSON (Is a directory); no file is changed"},
+      {"a case folder a file", two + "[[load_cases]]\nname = \"three\"\n[[load_cases]]\nname = \"four\"\n",
+       nullptr, "framemodel: cannot make the folder out/LC4 (File exists)"},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.what);
+    test_support::ScratchDir dir;
+    write_file("m.toml", row.model);
+    write_file("three.toml", two + "[[load_cases]]\nname = \"three\"\n");
+    ASSERT_EQ(0, model_support::framemodel({"three.toml", "-o", "out"}).status);
+    write_file("out/LC4", "a file of the user's\r\n");
+    if (row.folder) {
+      fs::remove(row.folder);
+      fs::create_directories(row.folder);
+    }
+    const auto before = model_support::tree();
+    const test_support::RunResult r = model_support::framemodel({"m.toml", "-o", "out"});
+    EXPECT_EQ(1, r.status);
+    EXPECT_EQ("", r.out);
+    EXPECT_EQ(row.line + "\r\n", r.err);
+    EXPECT_EQ(before, model_support::tree());
+  }
+}
+
+TEST(Program, AnEarlierRunsCaseFilesAreNamedAndKept) {
+  // Cases named c1, c2, ...: the model of n of them.
+  auto cases = [](int n) {
+    std::string t = FRAME;
+    for (int k = 2; k <= n; ++k) t += "[[load_cases]]\nname = \"c" + std::to_string(k) + "\"\n";
+    return t;
+  };
+  const struct {
+    const char* what;
+    int before, now;
+    const char* line;  // the console's, or nullptr
+  } rows[] = {
+      {"from one case to two", 1, 2,
+       "framemodel: left as found in out, not part of MODEL.JSON: KARKp0.DAT, COS.DAT,\r\n"
+       "  ANSWER.TXT, KARK00.RES, CHECK.JSON\r\n"},
+      {"from three cases to two", 3, 2, "framemodel: left as found in out, not part of MODEL.JSON: LC3\r\n"},
+      {"from twelve cases to one", 12, 1,
+       "framemodel: left as found in out, not part of MODEL.JSON: LC1, LC2, LC3, LC4,\r\n"
+       "  LC5, LC6, LC7, LC8 and 4 more\r\n"},
+      {"as many cases as before", 2, 2, nullptr},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.what);
+    test_support::ScratchDir dir;
+    write_file("before.toml", cases(row.before));
+    ASSERT_EQ(0, model_support::framemodel({"before.toml", "-o", "out"}).status);
+    // What framerun and framecalc leave in a case folder.
+    const fs::path folder = row.before == 1 ? "out" : "out/LC1";
+    write_file(folder / "KARK00.RES", "a report\r\n");
+    write_file(folder / "CHECK.JSON", "{}");
+    write_file("out/LC0", "not a case folder\r\n");
+    fs::create_directories("out/LC2x");
+    write_file("now.toml", cases(row.now));
+    const auto before = model_support::tree("out");
+    const test_support::RunResult r = model_support::framemodel({"now.toml", "-o", "out"});
+    ASSERT_EQ(0, r.status) << r.err;
+    const std::size_t at = r.out.find("framemodel: left");
+    if (!row.line) {
+      EXPECT_EQ(std::string::npos, at) << r.out;
+    } else {
+      ASSERT_NE(std::string::npos, at) << r.out;
+      EXPECT_EQ(row.line, r.out.substr(at, r.out.find("Stop") - at));
+    }
+    // Nothing it did not write is changed.
+    std::set<std::string> written = {"MODEL.JSON"};
+    for (int c = 1; c <= row.now; ++c)
+      for (const char* name : {"KARKp0.DAT", "COS.DAT", "ANSWER.TXT"})
+        written.insert(row.now == 1 ? name : "LC" + std::to_string(c) + "/" + name);
+    const auto after = model_support::tree("out");
+    for (const auto& [name, bytes] : before)
+      if (!written.count(name)) {
+        EXPECT_EQ(bytes, after.count(name) ? after.at(name) : "(gone)") << name;
+      }
+  }
+}
+
+TEST(Program, FramesInSiteCoordinatesPassFramecheck) {
+  // dircos reads COS.DAT's points as floats, which hold 5e7 cm to 4 cm: the
+  // points are written from the frame's lowest corner, MODEL.JSON keeps them
+  // as given.
+  const std::string pins = "release = { end1 = \"all\", end2 = \"all\" }\n";
+  const struct {
+    const char* what;
+    framemodel::Vec3 at;  // m
+  } rows[] = {
+      {"at the origin", {0, 0, 0}},
+      {"500 km east", {500000, 200, 0}},
+      {"at a grid's false easting and northing, on a hill", {500000, 6600000, 1200}},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.what);
+    test_support::ScratchDir dir;
+    auto node = [&](const char* name, double x, double y, double z) {
+      return std::string(name) + " = [" + framemodel::nine_digits(row.at[0] + x) + ", " +
+             framemodel::nine_digits(row.at[1] + y) + ", " + framemodel::nine_digits(row.at[2] + z) + "]\n";
+    };
+    write_file("m.toml", model_support::HEAD + "[nodes]\n" + node("A", 0, 0, 0) + node("B", 3, 2, 4) + node("C", 0, 0, 4) +
+                             model_support::bar("A", "B", pins) + model_support::bar("C", "B") +
+                             "[supports]\nA = \"pinned\"\nC = \"fixed\"\n[[load_cases]]\nname = \"w\"\n"
+                             "bar_loads = [ { bars = [1], uniform = [0, 0, -2] } ]\n");
+    const test_support::RunResult r = model_support::framemodel({"m.toml"});
+    ASSERT_EQ(0, r.status) << r.err;
+    EXPECT_EQ(row.at[0] + 3, results::read_model_json("MODEL.JSON").nodes[1].xyz[0]);
+    const Karkp0 k = read_karkp0("KARKp0.DAT");
+    ASSERT_EQ(0, run_in(FRAMECALC_EXE, ".", read_file("ANSWER.TXT")));
+    expect_dircos_agrees(".", k);
+    const test_support::RunResult check = test_support::run_program(FRAMECHECK_EXE, "", {"--json"});
+    EXPECT_EQ(0, check.status) << check.out;
+  }
 }
 
 TEST(Program, TitleInCodePage866CutToEightyColumns) {

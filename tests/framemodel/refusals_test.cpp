@@ -77,9 +77,24 @@ std::string star(int n) {
   return t;
 }
 
+// A column A-M-B in two bars, pinned at both supports and freed to turn
+// about its axis at A and B only, and one load case holding `loads`.
+std::string split_column(const std::string& loads) {
+  return model_support::HEAD + "[nodes]\nA = [0, 0, 0]\nM = [0, 0, 2]\nB = [0, 0, 4]\n" +
+         model_support::bar("A", "M", "release = { end1 = \"all\" }\n") +
+         model_support::bar("M", "B", "release = { end2 = \"all\" }\n") +
+         "[supports]\nA = \"pinned\"\nB = \"pinned\"\n[[load_cases]]\nname = \"one\"\n" + loads;
+}
+
 TEST(Refusals, ModelToml) {
   const std::string node_d = with(FRAME, "C = [5, 0, 4]", "C = [5, 0, 4]\nD = [9, 9, 9]");
   const std::string bar2 = "nodes = [\"B\", \"C\"]";
+  const std::string plane_xz = with(FRAME, "[materials]", "plane = \"xz\"\n[materials]");
+  const std::string plane_xy = with(with(with(with(plane_xz, "\"xz\"", "\"xy\""), "B = [0, 0, 4]", "B = [0, 4, 0]"),
+                                         "C = [5, 0, 4]", "C = [5, 4, 0]"),
+                                    "G = 8.1e7 }", "G = 8.1e7, density = 78.5 }");
+  std::string many_cases = FRAME;
+  for (int k = 2; k <= 1000; ++k) many_cases += "[[load_cases]]\nname = \"c" + std::to_string(k) + "\"\n";
   std::string many_nodes = "units = { length = \"m\", force = \"kN\" }\n[nodes]\n";
   for (int k = 0; k < 1999; ++k) many_nodes += "N" + std::to_string(k) + " = [0, 0, " + std::to_string(k) + "]\n";
   check_rows({
@@ -149,6 +164,10 @@ TEST(Refusals, ModelToml) {
        loaded("{ bars = [2], trapezoid = { from = 3, to = 2, w1 = [0, 0, 1], w2 = [0, 0, 1] } }"), {},
        "framemodel: m.toml:22:15: expected a load from 0 <= x1 < x2 <= its length on bar 2 (5 m long), found x1 = 3, "
        "x2 = 2"},
+      {"a trapezoid to a negative length", "m.toml",
+       loaded("{ bars = [2], trapezoid = { from = 1, to = -1, w1 = [0, 0, 1], w2 = [0, 0, 1] } }"), {},
+       "framemodel: m.toml:22:15: expected a load from 0 <= x1 < x2 <= its length on bar 2 (5 m long), found x1 = 1, "
+       "x2 = -1"},
       {"a load on no bar", "m.toml", loaded("{ bars = [3], uniform = [0, 0, 1] }"), {},
        "framemodel: m.toml:22:25: expected a bar number 1..2, found the integer 3"},
       {"two loads in one bar load", "m.toml", loaded("{ bars = [1], uniform = [0, 0, 1], point = { at = 1, force = [1, 0, 0] } }"),
@@ -167,6 +186,48 @@ TEST(Refusals, ModelToml) {
       {"a load on a node no bar reaches", "m.toml", with(node_d, "node = \"C\"", "node = \"D\""), {},
        "framemodel: m.toml:23:11: expected a nodal load that a bar or a support resists, found a force along Z at "
        "node \"D\", which no bar reaches"},
+      // A plane frame's plane holds its own components everywhere, but
+      // nothing carries a load on them.
+      {"a nodal force across a plane frame's plane", "m.toml", with(plane_xz, "force = [0, 0, -1]", "force = [0, 3, -1]"),
+       {}, "framemodel: m.toml:23:11: expected a load in the frame's plane xz, found a force along Y at node \"C\", which "
+           "no support holds"},
+      {"a nodal moment turning a plane frame out of its plane", "m.toml",
+       with(plane_xz, "force = [0, 0, -1]", "moment = [1e-3, 0, 0]"), {},
+       "framemodel: m.toml:23:11: expected a load in the frame's plane xz, found a moment about X at node \"C\", "
+       "which no support holds"},
+      {"a bar load across a plane frame's plane", "m.toml",
+       with(plane_xz, "name = \"one\"", "name = \"one\"\nbar_loads = [ { bars = [2], uniform = [0, -5, 0] } ]"), {},
+       "framemodel: m.toml:23:15: expected a load in the frame's plane xz, found a force along Y at node \"B\" from "
+       "the load on bar 2, which no support holds"},
+      {"a torque at a released end of a plane frame's bar", "m.toml",
+       with(with(plane_xz, bar2, bar2 + "\nrelease = { end1 = \"all\" }"), "name = \"one\"",
+            "name = \"one\"\nbar_loads = [ { bars = [2], moment = { at = 2, moment = [3, 0, 0] } } ]"),
+       {}, "framemodel: m.toml:24:15: expected a load in the frame's plane xz, found a moment about X at end 1 of bar 2, "
+           "which is released there"},
+      {"self-weight across a plane frame's plane", "m.toml",
+       with(with(plane_xy, "force = [0, 0, -1]", "force = [0, -1, 0]"), "name = \"one\"",
+            "name = \"one\"\nself_weight = [0, 0, -1]"),
+       {},
+       "framemodel: m.toml:23:15: expected a load in the frame's plane xy, found a force along Z at node \"B\" from "
+       "the load on bar 1, which no support holds"},
+      // A bar whose rotation along it is released at both ends turns freely.
+      {"a torque on a pin-ended bar", "m.toml",
+       with(with(with(FRAME, bar2, bar2 + "\nrelease = { end1 = \"all\", end2 = \"all\" }"), "A = \"fixed\"",
+                 "A = \"fixed\"\nC = \"pinned\""),
+            "name = \"one\"", "name = \"one\"\nbar_loads = [ { bars = [2], moment = { at = 2, moment = [4, 0, 0] } } ]"),
+       {}, "framemodel: m.toml:24:15: expected no torque on bar 2, which turns freely about its axis (its rotation "
+           "along it is released at both ends), found a moment of 4 kN m about its axis"},
+      {"a torque on a pin-ended member split at a middle node", "m.toml",
+       split_column("bar_loads = [ { bars = [2], moment = { at = 1, moment = [0, 0, -2] } } ]\n"), {},
+       "framemodel: m.toml:25:15: expected no torque on bar 2, which turns freely about its axis (its rotation "
+       "along it is released at both ends of its line of bars), found a moment of -2 kN m about its axis"},
+      {"every component held", "m.toml", with(FRAME, "A = \"fixed\"", "A = \"fixed\"\nB = \"fixed\"\nC = \"fixed\""),
+       {}, "framemodel: m.toml: expected at least 2 unknowns (framecalc's band solver needs them), found none: every "
+           "component is held"},
+      {"one unknown", "m.toml", with(FRAME, "A = \"fixed\"", "A = \"fixed\"\nB = \"fixed\"\nC = [1, 1, 0, 1, 1, 1]"), {},
+       "framemodel: m.toml: expected at least 2 unknowns (framecalc's band solver needs them), found 1"},
+      {"more than 999 load cases", "m.toml", many_cases, {},
+       "framemodel: m.toml:2019:1: expected at most 999 load cases, found more"},
       {"a combination of no case", "m.toml", FRAME + "[[combinations]]\nname = \"c\"\nfactors = { two = 1.5 }\n", {},
        "framemodel: m.toml:25:13: expected the name of a load case in combination \"c\", found the key \"two\""},
       {"two load cases of one name", "m.toml", FRAME + "[[load_cases]]\nname = \"one\"\n", {},
@@ -240,6 +301,12 @@ TEST(Refusals, Frame3dd) {
        "framemodel: p.3dd:12:1: expected bar 2 between two points apart, found nodes \"2\" and \"3\" at one point"},
       {"more than 999 elements", "p.3dd", with(portal_3dd(NO_LOADS), "3\n1 1 2", "1000\n1 1 2"), {},
        "framemodel: p.3dd:10:1: expected at most 999 for the number of elements, found \"1000\""},
+      {"a trapezoid to a negative length", "p.3dd",
+       portal_3dd("0 0 0\n0\n0\n1\n2 0 0 0 0\n0 0 0 0\n500 -1 1 1\n0\n0\n0\n"), {},
+       "framemodel: p.3dd:22:1: expected a load from 0 <= x1 < x2 <= its length on bar 2 (4000 cm long), found x1 = "
+       "500, x2 = -1"},
+      {"more than 999 load cases", "p.3dd", with(portal_3dd(NO_LOADS), "-1\n1\n", "-1\n1000\n"), {},
+       "framemodel: p.3dd:15:1: expected at most 999 for the number of static load cases, found \"1000\""},
       {"a trapezoid beyond its element", "p.3dd", portal_3dd("0 0 0\n0\n0\n1\n2 0 0 0 0\n0 0 0 0\n3000 4500 1 1\n0\n0\n0\n"),
        {}, "framemodel: p.3dd:22:1: expected a load from 0 <= x1 < x2 <= its length on bar 2 (4000 cm long), found "
            "x1 = 3000, x2 = 4500"},

@@ -1121,6 +1121,18 @@ std::vector<Row> framecheck_files() {
       {"framecheck on COS.DAT that is /dev/zero", Program::framecheck,
        {{MODEL, example("portal-frame", "KARKp0.DAT")}, {COS_DAT, "/dev/zero", Entry::link}}, "", 1,
        read_fault(COS_DAT, TOO_LONG), {MODEL, COS_DAT}},
+      // A MODEL.JSON of 600 MB (made sparse just before the run) is none of
+      // framemodel's: it is not read, and the text says why.
+      {.what = "framecheck beside a MODEL.JSON of 600 MB", .program = Program::framecheck,
+       .files = {{MODEL, portal}, {COS_DAT, example("portal-frame", "COS.DAT")}, {"MODEL.JSON", ""}, {"out.txt", ""}},
+       .typed = "", .status = 0, .err = NOTHING, .unchanged = {MODEL, COS_DAT},
+       .outputs = {{"out.txt", "Member loads: MODEL.JSON cannot be read (MODEL.JSON is 629145600 bytes, more than "
+                               "the 67108864 (64 MiB) a model of framemodel's has; it is not read)"}},
+       .setup = [] {
+         if (::truncate("MODEL.JSON", 600LL << 20) != 0) _exit(126);
+         const int fd = ::open("out.txt", O_WRONLY | O_CLOEXEC);
+         if (fd >= 0) ::dup2(fd, 1);
+       }},
   };
   rows.insert(rows.end(), more.begin(), more.end());
   return rows;
@@ -1452,8 +1464,9 @@ struct Killed {
   const char* exe;
   const char* example;
   std::vector<std::string> inputs;   // files of the example the run reads (in it, or in expected/)
-  std::vector<std::string> outputs;  // what it writes
+  std::vector<std::string> outputs;  // what it writes (framemodel's in case folders too)
   bool typed;                        // the operator's answer is the example's stdin.txt
+  std::vector<std::string> args = {};
 };
 
 void PrintTo(const Killed& k, std::ostream* os) { *os << k.name; }
@@ -1475,12 +1488,15 @@ TEST_P(KilledAtRandom, LeavesAllOldOrAllNewAndNoTemporary) {
   const fs::path typed = dir / "typed";
   write_file(typed, k.typed ? example(k.example, "stdin.txt") : "");
   std::set<std::string> names = names_in(dir);
-  names.insert(k.outputs.begin(), k.outputs.end());
+  for (const std::string& name : k.outputs) names.insert(fs::path(name).begin()->string());
 
   // One run in a child, killed by `signal` `delay` after its start unless
   // it ends first; its wait status.
   auto run = [&](std::chrono::microseconds delay, int signal) {
-    for (const std::string& name : k.outputs) write_file(dir / name, "OLD " + name + "\r\n");
+    for (const std::string& name : k.outputs) {
+      fs::create_directories((dir / name).parent_path());
+      write_file(dir / name, "OLD " + name + "\r\n");
+    }
     const pid_t pid = ::fork();
     if (pid == 0) {
       const int in = ::open(typed.c_str(), O_RDONLY);
@@ -1489,7 +1505,10 @@ TEST_P(KilledAtRandom, LeavesAllOldOrAllNewAndNoTemporary) {
       ::dup2(null, 1);
       ::dup2(null, 2);
       if (::chdir(dir.c_str()) != 0) _exit(127);
-      ::execl(k.exe, k.exe, static_cast<char*>(nullptr));
+      std::vector<const char*> argv = {k.exe};
+      for (const std::string& a : k.args) argv.push_back(a.c_str());
+      argv.push_back(nullptr);
+      ::execv(k.exe, const_cast<char* const*>(argv.data()));
       _exit(127);
     }
     if (delay.count() >= 0) {
@@ -1522,6 +1541,8 @@ TEST_P(KilledAtRandom, LeavesAllOldOrAllNewAndNoTemporary) {
     SCOPED_TRACE(testing::Message() << "round " << round << ", killed after " << delay << " us of "
                                     << whole.count() << ", wait status " << status);
     ASSERT_EQ(names, names_in(dir)) << "a temporary was left";
+    for (const auto& e : fs::recursive_directory_iterator(dir))
+      ASSERT_NE('.', e.path().filename().string()[0]) << "a temporary was left: " << e.path();
     int kept = 0, replaced = 0;
     for (std::size_t o = 0; o < k.outputs.size(); ++o) {
       const std::string now = read_file(dir / k.outputs[o]);
@@ -1549,5 +1570,10 @@ INSTANTIATE_TEST_SUITE_P(
                            {"KARK00.RES", "st_S.DAT", "st_DB.DAT"}, true},
                     Killed{"dircos", DIRCOS_EXE, "office-building", {"COS.DAT"}, {"COS.RES"}, false},
                     Killed{"frameplot", FRAMEPLOT_EXE, "office-building",
-                           {"st_S.DAT", "st_DB.DAT", "KARK00.RES"}, {"FRAME.SVG", "MOMENTS.SVG"}, false}),
+                           {"st_S.DAT", "st_DB.DAT", "KARK00.RES"}, {"FRAME.SVG", "MOMENTS.SVG"}, false},
+                    // Three load cases: ten files in four places.
+                    Killed{"framemodel", FRAMEMODEL_EXE, "two-storey-frame", {"MODEL.TOML"},
+                           {"LC1/KARKp0.DAT", "LC1/COS.DAT", "LC1/ANSWER.TXT", "LC2/KARKp0.DAT", "LC2/COS.DAT",
+                            "LC2/ANSWER.TXT", "LC3/KARKp0.DAT", "LC3/COS.DAT", "LC3/ANSWER.TXT", "MODEL.JSON"},
+                           false, {"MODEL.TOML"}}),
     [](const testing::TestParamInfo<Killed>& info) { return std::string(info.param.name); });

@@ -77,6 +77,7 @@ bool temporary_name(const char* target, char* temp, TemporaryNames& names) {
 // its bits. After the last write: a write by a process without the right
 // to keep them clears the set-user and set-group bits.
 void keep_owner_and_mode(const OutputFile& f, int fd) {
+  if (f.fresh) return;
   struct stat st {};
   if (::fstat(fd, &st) != 0) return;
   if (static_cast<unsigned>(st.st_uid) != f.uid || static_cast<unsigned>(st.st_gid) != f.gid) {
@@ -90,20 +91,29 @@ void keep_owner_and_mode(const OutputFile& f, int fd) {
 
 }  // namespace
 
-bool open_output(OutputFile& f, const char* name, char* paths) {
+bool open_output(OutputFile& f, const char* name, char* paths, bool create) {
   close_output(f);
   f.paths = paths;
   // Without O_NONBLOCK a FIFO that nobody reads would hang the open; with
   // it, that FIFO is a failure to open. The name is opened as it stands
   // first: only a symbolic link (ELOOP) needs the links followed, so a plain
   // file is never looked up twice.
-  constexpr int WRITE = O_WRONLY | O_CREAT | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
+  const int WRITE = O_WRONLY | (create ? O_CREAT : 0) | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
   constexpr int READ = O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
   int not_link = O_NOFOLLOW;
   int fd = ::open(name, WRITE | not_link, 0666);
   if (fd < 0 && errno == ELOOP) {
     not_link = 0;
     fd = ::open(name, WRITE, 0666);
+  }
+  if (fd < 0 && errno == ENOENT && !create) {
+    // Nothing there yet (or a link to nothing): the rename makes the file.
+    f.fresh = f.regular = f.writable = true;
+    f.error = 0;
+    f.mode = 0666;
+    follow_links(name, f.paths);
+    f.temp_at = static_cast<int>(std::strlen(f.paths)) + 1;
+    return true;
   }
   f.writable = fd >= 0;
   f.error = fd >= 0 ? 0 : errno;
@@ -141,7 +151,7 @@ bool open_output(OutputFile& f, const char* name, char* paths) {
 // letters more than the target.
 int names_size(const OutputFile& f) { return f.regular ? 2 * f.temp_at + 8 : 0; }
 
-bool begin_output(OutputFile& f, TemporaryNames& names) {
+bool begin_output(OutputFile& f, TemporaryNames& names, bool in_place) {
   f.begun = true;
   if (!f.regular) return true;
   errno = EEXIST;
@@ -166,7 +176,7 @@ bool begin_output(OutputFile& f, TemporaryNames& names) {
     }
     f.has_temp = false;  // another file's name, or none could be made
   }
-  if (errno != EACCES && errno != EPERM) return false;
+  if (!in_place || (errno != EACCES && errno != EPERM)) return false;
   // A folder closed to new files, holding a file open to writing: the file
   // can only be emptied and written in place.
   return ::ftruncate(f.fd, 0) == 0;
@@ -176,9 +186,32 @@ int output_fd(const OutputFile& f) { return f.has_temp ? f.temp_fd : f.fd; }
 
 void give_up_output(OutputFile& f) {
   if (!f.has_temp) return;
-  ::close(f.temp_fd);
+  if (f.temp_fd >= 0) ::close(f.temp_fd);
   ::unlink(f.paths + f.temp_at);
   f.has_temp = false;
+}
+
+namespace {
+
+// The temporary's owner and bits given back and its descriptor closed (once).
+bool close_temporary(OutputFile& f) {
+  if (f.temp_fd < 0) return true;
+  keep_owner_and_mode(f, f.temp_fd);
+  const int fd = f.temp_fd;
+  f.temp_fd = -1;
+  return ::close(fd) == 0;
+}
+
+}  // namespace
+
+bool seal_output(OutputFile& f) {
+  const bool kept = !f.has_temp || close_temporary(f);
+  const int error = errno;
+  if (f.open) ::close(f.fd);
+  f.open = false;
+  if (!kept) give_up_output(f);
+  errno = error;
+  return kept;
 }
 
 bool commit_output(OutputFile& f) {
@@ -189,8 +222,7 @@ bool commit_output(OutputFile& f) {
     return ::close(f.fd) == 0;
   }
   // Known to the interrupt handler until the rename is done.
-  keep_owner_and_mode(f, f.temp_fd);
-  const bool kept = ::close(f.temp_fd) == 0 && ::rename(f.paths + f.temp_at, f.paths) == 0;
+  const bool kept = close_temporary(f) && ::rename(f.paths + f.temp_at, f.paths) == 0;
   const int error = errno;
   if (!kept) ::unlink(f.paths + f.temp_at);
   f.has_temp = false;
@@ -205,6 +237,7 @@ void close_output(OutputFile& f) {
   f.writable = false;
   f.regular = false;
   f.begun = false;
+  f.fresh = false;
 }
 
 int open_input(const char* name, bool& created) {

@@ -43,6 +43,7 @@ struct OutputFile {
   bool regular;       // replaced through a temporary (else written in place)
   bool begun;         // the first bytes went out
   bool has_temp;      // temp_fd is the temporary, which is not yet put in place
+  bool fresh;         // no file there yet: the temporary makes it, with the umask's bits
   int fd;
   int temp_fd;
   int error;          // errno of the open for writing that failed, 0 if none
@@ -52,25 +53,34 @@ struct OutputFile {
   char* paths;        // NAMES_SIZE bytes lent by the owner
 };
 
-// Opens `name` for writing, created empty when missing, its names kept in
-// `paths`. False when it can be neither created nor opened. An existing
-// file that cannot be written is still opened (writable false): the run
-// fails at its first record. `error` keeps why the open for writing failed.
-bool open_output(OutputFile& f, const char* name, char* paths);
+// Opens `name` for writing, its names kept in `paths`; a missing file is
+// created empty when `create` says so, and is otherwise left to the
+// temporary to make (fresh). False when it can be neither created nor
+// opened. An existing file that cannot be written is still opened (writable
+// false): the run fails at its first record. `error` keeps why the open for
+// writing failed.
+bool open_output(OutputFile& f, const char* name, char* paths, bool create);
 
 // How many bytes of `paths` the names take, the temporary's included once it
 // is made: the owner may use the rest.
 int names_size(const OutputFile& f);
 
 // Before the first bytes: creates the temporary (or, in a folder that takes
-// none, empties the file). False, with the unit's output given up, on failure.
-bool begin_output(OutputFile& f, TemporaryNames& names);
+// none, empties the file, unless `in_place` is false). False, with the
+// unit's output given up, on failure.
+bool begin_output(OutputFile& f, TemporaryNames& names, bool in_place);
 
 // Where bytes go now (after begin_output).
 int output_fd(const OutputFile& f);
 
 // A write failed: the temporary is removed, the old file stays.
 void give_up_output(OutputFile& f);
+
+// The last bytes written: the temporary gets the old file's owner and bits,
+// and its descriptor and the file's are closed, so that many outputs can wait
+// to be put in place. False, with errno, when the close fails (the temporary
+// is then removed).
+bool seal_output(OutputFile& f);
 
 // Puts the temporary in place of the file, or closes a file written in
 // place. False when that fails (a temporary is then removed), with errno

@@ -57,6 +57,11 @@ struct UnitTable {
 };
 
 UnitTable table;
+
+// Outputs outside the table (a file set) whose temporaries an interrupt
+// removes too.
+detail::OutputFile* watched = nullptr;
+std::size_t watched_count = 0;
 constexpr Unit (&units)[MAX_UNIT + 1] = table.units;
 constexpr unsigned& open_units = table.open_units;
 constexpr bool& console_needs_break = table.console_needs_break;
@@ -100,7 +105,7 @@ bool flush_unit(Unit& u) {
     }
     return true;
   }
-  if (!u.file.begun && !detail::begin_output(u.file, table.names)) return give_up(u, errno);
+  if (!u.file.begun && !detail::begin_output(u.file, table.names, true)) return give_up(u, errno);
   return detail::write_all(detail::output_fd(u.file), u.buf, size) || give_up(u, errno);
 }
 
@@ -163,7 +168,7 @@ void bind(int unit, const char* name, Kind kind, Access access) {
   } else {
     // Opened for reading only, a file keeps why it cannot be written.
     char* const storage = table.storage[unit];
-    const bool opened = detail::open_output(u.file, name, storage);
+    const bool opened = detail::open_output(u.file, name, storage, true);
     u.error = u.file.error;
     struct stat st;
     if (!opened && ::lstat(name, &st) != 0) {
@@ -316,7 +321,16 @@ void close_units() {
 void remove_temporaries() {
   for (int k = 1; k <= MAX_UNIT; ++k)
     if (open_units & (1u << k)) detail::give_up_output(units[k].file);
+  for (std::size_t k = 0; k < watched_count; ++k) detail::give_up_output(watched[k]);
 }
+
+void watch_outputs(OutputFile* files, std::size_t count) {
+  const InterruptsHeld held;
+  watched = files;
+  watched_count = count;
+}
+
+TemporaryNames& temporary_names() { return table.names; }
 
 bool write_stderr(const char* text, std::size_t size) { return write_console(2, text, size); }
 

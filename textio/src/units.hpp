@@ -38,6 +38,15 @@ void close_units();
 // they were. Safe inside a signal handler.
 void remove_temporaries();
 
+// `count` outputs outside the unit table, whose temporaries remove_temporaries
+// removes too, until they are watched no more (nullptr, 0).
+struct OutputFile;
+void watch_outputs(OutputFile* files, std::size_t count);
+
+// What makes the run's temporaries' names differ, units' and others' alike.
+struct TemporaryNames;
+TemporaryNames& temporary_names();
+
 // Writes to standard error directly, in the console's code; false when the
 // write fails (async-signal-safe).
 bool write_stderr(const char* text, std::size_t size);
