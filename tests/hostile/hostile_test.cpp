@@ -1126,8 +1126,7 @@ std::vector<Row> framecheck_files() {
       {.what = "framecheck beside a MODEL.JSON of 600 MB", .program = Program::framecheck,
        .files = {{MODEL, portal}, {COS_DAT, example("portal-frame", "COS.DAT")}, {"MODEL.JSON", ""}, {"out.txt", ""}},
        .typed = "", .status = 0, .err = NOTHING, .unchanged = {MODEL, COS_DAT},
-       .outputs = {{"out.txt", "Member loads: MODEL.JSON cannot be read (MODEL.JSON is 629145600 bytes, more than "
-                               "the 67108864 (64 MiB) a model of framemodel's has; it is not read)"}},
+       .outputs = {{"out.txt", "Member loads: MODEL.JSON cannot be read (larger than 64 MiB)"}},
        .setup = [] {
          if (::truncate("MODEL.JSON", 600LL << 20) != 0) _exit(126);
          const int fd = ::open("out.txt", O_WRONLY | O_CLOEXEC);
