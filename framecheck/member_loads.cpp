@@ -13,62 +13,28 @@
 #include "framecheck.hpp"
 
 #include "model_json.hpp"
+#include "small_file.hpp"
 
-#include <cerrno>
-#include <cstring>
 #include <exception>
-#include <fcntl.h>
+#include <optional>
 #include <sys/stat.h>
-#include <unistd.h>
+#include <utility>
 
 namespace framecheck {
 
 namespace {
-
-// framemodel's models are of at most 999 bars, whose MODEL.JSON and
-// KARKp0.DAT are far below this; a larger file is no case of theirs, and is
-// not read whole to find out.
-constexpr long long LARGEST_FILE = 64LL << 20;
 
 bool regular(const char* path) {
   struct stat s;
   return ::stat(path, &s) == 0 && S_ISREG(s.st_mode);
 }
 
-// The bytes of a regular file of at most LARGEST_FILE bytes; false, with why,
-// when it is larger (as it is found, or grows to while it is read) or cannot
-// be read.
-bool read_small_file(const std::string& path, std::string& bytes, std::string& why) {
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) {
-    why = path + ": cannot be read (" + std::strerror(errno) + ")";
-    return false;
-  }
-  struct stat s;
-  const bool too_large = ::fstat(fd, &s) == 0 && s.st_size > LARGEST_FILE;
-  bytes.clear();
-  char chunk[1 << 16];
-  ssize_t got = 0;
-  while (!too_large && static_cast<long long>(bytes.size()) <= LARGEST_FILE &&
-         (got = ::read(fd, chunk, sizeof chunk)) != 0) {
-    if (got < 0 && errno == EINTR) continue;
-    if (got < 0) break;
-    bytes.append(chunk, static_cast<std::size_t>(got));
-  }
-  const int error = errno;
-  ::close(fd);
-  if (too_large || static_cast<long long>(bytes.size()) > LARGEST_FILE) {
-    why = path + " is " + std::to_string(too_large ? static_cast<long long>(s.st_size) : static_cast<long long>(bytes.size())) +
-          (too_large ? "" : " or more") + " bytes, more than the " + std::to_string(LARGEST_FILE) +
-          " (64 MiB) a model of framemodel's has; it is not read";
-    bytes.clear();
-    return false;
-  }
-  if (got < 0) {
-    why = path + ": cannot be read (" + std::strerror(error) + ")";
-    return false;
-  }
-  return true;
+// The bytes of a regular file within `bound` (the package's one reader of
+// small files); false, with why, otherwise.
+bool read_whole(const std::string& path, std::size_t bound, std::string& bytes, std::string& why) {
+  std::optional<std::string> read = results::read_small_file(path, bound, why);
+  if (read) bytes = std::move(*read);
+  return read.has_value();
 }
 
 }  // namespace
@@ -84,7 +50,7 @@ MemberLoads find_member_loads(bool geometry_used) {
   results::ModelJson model;
   std::string bytes;
   try {
-    if (!read_small_file(m.file, bytes, m.why)) {
+    if (!read_whole(m.file, results::LARGEST_MODEL_JSON, bytes, m.why)) {
       m.state = "unreadable";
       return m;
     }
@@ -96,7 +62,7 @@ MemberLoads find_member_loads(bool geometry_used) {
   }
   m.state = "not this model's";
   std::string unread;
-  if (!read_small_file(MODEL_FILE, bytes, unread)) return m;
+  if (!read_whole(MODEL_FILE, results::LARGEST_MODEL_FILE, bytes, unread)) return m;
   const std::string digest = results::model_digest(bytes);
   const results::ModelLoadCase* found = nullptr;
   for (const results::ModelLoadCase& c : model.load_cases)

@@ -1,9 +1,10 @@
 //===- bar_moments.cpp - Each bar's moments and axial force --------------===//
 #include "moments.hpp"
 
+#include "bar_rotation.hpp"
+
 #include <algorithm>
 #include <cmath>
-#include <numbers>
 
 namespace frameplot {
 
@@ -13,14 +14,19 @@ namespace {
 
 int end_node(const Plot& P, int L, int I) { return P.END_NODE[2 * (I - 1) + L - 1]; }
 
+// Local y and z of bar I in global axes, from the angles the report echoes.
 Vec axis_of(const Report& R, int I, int row) {
-  Vec v{};
-  for (int K = 0; K < 3; ++K)
-    v[K] = std::cos(static_cast<double>(R.ANGLE[9 * (I - 1) + 3 * row + K]) * std::numbers::pi / 180.0);
-  return v;
+  const results::Rotation l =
+      results::bar_rotation(std::span<const float, 9>(&R.ANGLE[9 * static_cast<std::size_t>(I - 1)], 9));
+  return {l[3 * row], l[3 * row + 1], l[3 * row + 2]};
 }
 
-// The moments along a bar with member loads, and the largest within its span.
+// An extreme within the span is written when it stands this far, or more,
+// from the diagram's largest size.
+constexpr double PEAK_SHARE = 0.03;
+
+// The moments along a bar with member loads: its ends' own values, and its
+// largest and smallest inside the span.
 void moments_along(const results::BarDiagrams& along, BarMoments& b) {
   constexpr results::Quantity ABOUT[2] = {results::Quantity::My, results::Quantity::Mz};
   const double L = along.length();
@@ -29,15 +35,13 @@ void moments_along(const results::BarDiagrams& along, BarMoments& b) {
     Diagram& d = b.about[k];
     d.along = &along;
     d.quantity = ABOUT[k];
-    d.m0 = along.value(ABOUT[k], 0.0);
-    d.m1 = along.value(ABOUT[k], L);
+    d.m0 = along.value(ABOUT[k], 0.0, results::Side::before);
+    d.m1 = along.value(ABOUT[k], L, results::Side::after);
     const results::Extreme e = along.extreme(ABOUT[k]);
-    const bool max_larger = std::fabs(e.max) >= std::fabs(e.min);
-    const double peak = max_larger ? e.max : e.min, at = max_larger ? e.at_max : e.at_min;
-    if (at > 1e-9 * L && at < L * (1 - 1e-9) && std::fabs(peak) > std::max(std::fabs(d.m0), std::fabs(d.m1))) {
-      d.peak = peak;
-      d.peak_at = at / L;
-    }
+    const double size = std::max({std::fabs(d.m0), std::fabs(d.m1), std::fabs(e.max), std::fabs(e.min)});
+    for (const auto& [value, at] : {std::pair{e.max, e.at_max}, std::pair{e.min, e.at_min}})
+      if (at > 1e-9 * L && at < L * (1 - 1e-9) && std::fabs(value) >= PEAK_SHARE * size && size > 0.0)
+        d.peaks[static_cast<std::size_t>(d.npeaks++)] = {value, at / L};
   }
 }
 
@@ -66,16 +70,21 @@ double work_out_moments(const Plot& P, FrameMoments& MOMENTS) {
   double largest = 0.0;
   for (int I = 1; I <= P.BARS.NBARS; ++I) {
     moments_of_bar(P, I, MOMENTS[I - 1]);
-    for (const Diagram& d : MOMENTS[I - 1].about)
-      largest = std::max({largest, std::fabs(d.m0), std::fabs(d.m1), std::fabs(d.peak)});
+    for (const Diagram& d : MOMENTS[I - 1].about) largest = std::max(largest, d.largest());
   }
   for (int I = 1; I <= P.BARS.NBARS; ++I) {
     for (Diagram& d : MOMENTS[I - 1].about) {
       const double edge_on = std::hypot(dot(P.VIEW.U, d.ordinate), dot(P.VIEW.V, d.ordinate));
-      d.drawn = edge_on >= 0.2 && std::max({std::fabs(d.m0), std::fabs(d.m1), std::fabs(d.peak)}) > 1e-4 * largest;
+      d.drawn = edge_on >= 0.2 && d.largest() > 1e-4 * largest;
     }
   }
   return largest;
+}
+
+double Diagram::largest() const {
+  double most = std::max(std::fabs(m0), std::fabs(m1));
+  for (int k = 0; k < npeaks; ++k) most = std::max(most, std::fabs(peaks[static_cast<std::size_t>(k)].value));
+  return most;
 }
 
 double moment_at(const Diagram& d, double s) {

@@ -31,16 +31,22 @@ struct Written {
   Screen tip;
   std::array<char, 24> text;
 };
-std::array<Written, 3 * MAX_BARS> WRITTEN;
+std::array<Written, 4 * MAX_BARS> WRITTEN;  // both ends and two within the span
 
 constexpr const char* FILL[2] = {"#e8b04a", "#5fb97f"};
 constexpr const char* EDGE[2] = {"#a86f0c", "#2b7a4b"};
 constexpr const char* AXIS_NAME[2] = {"y", "z"};
 
 // The sign of the values: the bar's internal moment against the end forces
-// F1..F12 of the report (moments.hpp).
+// F1..F12 of the report (moments.hpp), and with member loads against the
+// true end forces, the report's plus MODEL.JSON's fixed-end forces Q1..Q12.
 constexpr std::string_view SIGNS =
     "signs: internal moments My = -F5, Mz = -F6 at end 1, My = F11, Mz = F12 at end 2 (KARK00.RES)";
+constexpr std::string_view SIGNS_WITH_LOADS =
+    "signs: internal moments My = -(F5+Q5), Mz = -(F6+Q6) at end 1, My = F11+Q11, Mz = F12+Q12 at end 2 "
+    "(F: KARK00.RES, Q: fixed-end forces of MODEL.JSON)";
+
+std::string_view signs(const Plot& P) { return P.LOADS.LOADED_BARS > 0 ? SIGNS_WITH_LOADS : SIGNS; }
 // The longest the scale's line gets, with the largest numbers.
 constexpr int SCALE_CHARS = 104;
 
@@ -95,7 +101,8 @@ Canvas moments_canvas(const Plot& P, double MS, const Notes& notes) {
     }
   }
   const double title = title_width(P.REPORT.TITLE);
-  const double legend = 140 + std::max(text_width(std::max<int>(SCALE_CHARS, SIGNS.size()), 13), notes_width(notes));
+  const double legend =
+      140 + std::max(text_width(std::max<int>(SCALE_CHARS, static_cast<int>(signs(P).size())), 13), notes_width(notes));
   return fit_canvas(P.VIEW, bounds, 960, 6 + notes.count, std::max(title + 40, legend));
 }
 
@@ -178,7 +185,7 @@ int larger_diagram(const BarMoments& b) {
   int k = -1;
   double most = 0.0;
   for (int j = 0; j < 2; ++j) {
-    const double m = std::max({std::fabs(b.about[j].m0), std::fabs(b.about[j].m1), std::fabs(b.about[j].peak)});
+    const double m = b.about[j].largest();
     if (b.about[j].drawn && m > most) {
       most = m;
       k = j;
@@ -197,10 +204,12 @@ void draw_end_values(const Plot& P, const Canvas& canvas, Obstacles& O, double M
     const int k = larger_diagram(MOMENTS[I - 1]);
     if (k < 0) continue;
     const Diagram& d = MOMENTS[I - 1].about[k];
-    // Its ends, and the largest value within its span where member loads
-    // make one.
-    const std::pair<double, double> places[3] = {{0.0, d.m0}, {1.0, d.m1}, {d.peak_at, d.peak}};
-    for (const auto& [at, m] : places) {
+    // Its ends, and its extremes within its span where member loads make
+    // them.
+    std::array<std::pair<double, double>, 4> places = {{{0.0, d.m0}, {1.0, d.m1}}};
+    for (std::size_t p = 0; p < static_cast<std::size_t>(d.npeaks); ++p) places[2 + p] = {d.peaks[p].at, d.peaks[p].value};
+    for (int p = 0; p < 2 + d.npeaks; ++p) {
+      const auto [at, m] = places[static_cast<std::size_t>(p)];
       if (std::fabs(m) < 0.02 * largest) continue;
       const Screen tip = canvas.at(tip_at(end_at(P, 1, I), end_at(P, 2, I), d, at, m, MS));
       std::array<char, 24> text{};
@@ -238,7 +247,7 @@ void put_moment_scale(const Plot& P, double MS, double largest, double lx, doubl
   int at_bar = 0;
   for (int I = 1; I <= P.BARS.NBARS && at_bar == 0; ++I)
     for (const Diagram& d : MOMENTS[I - 1].about)
-      if (std::fabs(d.m0) == largest || std::fabs(d.m1) == largest || std::fabs(d.peak) == largest) at_bar = I;
+      if (d.largest() == largest) at_bar = I;
   std::array<char, 24> text{};
   moment_text(largest, text);
   put("<text id=\"moment-scale\" class=\"legend\" x=\"%.2f\" y=\"%.2f\" font-size=\"13\">"
@@ -263,13 +272,13 @@ void draw_moments_legend(const Plot& P, const Canvas& canvas, double MS, double 
   ly += 22;
   const char* values = !writes_bar_numbers(P) ? ""
                        : P.LOADS.LOADED_BARS > 0
-                           ? "; values at the ends of each bar's larger diagram, and its largest within the span"
+                           ? "; values at the ends of each bar's larger diagram, and its extremes within the span"
                            : "; values at the ends of each bar's larger diagram";
   put("<text class=\"legend\" x=\"%.2f\" y=\"%.2f\" font-size=\"13\">%s%s</text>", lx, ly,
       view_text(P.VIEW), values);
   ly += 20;
   put("<text id=\"moment-sign\" class=\"legend\" x=\"%.2f\" y=\"%.2f\" font-size=\"13\">%s</text>", lx,
-      ly, SIGNS.data());
+      ly, signs(P).data());
   ly += 20;
   put_notes(notes, lx, ly);
 }

@@ -174,11 +174,10 @@ void choose_view(const NodePoints& POS, const NodePoints& TRANS, int NNODES, Vie
 void node_restraints(const Bars& BARS, const stiffness::EndNodes& END_NODE, int NNODES,
                      NodeRestraints& RESTRAINED);
 
-// The support of each node. In a view normal to a global axis, the
-// components that hold every node in that plane (the translation along the
-// axis and the rotations about the other two) are the plane frame's own
+// The support of each node. The components that hold every node in a plane
+// the nodes lie in (results/plane_condition.hpp) are the plane frame's own
 // condition, not supports, and are left out.
-void classify_supports(const NodeRestraints& RESTRAINED, int NNODES, int NORMAL_AXIS,
+void classify_supports(const NodeRestraints& RESTRAINED, const NodePoints& POS, int NNODES,
                        Supports& SUPPORTS);
 
 // --- pictures -----------------------------------------------------------

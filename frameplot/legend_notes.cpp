@@ -2,7 +2,8 @@
 //
 // Under the keys of either legend: the solver's error parameter when it is
 // not 0 (the results mean little or nothing), the numbers left out of a
-// large frame, and the member loads the picture includes.
+// large frame, and the member loads the picture includes, or that without
+// MODEL.JSON it shows the nodal loads only.
 //
 //===----------------------------------------------------------------------===//
 #include "picture.hpp"
@@ -43,6 +44,8 @@ Notes legend_notes(const Plot& P) {
   if (P.LOADS.LOADED_BARS > 0)
     add(notes, false, false, "member loads of MODEL.JSON on %d %s, included", P.LOADS.LOADED_BARS,
         P.LOADS.LOADED_BARS == 1 ? "bar" : "bars");
+  else if (!P.LOADS.MODEL_JSON)
+    add(notes, false, false, "nodal loads only: without MODEL.JSON no member loads are included");
   return notes;
 }
 

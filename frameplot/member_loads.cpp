@@ -6,20 +6,23 @@
 // bar's member loads alone; the bar's true end forces add its fixed-end
 // forces, and with its loads they give the internal forces and the
 // deflection along it (results/bar_diagrams.hpp). A MODEL.JSON whose case
-// is not the model of this folder's KARKp0.DAT (its digest differs) is an
-// earlier run's, and refused, as side files of another model are.
+// is not the model of this folder's KARKp0.DAT (its digest differs), and
+// results that are not those of that KARKp0.DAT (the report's echo of the
+// model, results/model_file.hpp), are an earlier run's, and refused, as
+// side files of another model are.
 //
 //===----------------------------------------------------------------------===//
 #include "frameplot.hpp"
 
+#include "bar_rotation.hpp"
+#include "console_line.hpp"
+#include "model_file.hpp"
 #include "model_json.hpp"
 #include "refusal.hpp"
 
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
@@ -33,75 +36,68 @@ namespace fs = std::filesystem;
 // while they are drawn.
 results::ModelJson MODEL;
 std::vector<results::BarDiagrams> DIAGRAMS;
+// The texts of a refusal: held here, as the run ends without unwinding.
+std::string SHOWN, FAULT;
 
-bool is_file(const fs::path& p) {
+bool exists(const fs::path& p) {
   std::error_code ec;
-  return fs::is_regular_file(p, ec);
+  return fs::exists(p, ec);
 }
 
-// This folder's case of the MODEL.JSON here or above, or nullptr.
+// This folder's case of the MODEL.JSON here or above, or nullptr. One that
+// cannot be read (no regular file, too large, not such a document) is
+// refused.
 const results::ModelLoadCase* case_of_folder(const fs::path& json, const std::string& folder) {
+  bool read = true;
   try {
     MODEL = results::read_model_json(json);
   } catch (const results::ModelJsonError& e) {
-    (textio::Refusal() << "frameplot: " << e.what()).refuse();
+    SHOWN = textio::console_line(e.what(), 300);
+    read = false;
   }
+  if (!read) (textio::Refusal() << "frameplot: " << SHOWN).refuse();
   for (const results::ModelLoadCase& c : MODEL.load_cases)
     if (c.folder == folder) return &c;
   return nullptr;
 }
 
+// The case's KARKp0.DAT must be here, and the results here its own.
 void check_case(const Plot& P, const results::ModelLoadCase& c) {
-  std::ifstream in(package::MODEL_FILE.name, std::ios::binary);
-  const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-  if (!in.good() && !in.eof())
-    (textio::Refusal() << "frameplot: MODEL.JSON is here, but KARKp0.DAT cannot be read to compare").refuse();
-  if (results::model_digest(bytes) != c.model_digest)
-    (textio::Refusal() << "frameplot: MODEL.JSON's load case " << c.name.substr(0, 60)
-                       << " is not the model of KARKp0.DAT here (an earlier run's)")
+  FAULT = results::model_file_fault(".", c.model_digest);
+  if (!FAULT.empty()) {
+    SHOWN = textio::console_line(c.name, 60);
+    (textio::Refusal() << "frameplot: MODEL.JSON's load case " << SHOWN << ": " << FAULT << "; run framemodel again")
         .refuse();
+  }
   if (static_cast<int>(MODEL.bars.size()) != P.BARS.NBARS)
     (textio::Refusal() << "frameplot: MODEL.JSON gives " << static_cast<int>(MODEL.bars.size())
                        << " bars, st_S.DAT " << P.BARS.NBARS)
         .refuse();
-}
-
-// `v` (global) in the local axes of a bar whose rows are local x, y, z.
-Point to_local(const std::array<double, 9>& rotation, const Point& v) {
-  Point out{};
-  for (int r = 0; r < 3; ++r)
-    for (int K = 0; K < 3; ++K) out[r] += rotation[3 * r + K] * v[K];
-  return out;
+  if (!P.REPORT.PRESENT) return;
+  FAULT = results::model_file_difference(P);
+  if (!FAULT.empty())
+    (textio::Refusal() << "frameplot: the results here are not those of KARKp0.DAT (an earlier run's?): the "
+                          "report echoes another model: "
+                       << FAULT << " differs; run framecalc here again")
+        .refuse();
 }
 
 results::BarInput bar_input(const Plot& P, const results::ModelLoadCase& c, int I) {
   const results::ModelBar& bar = MODEL.bars[I - 1];
-  results::BarInput in;
-  in.length = bar.length;
-  in.EA = bar.EA;
-  in.EIy = bar.EIy;
-  in.EIz = bar.EIz;
-  const auto fixed = c.fixed_end_forces.find(I);
-  for (int k = 0; k < 12; ++k)
-    in.end_forces[k] = P.REPORT.FORCE[12 * (I - 1) + k] + (fixed != c.fixed_end_forces.end() ? fixed->second[k] : 0.0);
+  results::BarCase of_case{.length = bar.length, .EA = bar.EA, .EIy = bar.EIy, .EIz = bar.EIz,
+                           .rotation = bar.rotation, .end_forces = {}, .fixed_end_forces = {},
+                           .displacements = {}, .loads = c.member_loads.at(I)};
+  for (int k = 0; k < 12; ++k) of_case.end_forces[k] = P.REPORT.FORCE[12 * (I - 1) + k];
+  if (const auto fixed = c.fixed_end_forces.find(I); fixed != c.fixed_end_forces.end())
+    of_case.fixed_end_forces = fixed->second;
   for (int L = 1; L <= 2; ++L) {
-    const Point u = to_local(bar.rotation, results::end_translation(P, L, I));
-    const Point r = to_local(bar.rotation, results::end_rotation(P.BARS, P.REPORT, L, I));
+    const Point u = results::end_translation(P, L, I), r = results::end_rotation(P.BARS, P.REPORT, L, I);
     for (int K = 0; K < 3; ++K) {
-      in.end_displacements[6 * (L - 1) + K] = u[K];
-      in.end_displacements[6 * (L - 1) + 3 + K] = r[K];
+      of_case.displacements[6 * (L - 1) + K] = u[K];
+      of_case.displacements[6 * (L - 1) + 3 + K] = r[K];
     }
   }
-  in.loads = c.member_loads.at(I);
-  return in;
-}
-
-// `v` in a bar's local axes, in global ones.
-Point to_global(const std::array<double, 9>& rotation, const Point& v) {
-  Point out{};
-  for (int r = 0; r < 3; ++r)
-    for (int K = 0; K < 3; ++K) out[K] += rotation[3 * r + K] * v[r];
-  return out;
+  return results::bar_input(of_case);
 }
 
 }  // namespace
@@ -115,10 +111,10 @@ const std::vector<Point>& deflected_axis(const Plot& P, int I) {
   const double L = along.length();
   for (const results::Station& st : along.stations(24)) {
     const double s = L > 0 ? st.x / L : 0.0;
-    const Point u = to_global(MODEL.bars[I - 1].rotation,
-                              {st.values[static_cast<int>(results::Quantity::ux)],
-                               st.values[static_cast<int>(results::Quantity::uy)],
-                               st.values[static_cast<int>(results::Quantity::uz)]});
+    const Point u = results::to_global(MODEL.bars[I - 1].rotation,
+                                       {st.values[static_cast<int>(results::Quantity::ux)],
+                                        st.values[static_cast<int>(results::Quantity::uy)],
+                                        st.values[static_cast<int>(results::Quantity::uz)]});
     Point p{};
     for (int K = 0; K < 3; ++K) p[K] = A[K] + s * (B[K] - A[K]) + P.DEF.SCALE * u[K];
     points.push_back(p);
@@ -148,8 +144,8 @@ void find_member_loads(Plot& P) {
   P.LOADS = MemberLoads{};
   DIAGRAMS.clear();
   const results::ModelLoadCase* c = nullptr;
-  if (is_file("MODEL.JSON")) c = case_of_folder("MODEL.JSON", ".");
-  if (c == nullptr && is_file("../MODEL.JSON"))
+  if (exists("MODEL.JSON")) c = case_of_folder("MODEL.JSON", ".");
+  if (c == nullptr && exists("../MODEL.JSON"))
     c = case_of_folder("../MODEL.JSON", fs::current_path().filename().string());
   if (c == nullptr) return;
   check_case(P, *c);

@@ -25,16 +25,25 @@
 
 namespace frameplot {
 
+// A value of a diagram within the span, and where (s, from 0 to 1).
+struct Peak {
+  double value = 0, at = 0;
+};
+
 // One bar's diagram about one local axis.
 struct Diagram {
   bool drawn = false;
   geometry::Vec ordinate{};  // unit vector of a positive moment's ordinate
   double m0 = 0, m1 = 0;     // the moment at the first and at the second end
-  // With member loads: the moment along the bar, and where within the span
-  // it is largest (0 when that is at an end).
+  // With member loads: the moment along the bar, and its largest and its
+  // smallest value where they stand inside the span (not at an end) and
+  // count beside the diagram's largest size (a few per cent of it).
   const results::BarDiagrams* along = nullptr;
   results::Quantity quantity = results::Quantity::My;
-  double peak = 0, peak_at = 0;
+  std::array<Peak, 2> peaks{};
+  int npeaks = 0;
+  // The largest size of the diagram, at its ends or within.
+  double largest() const;
 };
 
 struct BarMoments {

@@ -68,7 +68,7 @@ void svg_end();
 const char* view_text(const View& view);
 // The lines at the foot of a legend that only some runs need: the solver's
 // error parameter when it is not 0, numbers left out above LABELLED_BARS
-// bars, the member loads included.
+// bars, the member loads included or, without MODEL.JSON, the nodal loads only.
 struct Note {
   bool warning = false;  // in red
   bool strong = false;   // in bold

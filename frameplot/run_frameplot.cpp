@@ -86,7 +86,7 @@ void run_frameplot(std::span<const char* const> ARGS) {
   bend_bars(P);
   choose_view(P.POS, P.TRANS, P.NNODES, P.CHOICE, P.VIEW);
   node_restraints(P.BARS, P.END_NODE, P.NNODES, P.RESTRAINED);
-  classify_supports(P.RESTRAINED, P.NNODES, P.VIEW.NORMAL_AXIS, P.SUPPORTS);
+  classify_supports(P.RESTRAINED, P.POS, P.NNODES, P.SUPPORTS);
 
   write_frame_svg(P);
   if (P.REPORT.PRESENT)

@@ -9,12 +9,14 @@
 //   partial  any other mix with a rotation held
 //
 // A plane frame is usually held in its plane at every node (the translation
-// across the plane and the two rotations out of it); drawn in that plane,
-// those components are the model's condition, not supports, and only the
-// components in the plane count.
+// across the plane and the two rotations out of it): those components are
+// the model's condition, not supports (results/plane_condition.hpp), and
+// only the others count.
 //
 //===----------------------------------------------------------------------===//
 #include "frameplot.hpp"
+
+#include "plane_condition.hpp"
 
 namespace frameplot {
 
@@ -30,18 +32,12 @@ void node_restraints(const Bars& BARS, const stiffness::EndNodes& END_NODE, int 
   }
 }
 
-void classify_supports(const NodeRestraints& RESTRAINED, int NNODES, int NORMAL_AXIS,
+void classify_supports(const NodeRestraints& RESTRAINED, const NodePoints& POS, int NNODES,
                        Supports& SUPPORTS) {
+  const auto nodes = static_cast<std::size_t>(NNODES);
+  const std::array<bool, 6> plane = results::plane_condition(std::span(POS.data(), nodes), std::span(RESTRAINED.data(), nodes));
   std::array<bool, 6> counts{};
-  counts.fill(true);
-  if (NORMAL_AXIS >= 0 && NORMAL_AXIS < 3) {
-    const int out_of_plane[3] = {NORMAL_AXIS, 3 + (NORMAL_AXIS + 1) % 3, 3 + (NORMAL_AXIS + 2) % 3};
-    for (int K : out_of_plane) {
-      bool everywhere = true;
-      for (int J = 1; J <= NNODES; ++J) everywhere = everywhere && RESTRAINED[J - 1][K];
-      if (everywhere) counts[K] = false;
-    }
-  }
+  for (int K = 0; K < 6; ++K) counts[K] = !plane[K];
 
   for (int J = 1; J <= NNODES; ++J) {
     Support& s = SUPPORTS[J - 1];

@@ -18,15 +18,16 @@
 //===----------------------------------------------------------------------===//
 #include "folder_files.hpp"
 
-#include <fstream>
-#include <sstream>
+#include "model_file.hpp"
+#include "small_file.hpp"
 
 namespace framereport {
 
 namespace {
 
+// Named by its folder, unless that is the run's own.
 [[noreturn]] void refuse_case(const LoadCase& c, std::string_view why) {
-  refuse("framereport: " + c.folder.substr(0, 60) + ": " + std::string(why));
+  refuse("framereport: " + (c.folder == "." ? std::string() : c.folder.substr(0, 60) + ": ") + std::string(why));
 }
 
 [[noreturn]] void refuse_earlier(const LoadCase& c, const std::string& what) {
@@ -48,24 +49,25 @@ void check_model_json(const Model& model, const LoadCase& c, const results::Run&
       if (P.BARS.INDEX[12 * b + k] != model.bars[b].index[k])
         refuse_model_json(c, "the index numbers of bar " + std::to_string(b + 1) + " differ");
   if (P.REPORT.NDISP != model.neq) refuse_model_json(c, "it has " + std::to_string(P.REPORT.NDISP) + " unknowns");
-  if (const int n = differing_load(model, c, model_file_loads()))
+  if (const int n = differing_load(model, c, results::model_file_loads()))
     refuse_model_json(c, "the load on unknown " + std::to_string(n) + " differs");
 }
 
 void check_model_file(const LoadCase& c) {
-  const std::string digest = file_digest(c.folder + "/KARKp0.DAT");
-  if (digest.empty()) refuse_case(c, "no KARKp0.DAT; run framemodel again");
-  if (digest != c.digest)
-    refuse_case(c, "its KARKp0.DAT is not the one MODEL.JSON was written with; run framemodel again");
+  const std::string fault = results::model_file_fault(c.folder, c.digest);
+  if (!fault.empty()) refuse_case(c, fault + "; run framemodel again");
 }
 
-// Why framecalc's run failed, from the console framerun kept, or empty.
+// Why framecalc's run failed, from the console framerun kept, or empty. A
+// console that is not framerun's file (not a regular one, larger than
+// framecalc's) tells nothing, and is refused.
 std::string failed_here(const LoadCase& c) {
-  std::ifstream in(c.folder + "/CONSOLE.TXT", std::ios::binary);
-  if (!in) return {};
-  std::ostringstream console;
-  console << in.rdbuf();
-  return failed_run(console.str());
+  std::string why;
+  const std::optional<std::string> console =
+      results::read_small_file(c.folder + "/CONSOLE.TXT", results::LARGEST_CONSOLE, why);
+  if (!console && why == results::FILE_MISSING) return {};
+  if (!console) refuse_case(c, "CONSOLE.TXT: " + why);
+  return failed_run(*console);
 }
 
 }  // namespace
@@ -82,7 +84,8 @@ void read_case_folder(const Model& model, const LoadCase& c, CaseFiles& files) {
   // Nothing of this run but what `files` and the model hold is on the heap
   // here: the readers may end the run.
   const results::Run& P = read_folder_results(c.folder);
-  const std::string differs = model_file_difference(c.folder, P);
+  std::string differs;
+  in_folder(c.folder, [&] { differs = results::model_file_difference(P); });
   if (!differs.empty()) refuse_earlier(c, "the report echoes another model: " + differs + " differs");
   check_model_json(model, c, P);
   take_results(P, files);

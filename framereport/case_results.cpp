@@ -10,32 +10,13 @@
 //===----------------------------------------------------------------------===//
 #include "framereport.hpp"
 
-#include <algorithm>
+#include "bar_rotation.hpp"
+
 #include <cmath>
 
 namespace framereport {
 
 namespace {
-
-// lambda v (global to local) and its transpose (local to global) of the
-// three-vector at `at` of a twelve-vector.
-Vec3 to_local(const std::array<double, 9>& l, const double* v) {
-  return {l[0] * v[0] + l[1] * v[1] + l[2] * v[2], l[3] * v[0] + l[4] * v[1] + l[5] * v[2],
-          l[6] * v[0] + l[7] * v[1] + l[8] * v[2]};
-}
-Vec3 to_global(const std::array<double, 9>& l, const double* v) {
-  return {l[0] * v[0] + l[3] * v[1] + l[6] * v[2], l[1] * v[0] + l[4] * v[1] + l[7] * v[2],
-          l[2] * v[0] + l[5] * v[1] + l[8] * v[2]};
-}
-
-Vec12 turned(const std::array<double, 9>& l, const Vec12& v, bool global) {
-  Vec12 out{};
-  for (int part = 0; part < 4; ++part) {
-    const Vec3 t = global ? to_global(l, &v[3 * part]) : to_local(l, &v[3 * part]);
-    std::copy(t.begin(), t.end(), out.begin() + 3 * part);
-  }
-  return out;
-}
 
 double value_of(const CaseFiles& files, int n) {
   return n >= 1 && static_cast<std::size_t>(n) <= files.unknown.size() ? files.unknown[n - 1] : 0.0;
@@ -73,13 +54,17 @@ CaseResult case_result(const Model& model, const LoadCase& c, const CaseFiles& f
   r.reactions.assign(model.nodes.size(), Vec6{});
   for (std::size_t b = 0; b < nbars; ++b) {
     const Bar& bar = model.bars[b];
-    Vec12 global{};
-    for (int k = 0; k < 12; ++k) global[k] = value_of(files, bar.index[k]);
-    r.end_displacements[b] = turned(bar.rotation, global, false);
-    for (int k = 0; k < 12; ++k) r.end_forces[b][k] = files.end_forces[b][k] + fixed_end(c, b)[k];
-    if (b < c.member_loads.size()) r.member_loads[b] = c.member_loads[b];
+    results::BarCase of_case{.length = bar.length, .EA = bar.EA, .EIy = bar.EIy, .EIz = bar.EIz,
+                             .rotation = bar.rotation, .end_forces = files.end_forces[b],
+                             .fixed_end_forces = fixed_end(c, b), .displacements = {}, .loads = {}};
+    for (int k = 0; k < 12; ++k) of_case.displacements[k] = value_of(files, bar.index[k]);
+    if (b < c.member_loads.size()) of_case.loads = c.member_loads[b];
+    const results::BarInput in = results::bar_input(of_case);
+    r.end_forces[b] = in.end_forces;
+    r.end_displacements[b] = in.end_displacements;
+    r.member_loads[b] = in.loads;
 
-    const Vec12 on_nodes = turned(bar.rotation, r.end_forces[b], true);
+    const Vec12 on_nodes = results::ends_to_global(bar.rotation, r.end_forces[b]);
     for (int e = 0; e < 2; ++e) {
       const Node& node = model.nodes[bar.nodes[e]];
       for (int k = 0; k < 6; ++k)
@@ -103,7 +88,7 @@ int differing_load(const Model& model, const LoadCase& c, std::span<const float>
   for (std::size_t j = 0; j < model.nodes.size() && j < c.nodal_loads.size(); ++j)
     for (int k = 0; k < 6; ++k) add(model.nodes[j].unknowns[k], c.nodal_loads[j][k]);
   for (std::size_t b = 0; b < model.bars.size(); ++b) {
-    const Vec12 equivalent = turned(model.bars[b].rotation, fixed_end(c, b), true);
+    const Vec12 equivalent = results::ends_to_global(model.bars[b].rotation, fixed_end(c, b));
     for (int k = 0; k < 12; ++k) add(model.bars[b].index[k], -equivalent[k]);
   }
   // KARKp0.DAT holds each load to nine digits, read into a float: a few

@@ -1,28 +1,13 @@
 //===- case_state.cpp - Whose files a case folder holds, and how the run went
 //
-// A case folder belongs to MODEL.JSON when its KARKp0.DAT has the bytes the
-// case's digest was taken of. framerun keeps framecalc's console
-// in CONSOLE.TXT: a run-time error message in it, or no stop line, means the
+// framerun keeps framecalc's console in CONSOLE.TXT: a run-time error message in it, or no stop line, means the
 // run failed, whatever files it left. A run that ended may still have
 // solved a singular matrix.
 //
 //===----------------------------------------------------------------------===//
 #include "framereport.hpp"
 
-#include "model_json.hpp"
-
-#include <fstream>
-#include <sstream>
-
 namespace framereport {
-
-std::string file_digest(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return {};
-  std::ostringstream bytes;
-  bytes << in.rdbuf();
-  return results::model_digest(bytes.str());
-}
 
 std::string failed_run(const std::string& console) {
   // The console's lines, CR LF or LF; the message of a failure is the line

@@ -1,19 +1,17 @@
 //===- check_json.cpp - framecheck's verdict on a case, from CHECK.JSON ---===//
 //
 // The page shows the verdict, it does not rest on it: a CHECK.JSON that is
-// missing or cannot be read is said so on the page, and the run goes on.
+// missing or cannot be read (not a regular file, larger than framecheck
+// writes) is said so on the page, and the run goes on.
 //
 //===----------------------------------------------------------------------===//
 #include "framereport.hpp"
 
-#include <fstream>
-#include <sstream>
+#include "small_file.hpp"
 
 namespace framereport {
 
 namespace {
-
-constexpr std::streamoff LARGEST_CHECK = 16 << 20;
 
 std::vector<Verdict::Finding> findings(const nlohmann::json& list) {
   std::vector<Verdict::Finding> out;
@@ -32,18 +30,15 @@ std::vector<Verdict::Finding> findings(const nlohmann::json& list) {
 
 Verdict read_verdict(const std::string& folder) {
   Verdict v;
-  std::ifstream in(folder + "/CHECK.JSON", std::ios::binary);
-  if (!in) return v;
+  std::string why;
+  const std::optional<std::string> bytes = results::read_small_file(folder + "/CHECK.JSON", results::LARGEST_CHECK_JSON, why);
+  if (!bytes && why == results::FILE_MISSING) return v;
   v.present = true;
-  in.seekg(0, std::ios::end);
-  if (in.tellg() > LARGEST_CHECK) {
-    v.error = "CHECK.JSON is larger than framecheck writes";
+  if (!bytes) {
+    v.error = "CHECK.JSON: " + why;
     return v;
   }
-  in.seekg(0);
-  std::ostringstream bytes;
-  bytes << in.rdbuf();
-  const nlohmann::json doc = nlohmann::json::parse(bytes.str(), nullptr, false);
+  const nlohmann::json doc = nlohmann::json::parse(*bytes, nullptr, false);
   if (!doc.is_object() || !doc.contains("status") || !doc["status"].is_string()) {
     v.error = "CHECK.JSON is not framecheck's document";
     return v;

@@ -2,8 +2,7 @@
 //
 // framecalc's files of one folder, through the one reader of a finished run
 // (results/results.hpp), which checks them against each other, numbers the
-// nodes by their positions and refuses what does not fit; and a case
-// folder's KARKp0.DAT, through framecalc's reader, against the report.
+// nodes by their positions and refuses what does not fit.
 //
 //===----------------------------------------------------------------------===//
 #pragma once
@@ -29,12 +28,5 @@ void take_results(const results::Run& run, CaseFiles& files);
 // Runs `read` with `folder` as the current folder, the readers naming fixed
 // files there, and comes back (a run that ends in there ends there).
 void in_folder(const std::string& folder, const std::function<void()>& read);
-
-// The case folder's KARKp0.DAT, read by framecalc's reader, against the echo
-// of `run`'s report, part by part as it is read (model_file.cpp): the first
-// value that differs ("the load on unknown 7"), or nothing. Its loads then,
-// by unknown, as framecalc read them.
-std::string model_file_difference(const std::string& folder, const results::Run& run);
-std::span<const float> model_file_loads();
 
 }  // namespace framereport

@@ -166,10 +166,6 @@ void read_plain_folder(Model& model, CaseFiles& files);
 // or a matrix that is not positive definite, makes the case not valid.
 void read_case_folder(const Model& model, const LoadCase& c, CaseFiles& files);
 
-// MODEL.JSON's digest of the bytes of `path`; empty when the file cannot be
-// read.
-std::string file_digest(const std::string& path);
-
 // Whether the console framecalc left in CONSOLE.TXT tells of a failed run:
 // the message, or empty when the run ended normally (or there is no file).
 std::string failed_run(const std::string& console);

@@ -13,15 +13,10 @@
 #include "package/capacities.hpp"
 
 #include <map>
-#include <sys/stat.h>
 
 namespace framereport {
 
 namespace {
-
-// A document larger than this is not one framemodel writes for the
-// largest model; it is refused before it takes the memory.
-constexpr long long LARGEST_DOCUMENT = 64LL << 20;
 
 [[noreturn]] void refuse_model(const std::string& what) { refuse("framereport: MODEL.JSON: " + what); }
 
@@ -37,9 +32,6 @@ struct Names {
 }  // namespace
 
 Model read_model_folder() {
-  struct stat info {};
-  if (::stat("MODEL.JSON", &info) == 0 && info.st_size > LARGEST_DOCUMENT)
-    refuse("framereport: MODEL.JSON is larger than 64 MiB");
   results::ModelJson doc;
   try {
     doc = results::read_model_json("MODEL.JSON");

@@ -11,6 +11,8 @@
 //===----------------------------------------------------------------------===//
 #include "model_units.hpp"
 
+#include "bar_rotation.hpp"
+
 namespace framereport {
 
 namespace {
@@ -38,10 +40,10 @@ Json bar_drawing(const Model& model, const CaseResult& r, std::size_t b, const S
   }
   for (const results::Station& st : d.stations(8)) {
     dx.push_back(rounded(st.x * s.length, DRAWN_DIGITS));
-    // The displacement of the axis in global axes: lambda transposed.
+    // The displacement of the axis in global axes.
     const double* u = &st.values[results::FORCE_QUANTITIES];
-    for (int K = 0; K < 3; ++K)
-      dv.push_back(rounded((l[K] * u[0] + l[3 + K] * u[1] + l[6 + K] * u[2]) * s.length, DRAWN_DIGITS));
+    const Vec3 global = results::to_global(l, {u[0], u[1], u[2]});
+    for (int K = 0; K < 3; ++K) dv.push_back(rounded(global[K] * s.length, DRAWN_DIGITS));
   }
   return {{"fx", std::move(fx)}, {"f", std::move(f)}, {"dx", std::move(dx)}, {"d", std::move(dv)}};
 }

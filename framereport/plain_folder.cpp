@@ -4,22 +4,48 @@
 // numbers by position (results/results.hpp: COS.DAT's bar ends, or the bars
 // placed from st_S.DAT), named by their numbers. A node's displacements are
 // those of the first bar end there; a component held at any bar end there
-// is held, and a node holding a component that not every node holds is a
-// support, whose reactions are reported. Units are cm and kgf.
+// is held, and a node holding a component other than the plane frame's own
+// condition (results/plane_condition.hpp) is a support, whose reactions are
+// reported. Units are cm and kgf.
+//
+// A case folder of a MODEL.JSON above is no plain folder: read as one, its
+// member loads would be lost. It is refused.
 //
 //===----------------------------------------------------------------------===//
 #include "folder_files.hpp"
 
 #include "bar_rotation.hpp"
 #include "cp866_text.hpp"
+#include "model_json.hpp"
 #include "package/files.hpp"
+#include "plane_condition.hpp"
 
-#include <algorithm>
+#include <filesystem>
 #include <string_view>
 
 namespace framereport {
 
+namespace {
+
+// Whether a MODEL.JSON in the folder above names this one as a case's.
+bool case_folder_of_model_above() {
+  std::error_code ec;
+  const std::string here = std::filesystem::current_path(ec).filename().string();
+  if (ec || here.empty()) return false;
+  try {
+    for (const results::ModelLoadCase& c : results::read_model_json("../MODEL.JSON").load_cases)
+      if (c.folder == here) return true;
+  } catch (const results::ModelJsonError&) {
+    // None there, or not one framemodel wrote: this folder is no case of it.
+  }
+  return false;
+}
+
+}  // namespace
+
 void read_plain_folder(Model& model, CaseFiles& files) {
+  if (case_folder_of_model_above())
+    refuse("framereport: this is a case folder of ../MODEL.JSON: run framereport in the folder of MODEL.JSON");
   const results::Run& P = read_folder_results(".");
   const int NBARS = P.BARS.NBARS;
 
@@ -45,11 +71,13 @@ void read_plain_folder(Model& model, CaseFiles& files) {
     }
     for (int c = 0; c < 6; ++c) n.held[c] = n.held[c] || index[c] == 0;
   }
-  // A component held at every node is the plane frame's own condition: it
-  // makes no node a support.
-  std::array<bool, 6> plane{};
-  for (int c = 0; c < 6; ++c)
-    plane[c] = std::all_of(model.nodes.begin(), model.nodes.end(), [c](const Node& n) { return n.held[c]; });
+  std::vector<std::array<double, 3>> places;
+  std::vector<std::array<bool, 6>> held;
+  for (const Node& n : model.nodes) {
+    places.push_back(n.xyz);
+    held.push_back(n.held);
+  }
+  const std::array<bool, 6> plane = results::plane_condition(places, held);
   for (Node& n : model.nodes)
     for (int c = 0; c < 6; ++c) n.support = n.support || (n.held[c] && !plane[c]);
 

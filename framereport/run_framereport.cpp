@@ -10,6 +10,7 @@
 //===----------------------------------------------------------------------===//
 #include "framereport.hpp"
 
+#include "console_line.hpp"
 #include "package/files.hpp"
 #include "textio.hpp"
 
@@ -60,7 +61,7 @@ void write_file(const package::File& file, const std::string& bytes) {
 }  // namespace
 
 void refuse(std::string_view text) {
-  throw Refused{clean_text(text.substr(0, 300))};
+  throw Refused{textio::console_line(text, 300)};
 }
 
 void run_framereport() {

@@ -9,6 +9,8 @@
 //===----------------------------------------------------------------------===//
 #include "framereport.hpp"
 
+#include "cp866.hpp"
+
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -20,19 +22,12 @@ namespace {
 // The length of the well-formed UTF-8 sequence at s[i] of a character XML
 // allows, or 0.
 std::size_t character_at(std::string_view s, std::size_t i) {
-  const unsigned char b = static_cast<unsigned char>(s[i]);
-  if (b < 0x80) return b >= 0x20 || b == '\t' || b == '\n' || b == '\r' ? 1 : 0;
-  const std::size_t n = b >= 0xF0 ? 4 : b >= 0xE0 ? 3 : b >= 0xC2 ? 2 : 0;
-  if (n == 0 || b > 0xF4 || i + n > s.size()) return 0;
-  char32_t cp = b & (0x7F >> n);
-  for (std::size_t k = 1; k < n; ++k) {
-    const unsigned char c = static_cast<unsigned char>(s[i + k]);
-    if ((c & 0xC0) != 0x80) return 0;
-    cp = (cp << 6) | (c & 0x3F);
-  }
-  const bool shortest = (n == 3 && cp >= 0x800) || (n == 4 && cp >= 0x10000) || n == 2;
-  const bool allowed = cp <= 0x10FFFF && !(cp >= 0xD800 && cp <= 0xDFFF) && cp != 0xFFFE && cp != 0xFFFF;
-  return shortest && allowed ? n : 0;
+  const textio::Utf8Char c = textio::utf8_char(s.substr(i));
+  if (c.size <= 0) return 0;
+  const char32_t cp = c.cp;
+  const bool allowed = cp < 0x80 ? cp >= 0x20 || cp == '\t' || cp == '\n' || cp == '\r'
+                                 : !(cp >= 0xD800 && cp <= 0xDFFF) && cp != 0xFFFE && cp != 0xFFFF;
+  return allowed ? static_cast<std::size_t>(c.size) : 0;
 }
 
 std::string escaped(std::string_view text, bool attribute) {

@@ -71,8 +71,9 @@ class Capture {
   std::FILE* file_;
 };
 
-// The whole content of a file; empty when it cannot be read.
-std::string file_text(const std::string& path);
+// The whole content of a file of at most `max_bytes` (results/small_file.hpp);
+// empty when it cannot be read or is no regular file, or larger.
+std::string file_text(const std::string& path, std::size_t max_bytes);
 
 // --- the case folders (case_list.cpp) ---------------------------------------
 

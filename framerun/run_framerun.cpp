@@ -3,6 +3,8 @@
 
 #include "progress.hpp"
 
+#include "console_line.hpp"
+
 #include <cstdio>
 #include <fcntl.h>
 #include <unistd.h>
@@ -66,15 +68,16 @@ int run(const Options& options) {
   Programs programs;
   if (!find_programs(programs)) return 1;
   std::vector<Problem> problems;
-  const Stage model = staged(options.model, "framemodel", problems, [&] { return run_framemodel(programs, options); });
+  const std::string model_name = textio::console_line(options.model, 200);
+  const Stage model = staged(model_name, "framemodel", problems, [&] { return run_framemodel(programs, options); });
   if (model.verdict != Verdict::ok) {
-    std::fprintf(stderr, "framerun: %s: the model was refused\n", options.model.c_str());
+    std::fprintf(stderr, "framerun: %s: the model was refused\n", model_name.c_str());
     return 1;
   }
   std::string why;
   const std::vector<Case> cases = read_cases(options.output, why);
   if (cases.empty()) {
-    std::fprintf(stderr, "framerun: %s\n", why.c_str());
+    std::fprintf(stderr, "framerun: %s\n", textio::console_line(why).c_str());
     return 1;
   }
 
@@ -93,18 +96,18 @@ int run(const Options& options) {
     }
   }
   const bool here = options.output == ".";
-  const Stage report = staged(here ? "this folder" : options.output, "framereport", problems,
+  const Stage report = staged(here ? "this folder" : textio::console_line(options.output, 200), "framereport", problems,
                               [&] { return run_framereport(programs, options.output); });
 
   int status = 0;
   for (const Problem& p : problems) {
     std::fprintf(stderr, "framerun: %s: %s %s\n", p.where.c_str(), p.program,
                  p.stage.word == "not positive definite" ? "found the stiffness matrix not positive definite"
-                                                         : p.stage.word.c_str());
+                                                         : textio::console_line(p.stage.word).c_str());
     status = p.stage.verdict == Verdict::failed ? 1 : status == 0 ? 2 : status;
   }
   if (report.verdict == Verdict::ok) {
-    const std::string in = here ? "" : options.output + "/";
+    const std::string in = here ? "" : textio::console_line(options.output, 200) + "/";
     std::printf("framerun: the results are in %sRESULTS.JSON and %sREPORT.HTML\n", in.c_str(), in.c_str());
   }
   return status;

@@ -7,6 +7,8 @@
 //===----------------------------------------------------------------------===//
 #include "framerun.hpp"
 
+#include "small_file.hpp"
+
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -79,19 +81,9 @@ std::string Capture::text() const {
   return s;
 }
 
-std::string file_text(const std::string& path) {
-  std::string s;
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return s;
-  char buf[4096];
-  for (;;) {
-    const ssize_t n = ::read(fd, buf, sizeof buf);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) break;
-    s.append(buf, static_cast<std::size_t>(n));
-  }
-  ::close(fd);
-  return s;
+std::string file_text(const std::string& path, std::size_t max_bytes) {
+  std::string why;
+  return results::read_small_file(path, max_bytes, why).value_or(std::string());
 }
 
 }  // namespace framerun

@@ -1,6 +1,7 @@
 //===- stages.cpp - One program run in a case folder, and its verdict ----===//
 #include "framerun.hpp"
 
+#include "small_file.hpp"
 #include "package/files.hpp"
 
 #include <fcntl.h>
@@ -49,7 +50,8 @@ Stage run_framecalc(const Programs& programs, const std::string& folder) {
   if (console.fd() < 0) return failed("not run: " + path_in(folder, package::CONSOLE_COPY) + " cannot be written");
   // Standard output and error into one file, in the order a terminal shows them.
   const Ended e = run_child({programs.framecalc, {}, folder, answer.fd(), console.fd(), console.fd()});
-  const std::vector<std::string> lines = console_lines(file_text(path_in(folder, package::CONSOLE_COPY)));
+  const std::vector<std::string> lines =
+      console_lines(file_text(path_in(folder, package::CONSOLE_COPY), results::LARGEST_CONSOLE));
   if (e.started && e.signal == 0 && e.status == 0) return {Verdict::ok, "ok", lines};
   if (e.started && e.signal == 0 && e.status == 2) return {Verdict::warned, "not positive definite", lines};
   return abnormal(e, lines);
@@ -62,7 +64,8 @@ Stage run_framecheck(const Programs& programs, const std::string& folder) {
   const Ended e = run_child({programs.framecheck, {"--json"}, folder, -1, json.fd(), err.fd()});
   // Its own words: the warnings, or the error, of the document it wrote.
   std::vector<std::string> lines = console_lines(err.text());
-  const nlohmann::json doc = nlohmann::json::parse(file_text(path_in(folder, package::CHECK_DOCUMENT)), nullptr, false);
+  const nlohmann::json doc =
+      nlohmann::json::parse(file_text(path_in(folder, package::CHECK_DOCUMENT), results::LARGEST_CHECK_JSON), nullptr, false);
   if (doc.is_object()) {
     if (doc.contains("warnings") && doc["warnings"].is_array()) {
       for (const nlohmann::json& w : doc["warnings"]) {

@@ -4,7 +4,11 @@
 // little-endian 32-bit words (a 999-bar st_S.DAT is 110 KB), those two
 // files, and KARK00.RES as the rest.
 // Flags: bits 0-2 the view (1 iso, 2 xy, 3 xz, 4 yz, else none given),
-// bit 3 no KARK00.RES at all, bit 4 old pictures already in the folder.
+// bit 3 no KARK00.RES at all, bit 4 old pictures already in the folder,
+// bit 5 a case folder of MODEL.JSON: before KARK00.RES come MODEL.JSON and
+// KARKp0.DAT, each as a 24-bit little-endian size and its bytes, and
+// "@DIGEST@" in MODEL.JSON becomes the digest of that KARKp0.DAT, so that a
+// run gets past that check to the member loads.
 //
 // Besides ending as a run may end, frameplot must never meet an arithmetic
 // fault (it only draws), must leave old pictures as they were whenever it
@@ -15,6 +19,7 @@
 //===----------------------------------------------------------------------===//
 #include "frameplot.hpp"
 #include "harness.hpp"
+#include "model_json.hpp"
 
 #include <expat.h>
 
@@ -39,6 +44,18 @@ std::size_t word(std::string_view input, std::size_t at) {
   return w;
 }
 
+// A file as a 24-bit little-endian size and its bytes (cut where the input ends).
+std::string_view take_file(std::string_view& rest) {
+  const std::size_t size = rest.size() < 3 ? 0
+                                           : static_cast<unsigned char>(rest[0]) |
+                                                 static_cast<std::size_t>(static_cast<unsigned char>(rest[1])) << 8 |
+                                                 static_cast<std::size_t>(static_cast<unsigned char>(rest[2])) << 16;
+  rest.remove_prefix(std::min<std::size_t>(rest.size(), 3));
+  const std::string_view file = rest.substr(0, std::min(size, rest.size()));
+  rest.remove_prefix(file.size());
+  return file;
+}
+
 // Whether `xml` is a well-formed XML document.
 bool well_formed(const std::string& xml) {
   XML_Parser parser = XML_ParserCreate(nullptr);
@@ -58,6 +75,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   rest.remove_prefix(bars.size());
   const std::string_view nodes = rest.substr(0, std::min(word(input, 5), rest.size()));
   rest.remove_prefix(nodes.size());
+  const bool has_model = (flags & 32u) != 0;
+  std::string model_json;
+  std::string_view model;
+  if (has_model) {
+    model_json = take_file(rest);
+    model = take_file(rest);
+    const std::string digest = results::model_digest(model);
+    for (std::size_t at = model_json.find("@DIGEST@"); at != std::string::npos; at = model_json.find("@DIGEST@", at))
+      model_json.replace(at, 8, digest);
+  }
   const std::string_view report = rest;
   const bool has_report = (flags & 8u) == 0;
   const bool planted = (flags & 16u) != 0;
@@ -71,6 +98,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   fuzz::put_file("st_S.DAT", bars);
   fuzz::put_file("st_DB.DAT", nodes);
+  if (has_model) {
+    fuzz::put_file("MODEL.JSON", model_json);
+    fuzz::put_file("KARKp0.DAT", model);
+  } else {
+    fuzz::remove_file("MODEL.JSON");
+    fuzz::remove_file("KARKp0.DAT");
+  }
   if (has_report)
     fuzz::put_file("KARK00.RES", report);
   else
@@ -83,7 +117,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
 
   const fuzz::RunEnd end = fuzz::run(run_pictures);
-  fuzz::check_end(end, {"st_S.DAT", "KARK00.RES", "FRAME.SVG", "MOMENTS.SVG"}, "frameplot: ");
+  fuzz::check_end(end, {"st_S.DAT", "KARK00.RES", "KARKp0.DAT", "MODEL.JSON", "FRAME.SVG", "MOMENTS.SVG"},
+                  "frameplot: ");
   if (end.err.find("run-time error M61") != std::string::npos)
     fuzz::finding("an arithmetic fault while drawing", end);
   const bool frame = fuzz::check_output("FRAME.SVG", true, planted, end);
@@ -101,6 +136,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   if (fuzz::get_file("st_S.DAT") != bars || fuzz::get_file("st_DB.DAT") != nodes)
     fuzz::finding("a side file was changed", end);
+  if (has_model && (fuzz::get_file("MODEL.JSON") != model_json || fuzz::get_file("KARKp0.DAT") != model))
+    fuzz::finding("MODEL.JSON or KARKp0.DAT was changed", end);
   if (has_report ? fuzz::get_file("KARK00.RES") != report : fuzz::file_exists("KARK00.RES"))
     fuzz::finding("KARK00.RES was changed or created", end);
   return 0;

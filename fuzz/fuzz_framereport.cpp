@@ -20,6 +20,7 @@
 //===----------------------------------------------------------------------===//
 #include "framereport.hpp"
 #include "harness.hpp"
+#include "model_json.hpp"
 
 #include <algorithm>
 #include <cerrno>
@@ -118,8 +119,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       const auto file =
           std::find_if(given.begin(), given.end(), [&](const auto& g) { return std::string_view(g.first) == wanted; });
       if (file == given.end()) continue;
-      fuzz::put_file(name, file->second);
-      const std::string digest = framereport::file_digest(name);
+      const std::string digest = results::model_digest(file->second);
       const std::string_view m(mark);
       for (std::size_t at = json.find(m); at != std::string::npos; at = json.find(m, at))
         json.replace(at, m.size(), digest);

@@ -17,6 +17,9 @@ namespace {
 
 using Poly = std::array<double, 7>;
 
+// Places along the bar (in s) closer than this are one.
+constexpr double SAME_PLACE = 1e-12;
+
 Poly constant(double c) { return Poly{c}; }
 
 void add_to(Poly& a, const Poly& b, double k = 1.0) {
@@ -196,7 +199,7 @@ BarDiagrams::BarDiagrams(const BarInput& in) : length_(in.length) {
   }
   std::sort(breaks.begin(), breaks.end());
   breaks.erase(std::unique(breaks.begin(), breaks.end(),
-                           [](double a, double b) { return b - a < 1e-12; }),
+                           [](double a, double b) { return b - a < SAME_PLACE; }),
                breaks.end());
   breaks.back() = 1.0;
 
@@ -271,6 +274,38 @@ BarDiagrams::BarDiagrams(const BarInput& in) : length_(in.length) {
     pieces_[k].q[7] = uy;
     pieces_[k].q[8] = uz;
   }
+
+  // A force or moment standing at an end acts on the bar there, between the
+  // node and the rest of it: just inside, the diagram has taken it, and at
+  // the end itself the value is the node's. Each such end gets a piece of no
+  // length holding the end's own values (minus end 1's forces, end 2's),
+  // its deflection that of the piece beside it.
+  bool at_start = false, at_end = false;
+  for (const Load& l : loads) {
+    if (l.kind == LoadKind::distributed) continue;
+    at_start = at_start || l.p1 <= SAME_PLACE;
+    at_end = at_end || l.p1 >= 1.0 - SAME_PLACE;
+  }
+  auto end_piece = [&](const Piece& beside, double s, int end, double sign) {
+    Piece p = beside;
+    p.from = p.to = s;
+    for (int k = 0; k < FORCE_QUANTITIES; ++k) p.q[k] = constant(sign * in.end_forces[6 * end + k]);
+    return p;
+  };
+  if (at_start) pieces_.insert(pieces_.begin(), end_piece(pieces_.front(), 0.0, 0, -1.0));
+  if (at_end) pieces_.push_back(end_piece(pieces_.back(), 1.0, 1, 1.0));
+}
+
+BarInput bar_input(const BarCase& bar) {
+  BarInput in;
+  in.length = bar.length;
+  in.EA = bar.EA;
+  in.EIy = bar.EIy;
+  in.EIz = bar.EIz;
+  for (int k = 0; k < 12; ++k) in.end_forces[k] = bar.end_forces[k] + bar.fixed_end_forces[k];
+  in.end_displacements = ends_to_local(bar.rotation, bar.displacements);
+  in.loads = bar.loads;
+  return in;
 }
 
 const BarDiagrams::Piece& BarDiagrams::piece_at(double s, Side side) const {
@@ -302,7 +337,7 @@ Extreme BarDiagrams::extreme(Quantity q) const {
   for (const Piece& piece : pieces_) {
     const Poly& p = piece.q[k];
     consider(p, piece.from);
-    sign_changes(derivative(p), piece.from, piece.to, [&](double s) { consider(p, s); });
+    if (piece.to > piece.from) sign_changes(derivative(p), piece.from, piece.to, [&](double s) { consider(p, s); });
     consider(p, piece.to);
   }
   return e;
@@ -312,7 +347,8 @@ std::vector<Station> BarDiagrams::stations(int per_piece) const {
   per_piece = std::max(per_piece, 1);
   std::vector<Station> out;
   for (const Piece& piece : pieces_) {
-    for (int j = 0; j <= per_piece; ++j) {
+    const int last = piece.to > piece.from ? per_piece : 0;  // an end's own values: one station
+    for (int j = 0; j <= last; ++j) {
       const double s = piece.from + (piece.to - piece.from) * j / per_piece;
       Station st;
       st.x = s * std::max(length_, 0.0);

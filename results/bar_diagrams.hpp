@@ -6,9 +6,8 @@
 // pieces MODEL.JSON gives (linear distributed, point, moment), so values and
 // extremes are those of beam theory, not of a sampling:
 //
-//   results::BarInput in{.length = L, .EIy = ..., .end_forces = F, .end_displacements = u,
-//                        .loads = loads};
-//   const results::BarDiagrams d(in);
+//   const results::BarDiagrams d(results::bar_input(bar));  // what a case gives of the bar
+//   // or from a BarInput filled otherwise (a combination's sums)
 //   double m = d.value(results::Quantity::My, 0.5 * L);
 //   results::Extreme e = d.extreme(results::Quantity::My);
 //
@@ -21,7 +20,9 @@
 //   beyond x exerts on the part before it (on the face whose outward normal
 //   is +x). So at x = 0 they are minus the forces of end 1 and at x = L the
 //   forces of end 2; N > 0 is tension; My > 0 puts the fibres at +z in
-//   tension, Mz > 0 those at -y;
+//   tension, Mz > 0 those at -y; a force or moment standing at an end
+//   makes the diagram jump there: just inside, it has taken the load, and at
+//   the end itself it is the end's value;
 // - ux, uy, uz: the displacement of the bar's axis at x, the end
 //   displacements and rotations taken by the cubic (Hermite) curve, plus the
 //   deflection of the bar held at both ends (clamped) under its own loads;
@@ -31,6 +32,7 @@
 //===----------------------------------------------------------------------===//
 #pragma once
 
+#include "bar_rotation.hpp"
 #include "member_load.hpp"
 
 #include <array>
@@ -54,6 +56,20 @@ struct BarInput {
   std::array<double, 12> end_displacements{};
   std::vector<MemberLoad> loads;
 };
+
+// What a load case gives of one bar, as the files hold it.
+struct BarCase {
+  double length = 0.0, EA = 0.0, EIy = 0.0, EIz = 0.0;
+  Rotation rotation{};                        // lambda: rows local x, y, z
+  std::array<double, 12> end_forces{};        // framecalc's, of the equivalent nodal loads alone
+  std::array<double, 12> fixed_end_forces{};  // MODEL.JSON's Q_f; 0 without member loads
+  std::array<double, 12> displacements{};     // of its ends, global: ux .. rz of end 1, then of end 2
+  std::vector<MemberLoad> loads;
+};
+
+// The bar's input for its diagrams: its true end forces (framecalc's plus
+// the fixed-end forces) and its end displacements in its own axes.
+BarInput bar_input(const BarCase& bar);
 
 // The largest and smallest value along the bar and where they stand
 // (the first such place from end 1).

@@ -8,9 +8,13 @@
 //===----------------------------------------------------------------------===//
 #include "model_json.hpp"
 
+#include "small_file.hpp"
+
 #include <nlohmann/json.hpp>
 
+#include <cmath>
 #include <cstdio>
+#include <map>
 #include <fstream>
 #include <set>
 #include <sstream>
@@ -22,6 +26,7 @@ using nlohmann::json;
 using nlohmann::ordered_json;
 
 constexpr const char* AXES = "xyz";
+constexpr double LARGEST_VALUE = 1e30;
 
 // --- reading ------------------------------------------------------------------
 
@@ -66,9 +71,20 @@ class Reader {
     return v.get<std::string>();
   }
 
+  // Every number of the model: a length, a load, a stiffness or a factor
+  // beyond LARGEST_VALUE is no frame's, and the programs that draw and
+  // report it are not to meet the overflow it would make.
   double number(const json& v, const std::string& where) const {
     if (!v.is_number()) fail(where, "a number", kind(v));
-    return v.get<double>();
+    const double x = v.get<double>();
+    if (!(std::fabs(x) <= LARGEST_VALUE)) fail(where, "a number of at most 1e30 in size", shown(x));
+    return x;
+  }
+
+  static std::string shown(double x) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.9g", x);
+    return text;
   }
 
   int integer(const json& v, const std::string& where) const {
@@ -128,28 +144,38 @@ std::string keyed_path(const std::string& where, const std::string& key) {
   return where + "[\"" + key + "\"]";
 }
 
-MemberLoad read_member_load(const Reader& r, const json& v, const std::string& where) {
+// A load on a bar of length L: within it, 0 <= x1 < x2 <= L or 0 <= x <= L,
+// L as written to KARKp0.DAT (nine digits: the end of a load may pass it by
+// that rounding).
+MemberLoad read_member_load(const Reader& r, const json& v, const std::string& where, double L) {
   MemberLoad load;
   const std::string kind = r.text(r.member(v, "kind", where), key_path(where, "kind"));
   load.axis = r.axis(r.member(v, "axis", where), key_path(where, "axis"));
   auto num = [&](const char* key) { return r.number(r.member(v, key, where), key_path(where, key)); };
+  const double end = L * (1 + 1e-8);
+  const std::string length = Reader::shown(L);
   if (kind == "distributed") {
     load.kind = LoadKind::distributed;
     load.x1 = num("x1");
     load.x2 = num("x2");
     load.w1 = num("w1");
     load.w2 = num("w2");
+    if (!(load.x1 >= 0 && load.x1 < load.x2 && load.x2 <= end))
+      r.fail(where, "0 <= x1 < x2 <= " + length + ", the bar's length",
+             "x1 = " + Reader::shown(load.x1) + ", x2 = " + Reader::shown(load.x2));
   } else if (kind == "point" || kind == "moment") {
     load.kind = kind == "point" ? LoadKind::point : LoadKind::moment;
     load.x = num("x");
     load.value = num("value");
+    if (!(load.x >= 0 && load.x <= end))
+      r.fail(key_path(where, "x"), "0 <= x <= " + length + ", the bar's length", Reader::shown(load.x));
   } else {
     r.fail(key_path(where, "kind"), "\"distributed\", \"point\" or \"moment\"", "\"" + kind + "\"");
   }
   return load;
 }
 
-int bar_key(const Reader& r, const std::string& key, const std::set<int>& bars, const std::string& where) {
+int bar_key(const Reader& r, const std::string& key, const std::map<int, double>& bars, const std::string& where) {
   int n = 0;
   for (char c : key) {
     if (c < '0' || c > '9' || n > 100000000) r.fail(where, "a bar number as key", "\"" + key + "\"");
@@ -165,7 +191,7 @@ void check_node(const Reader& r, const std::set<std::string>& nodes, const std::
 }
 
 ModelLoadCase read_load_case(const Reader& r, const json& v, const std::string& where,
-                             const std::set<std::string>& nodes, const std::set<int>& bars, int neq) {
+                             const std::set<std::string>& nodes, const std::map<int, double>& bars, int neq) {
   ModelLoadCase c;
   c.name = r.text(r.member(v, "name", where), key_path(where, "name"));
   c.folder = r.text(r.member(v, "folder", where), key_path(where, "folder"));
@@ -183,9 +209,11 @@ ModelLoadCase read_load_case(const Reader& r, const json& v, const std::string& 
   const std::string member = key_path(where, "member_loads");
   for (const auto& [key, list] : r.object(r.member(v, "member_loads", where), member).items()) {
     const std::string at = keyed_path(member, key);
-    std::vector<MemberLoad>& out = c.member_loads[bar_key(r, key, bars, at)];
+    const int bar = bar_key(r, key, bars, at);
+    std::vector<MemberLoad>& out = c.member_loads[bar];
     const json& loads = r.array(list, at);
-    for (std::size_t k = 0; k < loads.size(); ++k) out.push_back(read_member_load(r, loads[k], item_path(at, k)));
+    for (std::size_t k = 0; k < loads.size(); ++k)
+      out.push_back(read_member_load(r, loads[k], item_path(at, k), bars.at(bar)));
   }
   const std::string fef = key_path(where, "fixed_end_forces");
   for (const auto& [key, forces] : r.object(r.member(v, "fixed_end_forces", where), fef).items()) {
@@ -274,7 +302,7 @@ ModelJson read_document(const Reader& r, const json& doc) {
     if (!m.numbering.unknowns.count(n.name))
       r.fail("numbering.unknowns", "the unknowns of node \"" + n.name + "\"", "none");
 
-  std::set<int> bar_numbers;
+  std::map<int, double> bar_lengths;
   const json& bars = r.array(r.member(doc, "bars", top), "bars");
   for (std::size_t k = 0; k < bars.size(); ++k) {
     const std::string at = item_path("bars", k);
@@ -296,6 +324,7 @@ ModelJson read_document(const Reader& r, const json& doc) {
     b.section = r.text(r.member(v, "section", at), key_path(at, "section"));
     b.material = r.text(r.member(v, "material", at), key_path(at, "material"));
     b.length = num("length");
+    if (!(b.length > 0)) r.fail(key_path(at, "length"), "a positive number", Reader::shown(b.length));
     b.rotation = r.numbers<9>(r.member(v, "rotation", at), key_path(at, "rotation"));
     b.EA = num("EA");
     b.EIy = num("EIy");
@@ -306,7 +335,7 @@ ModelJson read_document(const Reader& r, const json& doc) {
       if (b.index[e] < 0 || b.index[e] > m.numbering.neq)
         r.fail(item_path(key_path(at, "index"), e), "0 or an unknown 1.." + std::to_string(m.numbering.neq),
                std::to_string(b.index[e]));
-    bar_numbers.insert(b.number);
+    bar_lengths[b.number] = b.length;
     m.bars.push_back(std::move(b));
   }
 
@@ -319,7 +348,7 @@ ModelJson read_document(const Reader& r, const json& doc) {
   std::set<std::string> case_names;
   const json& cases = r.array(r.member(doc, "load_cases", top), "load_cases");
   for (std::size_t k = 0; k < cases.size(); ++k) {
-    m.load_cases.push_back(read_load_case(r, cases[k], item_path("load_cases", k), node_names, bar_numbers,
+    m.load_cases.push_back(read_load_case(r, cases[k], item_path("load_cases", k), node_names, bar_lengths,
                                           m.numbering.neq));
     case_names.insert(m.load_cases.back().name);
   }
@@ -445,12 +474,10 @@ ModelJson parse_model_json(std::string_view text, std::string_view name) {
 }
 
 ModelJson read_model_json(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) throw ModelJsonError(path.string() + ": cannot be read");
-  std::stringstream bytes;
-  bytes << in.rdbuf();
-  if (in.bad()) throw ModelJsonError(path.string() + ": cannot be read");
-  return parse_model_json(bytes.str(), path.string());
+  std::string why;
+  const std::optional<std::string> bytes = read_small_file(path, LARGEST_MODEL_JSON, why);
+  if (!bytes) throw ModelJsonError(path.string() + ": " + why);
+  return parse_model_json(*bytes, path.string());
 }
 
 std::string model_json_text(const ModelJson& m) {

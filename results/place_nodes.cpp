@@ -9,6 +9,8 @@
 //===----------------------------------------------------------------------===//
 #include "results.hpp"
 
+#include "bar_rotation.hpp"
+
 #include <algorithm>
 #include <cmath>
 #include <numbers>
@@ -17,10 +19,7 @@ namespace results {
 
 Point bar_direction(const Bars& BARS, int I) {
   Point d{};
-  for (int K = 0; K < 3; ++K) {
-    const double degrees = BARS.XANGLE[3 * (I - 1) + K];
-    d[K] = std::cos(degrees * std::numbers::pi / 180.0);
-  }
+  for (int K = 0; K < 3; ++K) d[K] = cos_degrees(BARS.XANGLE[3 * (I - 1) + K]);
   return d;
 }
 

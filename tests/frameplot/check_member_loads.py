@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """frameplot on a model with a member load, as framemodel leaves it.
 
-usage: check_member_loads.py FRAMECALC FRAMEPLOT FRAMEMODEL MODEL_TOML WORK_DIR
+usage: check_member_loads.py FRAMECALC FRAMEPLOT FRAMEMODEL MODEL_TOML CONTINUOUS_TOML WORK_DIR
 
 A simple beam of one bar, 600 cm along X, pinned at its first end and on a
 roller at its second, carries 1 kgf/cm down along its whole length. Its
@@ -15,7 +15,13 @@ The same with the case in a folder of its own below MODEL.JSON; a MODEL.JSON
 of another KARKp0.DAT, or one that is not such a document, is refused. Last,
 framemodel on MODEL_TOML (the documentation's example, with loads along its
 bars), then framecalc and frameplot in each case folder: every loaded bar is
-drawn deflected under its loads, and both pictures say so.
+drawn deflected under its loads, and both pictures say so. And the
+continuous beam of the examples (CONTINUOUS_TOML): MOMENTS.SVG writes the
+sagging moment within each span where the support moment is larger, and
+states its sign against the true end forces; one case's results copied
+into the other's folder are refused as an earlier run's; and its files in a
+folder of their own, without MODEL.JSON, draw with the note that the
+pictures show the nodal loads only.
 """
 import json
 import os
@@ -124,6 +130,71 @@ def refused(folder, want):
     check(not os.path.exists(folder + "/FRAME.SVG"), "a refused run drew")
 
 
+KNM = 1e5 / 9.80665  # kgf*cm in a kN*m
+SIGNS = "signs: internal moments My = -F5, Mz = -F6 at end 1, My = F11, Mz = F12 at end 2 (KARK00.RES)"
+SIGNS_WITH_LOADS = ("signs: internal moments My = -(F5+Q5), Mz = -(F6+Q6) at end 1, My = F11+Q11, Mz = F12+Q12 "
+                    "at end 2 (F: KARK00.RES, Q: fixed-end forces of MODEL.JSON)")
+NODAL_ONLY = "nodal loads only: without MODEL.JSON no member loads are included"
+
+
+def legend_texts(root):
+    return [t.text for t in elements(root, "legend", "text")]
+
+
+def check_continuous_beam(framemodel, toml, work):
+    """Spans of 6, 8 and 6 m under 6 kN/m ("dead"): by the three-moment
+    equation M_B = M_C = -1092/36 kN*m (hogging, +My at B), so the first
+    span sags by R_A^2 / 2q with R_A = qL/2 + M_B/L, the middle one by
+    qL^2/8 + M_B; both smaller than the support moment, both written."""
+    shutil.rmtree(work, ignore_errors=True)
+    os.makedirs(work)
+    run = subprocess.run([framemodel, toml, "-o", "out"], cwd=work, capture_output=True)
+    check(run.returncode == 0, "framemodel on the continuous beam: %r" % run.stderr)
+    out = os.path.join(work, "out")
+    for case in ("LC1", "LC2"):
+        folder = os.path.join(out, case)
+        with open(folder + "/ANSWER.TXT", "rb") as answer:
+            run = subprocess.run([FRAMECALC], cwd=folder, stdin=answer, capture_output=True)
+        check(run.returncode == 0, "framecalc in %s: %r" % (case, run.stderr))
+        run = subprocess.run([FRAMEPLOT], cwd=folder, stdin=subprocess.DEVNULL, capture_output=True)
+        check(run.returncode == 0, "frameplot in %s: %r" % (case, run.stderr))
+    q, support = 6.0, -1092.0 / 36
+    r_a = q * 6 / 2 + support / 6
+    moments = read_svg(os.path.join(out, "LC1", "MOMENTS.SVG"))
+    values = {}
+    for t in elements(moments, "moment-value", "text"):
+        values.setdefault(t.get("data-bar"), []).append(float(t.text))
+    for bar, want, what in (("1", -r_a * r_a / (2 * q), "the first span's sag"),
+                            ("1", -support, "the moment over B"),
+                            ("2", -(q * 8 * 8 / 8 + support), "the middle span's sag")):
+        check(any(abs(v - want * KNM) <= 5e-3 * abs(want * KNM) for v in values.get(bar, [])),
+              "%s, %.0f kgf*cm, is not written on bar %s: %s" % (what, want * KNM, bar, values.get(bar)))
+    (sign,) = [t.text for t in moments.iter() if t.get("id") == "moment-sign"]
+    check(sign == SIGNS_WITH_LOADS, "the sign of the values with member loads: %r" % sign)
+    check(NODAL_ONLY not in legend_texts(moments), "a picture of MODEL.JSON's case says nodal loads only")
+
+    # LC1's results in LC2, beside LC2's own KARKp0.DAT: an earlier run's.
+    lc2 = os.path.join(out, "LC2")
+    for f in ("KARK00.RES", "st_S.DAT", "st_DB.DAT"):
+        shutil.copy(os.path.join(out, "LC1", f), lc2)
+    for f in ("FRAME.SVG", "MOMENTS.SVG"):
+        os.remove(os.path.join(lc2, f))
+    refused(lc2, r"frameplot: the results here are not those of KARKp0\.DAT \(an earlier run's\?\): the report "
+                 r"echoes another model: .* differs; run framecalc here again\r\n")
+
+    # LC1's files alone: the nodal loads of its KARKp0.DAT, and the pictures say so.
+    plain = os.path.join(work, "plain")
+    os.makedirs(plain)
+    for f in ("KARKp0.DAT", "COS.DAT", "KARK00.RES", "st_S.DAT", "st_DB.DAT"):
+        shutil.copy(os.path.join(out, "LC1", f), plain)
+    run = subprocess.run([FRAMEPLOT], cwd=plain, stdin=subprocess.DEVNULL, capture_output=True)
+    check(run.returncode == 0, "frameplot in a plain folder: %r" % run.stderr)
+    for name in ("FRAME.SVG", "MOMENTS.SVG"):
+        check(NODAL_ONLY in legend_texts(read_svg(os.path.join(plain, name))), "%s does not say nodal loads only" % name)
+    (sign,) = [t.text for t in read_svg(os.path.join(plain, "MOMENTS.SVG")).iter() if t.get("id") == "moment-sign"]
+    check(sign == SIGNS, "the sign of the values without member loads: %r" % sign)
+
+
 def check_framemodel_cases(framemodel, toml, work):
     shutil.rmtree(work, ignore_errors=True)
     os.makedirs(work)
@@ -149,7 +220,7 @@ def check_framemodel_cases(framemodel, toml, work):
 
 def main():
     global FRAMECALC, FRAMEPLOT
-    FRAMECALC, FRAMEPLOT, framemodel, toml, work = (os.path.abspath(p) for p in sys.argv[1:6])
+    FRAMECALC, FRAMEPLOT, framemodel, toml, continuous, work = (os.path.abspath(p) for p in sys.argv[1:7])
     try:
         for case in (".", "LC1"):
             folder = make_case(os.path.join(work, "case" if case == "." else "cases"), case)
@@ -157,15 +228,16 @@ def main():
             check(run.returncode == 0, "frameplot ended with status %d: %r" % (run.returncode, run.stderr))
             check_pictures(folder)
         folder = make_case(os.path.join(work, "edited"), ".", model=MODEL.replace("600\r\n", "610\r\n"))
-        refused(folder, r"frameplot: MODEL\.JSON's load case dead is not the model of KARKp0\.DAT here "
-                        r"\(an earlier run's\)\r\n")
+        refused(folder, r"frameplot: MODEL\.JSON's load case dead: its KARKp0\.DAT is not the one MODEL\.JSON was "
+                        r"written with; run framemodel again\r\n")
         folder = make_case(os.path.join(work, "broken"), ".", json_text='{"format": "frame MODEL.JSON"}')
         refused(folder, r"frameplot: MODEL\.JSON: .*\r\n")
         check_framemodel_cases(framemodel, toml, os.path.join(work, "framemodel"))
+        check_continuous_beam(framemodel, continuous, os.path.join(work, "continuous"))
     except Failure as f:
         print("check_member_loads: %s" % f)
         sys.exit(1)
-    print("check_member_loads: the beam's moments and deflection with its member load")
+    print("check_member_loads: the beams' moments and deflection with their member loads")
 
 
 main()

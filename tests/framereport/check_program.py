@@ -59,14 +59,30 @@ def scratch(name):
     return folder
 
 
-def plain_example(name, with_cos=True):
+def plain_example(name, with_cos=True, src=None):
+    """A plain folder of an example's files and golden results, or of those
+    in `src` (a case folder)."""
     folder = scratch("plain-%s%s" % (name, "" if with_cos else "-placed"))
-    src = os.path.join(EXAMPLES, name)
+    src = src or os.path.join(EXAMPLES, name)
+    results_in = os.path.join(src, "expected") if os.path.isdir(os.path.join(src, "expected")) else src
     for f in ["KARKp0.DAT"] + (["COS.DAT"] if with_cos else []):
         shutil.copy(os.path.join(src, f), folder)
     for f in ("KARK00.RES", "st_S.DAT", "st_DB.DAT"):
-        shutil.copy(os.path.join(src, "expected", f), folder)
+        shutil.copy(os.path.join(results_in, f), folder)
     return folder
+
+
+def continuous_beam_case():
+    """The first case folder of the continuous beam of the examples, through
+    framemodel and framecalc: a beam held against Z at every node, every
+    node but A on a roller."""
+    folder = scratch("continuous-beam-model")
+    r = subprocess.run([models.programs(BUILD)["framemodel"], os.path.join(EXAMPLES, "continuous-beam", "MODEL.TOML"),
+                        "-o", "."], cwd=folder, capture_output=True, timeout=120)
+    if r.returncode != 0:
+        fail("continuous-beam", "framemodel: %s" % r.stderr.decode(errors="replace"))
+    models.run_case(BUILD, os.path.join(folder, "LC1"))
+    return os.path.join(folder, "LC1")
 
 
 def cos_positions(folder):
@@ -81,10 +97,14 @@ def check_plain_examples():
     """Nodes numbered by their places in the order the bar ends first
     appear; the reactions framecheck works out in double precision; the
     same nodes without COS.DAT, from the bars' placement; nothing else
-    changed in the folder."""
-    for name in ("cantilever", "simple-beam", "portal-frame", "table-frame", "building-frame",
-                 "vierendeel-girder"):
-        folder = plain_example(name)
+    changed in the folder. The continuous beam's case folder, as a plain
+    folder, has a support at every node: Z held at each of them is no
+    condition of its plane."""
+    sources = {name: None for name in ("cantilever", "simple-beam", "portal-frame", "table-frame", "building-frame",
+                                       "vierendeel-girder")}
+    sources["continuous-beam"] = continuous_beam_case()
+    for name, src in sources.items():
+        folder = plain_example(name, src=src)
         before = snapshot(folder)
         r = run(folder)
         if r.returncode != 0:
@@ -134,7 +154,9 @@ def check_plain_examples():
             if not listed and max(abs(v) for v in r["force"] + r["moment"]) > 1e-6 * largest:
                 fail(name, "framecheck's reaction at %s is not reported" % r["xyz"])
 
-        placed = plain_example(name, with_cos=False)
+        if name == "continuous-beam" and sorted(case["reactions"]) != ["1", "2", "3", "4"]:
+            fail(name, "reactions at nodes %s, not at each of its four supports" % sorted(case["reactions"]))
+        placed = plain_example(name, with_cos=False, src=src)
         if run(placed).returncode != 0:
             fail(name, "without COS.DAT the run fails")
             continue
@@ -377,6 +399,11 @@ def check_refusals():
 
     folder = scratch("empty")
     refused("an empty folder", folder, "no st_S.DAT")
+
+    # A case folder of MODEL.JSON is no plain folder: its member loads would be lost.
+    folder, doc, r = model("beams")
+    refused("a case folder", os.path.join(folder, "LC1"),
+            "framereport: this is a case folder of ../MODEL.JSON: run framereport in the folder of MODEL.JSON")
 
 
 def check_largest_seeds():

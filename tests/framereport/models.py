@@ -325,7 +325,7 @@ def plain_building(folder, bays_x, bays_y, storeys, braced=(1,)):
 
 
 def programs(build):
-    return {p: os.path.join(os.path.abspath(build), p, p) for p in ("framecalc", "framecheck", "framereport")}
+    return {p: os.path.join(os.path.abspath(build), p, p) for p in ("framemodel", "framecalc", "framecheck", "framereport")}
 
 
 def run_case(build, case_folder, fail=False):

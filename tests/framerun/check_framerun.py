@@ -183,6 +183,21 @@ def check_failures():
     check(r.returncode == 1 and err.startswith("framerun: ./MODEL.JSON") and err.count("\n") == 1
           and "framecalc" not in r.stdout.decode(), f"unreadable MODEL.JSON: {r.returncode} {err!r}")
 
+    # A load case's name is the user's text: its line end, tab and escapes
+    # reach the terminal as plain text, each progress line whole.
+    root = os.path.join(WORK, "hostile name")
+    framerun, decoys = installed(root)
+    with open(PORTAL) as f:
+        text = f.read()
+    with open(os.path.join(root, "m.toml"), "w") as f:
+        f.write(text.replace('name = "horizontal load"', r'name = "wind\nfrom\u001b[31mthe west\u009b1m\t"'))
+    r = run(framerun, ["m.toml", "-o", "out"], root, decoys)
+    out = r.stdout.decode()
+    label = 'case 1/1 "wind\\nfrom?[31mthe west?1m\\t"'
+    check(r.returncode == 0 and "\x1b" not in out and "\x9b" not in out
+          and all(f"{label}: {p} ... ok\n" in out for p in PROGRAMS),
+          f"hostile name: exit status {r.returncode}\n{out}")
+
     # framereport fails.
     root = os.path.join(WORK, "report fails")
     framerun, decoys = installed(root, framereport="stand-in")

@@ -1,6 +1,7 @@
 //===- hostile_test.cpp - The programs on broken and hostile input -------===//
 //
-// Each row runs framecalc, dircos, frameplot or framecheck as a real process
+// Each row runs framecalc, dircos, frameplot, framecheck or framereport as a
+// real process
 // in a scratch folder holding the row's files (plain files, directories,
 // links, FIFOs fed or drained by the test), with the row's operator input,
 // and the row's descriptors closed or limits set, and states how the run
@@ -41,21 +42,24 @@ namespace fs = std::filesystem;
 using test_support::names_in;
 using test_support::read_file;
 
-enum class Program { framecalc, dircos, frameplot, framecheck };
+enum class Program { framecalc, dircos, frameplot, framecheck, framereport };
 
 // A file the user left in the folder: plain bytes, a directory, a symbolic
 // link to `bytes`, a second hard link to the entry named `bytes` (made
-// before), or a FIFO: with nobody at the other end, with a writer that gives
-// it `bytes` and closes, or with a reader that must get `bytes`. A file may
-// have its own permission bits, and another owner and group (OTHER_OWNER,
-// where the test runs as root and may give them).
+// before), a FIFO: with nobody at the other end, with a writer that gives
+// it `bytes` and closes, or with a reader that must get `bytes`; or a file
+// of `size` zero bytes that takes no room (sparse). A file may have its own
+// permission bits, and another owner and group (OTHER_OWNER, where the test
+// runs as root and may give them). A name "../NAME" stands in the folder
+// above the program's.
 struct Entry {
-  enum Kind { file, directory, link, hard_link, fifo, fifo_fed, fifo_read };
+  enum Kind { file, directory, link, hard_link, fifo, fifo_fed, fifo_read, sparse };
   std::string name;
   std::string bytes;
   Kind kind = file;
   unsigned mode = 0;         // 0: as the umask leaves it
   bool other_owner = false;
+  std::uintmax_t size = 0;   // sparse
 };
 
 constexpr unsigned OTHER_OWNER = 4321;
@@ -969,6 +973,105 @@ std::vector<Row> frameplot_files() {
   return rows;
 }
 
+// The side files that frameplot and framereport read whole (MODEL.JSON,
+// here or in the folder above, a case's KARKp0.DAT for its digest,
+// framecheck's CHECK.JSON, framecalc's console in CONSOLE.TXT): a FIFO that
+// nobody writes, a link to a device that never ends and a file larger than
+// the programs write end the read at once, and the run as the file's place
+// in it says (refused, or a page that says the verdict cannot be read).
+std::vector<Row> side_files_read_whole() {
+  const std::string model = example("cantilever", "KARKp0.DAT");
+  // framemodel's MODEL.JSON of the cantilever, its case in the folder itself.
+  const std::string model_json = [&] {
+    std::uint64_t h = 0xcbf29ce484222325ull;
+    for (const unsigned char c : model) h = (h ^ c) * 0x100000001b3ull;
+    char digest[17];
+    std::snprintf(digest, sizeof digest, "%016llx", static_cast<unsigned long long>(h));
+    return std::string(R"({"format":"frame MODEL.JSON","version":1,"title":"CANTILEVER","source":{"file":"MODEL.TOML","format":"toml"},)"
+                       R"("units":{"length":"cm","force":"kgf"},"scale":{"length":1,"force":1},"plane":null,)"
+                       R"("nodes":[{"name":"wall","xyz":[0,0,0]},{"name":"tip","xyz":[250,0,0]}],)"
+                       R"("bars":[{"number":1,"name":null,"nodes":["wall","tip"],"section":"RHS","material":"steel","length":250,)"
+                       R"("rotation":[1,0,0,0,1,0,0,0,1],"EA":75180000,"EIy":3840900000,"EIz":1287300000,"GJ":1232820000,)"
+                       R"("index":[0,0,0,0,0,0,1,2,3,4,5,6]}],"supports":{"wall":[true,true,true,true,true,true]},)"
+                       R"("numbering":{"order":"small-band","neq":6,"half_band":5,"half_band_as_given":5,)"
+                       R"("unknowns":{"tip":[1,2,3,4,5,6],"wall":[0,0,0,0,0,0]}},)"
+                       R"("load_cases":[{"name":"tip load","folder":".","answer":[5,3],"model_digest":")") +
+           digest +
+           R"(","nodal_loads":{"tip":[0,0,-800,-4000,0,0]},"member_loads":{},"fixed_end_forces":{},"held_loads":{}}],"combinations":[]})";
+  }();
+  auto fifo = [](const std::string& name) { return Entry{name, "", Entry::fifo}; };
+  auto zero = [](const std::string& name) { return Entry{name, "/dev/zero", Entry::link}; };
+  auto sparse = [](const std::string& name, std::uintmax_t size) { return Entry{name, "", Entry::sparse, 0, false, size}; };
+  // The cantilever's results in a case folder of its MODEL.JSON, or in a
+  // plain folder (the portal's); `odd` takes the place of one file.
+  const std::vector<std::string> results = {SIDE, NODES, REPORT};
+  auto folder = [&](const std::string& name, const std::string& with, Entry odd) {
+    std::vector<Entry> files = {{SIDE, example(name, "expected/st_S.DAT")},
+                                {NODES, example(name, "expected/st_DB.DAT")},
+                                {REPORT, example(name, "expected/KARK00.RES")}};
+    if (name == "cantilever") files.push_back({MODEL, model});
+    if (with == "MODEL.JSON") files.push_back({"MODEL.JSON", model_json});
+    for (Entry& e : files)
+      if (e.name == odd.name) e = odd;
+    if (std::none_of(files.begin(), files.end(), [&](const Entry& e) { return e.name == odd.name; }))
+      files.push_back(odd);
+    return files;
+  };
+  const std::vector<Entry> old_pictures = {{"FRAME.SVG", " old frame\r\n"}, {"MOMENTS.SVG", " old moments\r\n"}};
+  const std::vector<Entry> old_pages = {{"RESULTS.JSON", "old\n"}, {"REPORT.HTML", "old\n"}};
+  auto plot = [&](const std::string& what, const std::string& with, const Entry& odd, const std::string& err) {
+    std::vector<Entry> files = folder("cantilever", with, odd);
+    files.insert(files.end(), old_pictures.begin(), old_pictures.end());
+    std::vector<std::string> unchanged = {SIDE, NODES, REPORT, "FRAME.SVG", "MOMENTS.SVG"};
+    if (odd.kind != Entry::sparse) unchanged.push_back(odd.name);  // not read back: 64 MiB
+    return Row{what, Program::frameplot, files, "", 1, refusal(err), unchanged};
+  };
+  auto report = [&](const std::string& what, const std::string& example_name, const std::string& with,
+                    const Entry& odd, int status, const std::string& err, std::vector<Holds> outputs = {}) {
+    std::vector<Entry> files = folder(example_name, with, odd);
+    files.insert(files.end(), old_pages.begin(), old_pages.end());
+    std::vector<std::string> unchanged = {SIDE, NODES, REPORT};
+    if (odd.kind != Entry::sparse) unchanged.push_back(odd.name);
+    if (status != 0) unchanged.insert(unchanged.end(), {"RESULTS.JSON", "REPORT.HTML"});
+    return Row{what, Program::framereport, files, "", status, err, unchanged, std::move(outputs)};
+  };
+  const std::string case_json = "MODEL.JSON";
+  const std::string tip = "frameplot: MODEL.JSON's load case tip load: ";
+  const std::string verdict = "unreadable</span> CHECK.JSON: ";
+  return {
+      plot("frameplot KARKp0.DAT through a FIFO", case_json, fifo(MODEL),
+           tip + "KARKp0.DAT: not a regular file; run framemodel again"),
+      plot("frameplot KARKp0.DAT a link to /dev/zero", case_json, zero(MODEL),
+           tip + "KARKp0.DAT: not a regular file; run framemodel again"),
+      plot("frameplot MODEL.JSON larger than framemodel writes", case_json,
+           sparse("MODEL.JSON", (std::uintmax_t{64} << 20) + 1), "frameplot: MODEL.JSON: larger than 64 MiB"),
+      plot("frameplot MODEL.JSON above a link to /dev/zero", "", zero("../MODEL.JSON"),
+           "frameplot: ../MODEL.JSON: not a regular file"),
+      report("framereport CHECK.JSON through a FIFO", "portal-frame", "", fifo("CHECK.JSON"), 0, NOTHING,
+             {{"REPORT.HTML", verdict + "not a regular file"}}),
+      report("framereport CHECK.JSON a link to /dev/zero", "portal-frame", "", zero("CHECK.JSON"), 0, NOTHING,
+             {{"REPORT.HTML", verdict + "not a regular file"}}),
+      report("framereport CHECK.JSON larger than framecheck writes", "portal-frame", "",
+             sparse("CHECK.JSON", (std::uintmax_t{16} << 20) + 1), 0, NOTHING,
+             {{"REPORT.HTML", verdict + "larger than 16 MiB"}}),
+      report("framereport CONSOLE.TXT through a FIFO", "cantilever", case_json, fifo("CONSOLE.TXT"), 1,
+             refusal("framereport: CONSOLE.TXT: not a regular file")),
+      report("framereport CONSOLE.TXT larger than framecalc writes", "cantilever", case_json,
+             sparse("CONSOLE.TXT", (std::uintmax_t{1} << 20) + 1), 1,
+             refusal("framereport: CONSOLE.TXT: larger than 1 MiB")),
+      report("framereport KARKp0.DAT a link to /dev/zero", "cantilever", case_json, zero(MODEL), 1,
+             refusal("framereport: KARKp0.DAT: not a regular file; run framemodel again")),
+      report("framereport KARKp0.DAT larger than framemodel writes", "cantilever", case_json,
+             sparse(MODEL, (std::uintmax_t{16} << 20) + 1), 1,
+             refusal("framereport: KARKp0.DAT: larger than 16 MiB; run framemodel again")),
+      report("framereport MODEL.JSON through a FIFO", "cantilever", case_json, fifo("MODEL.JSON"), 1,
+             refusal("framereport: MODEL.JSON: not a regular file")),
+      report("framereport MODEL.JSON larger than framemodel writes", "cantilever", case_json,
+             sparse("MODEL.JSON", (std::uintmax_t{64} << 20) + 1), 1,
+             refusal("framereport: MODEL.JSON: larger than 64 MiB")),
+  };
+}
+
 // In the child: standard output onto `device`.
 std::function<void()> stdout_to(const char* device) {
   return [device] {
@@ -1023,8 +1126,7 @@ std::vector<Row> framecheck_files() {
       {.what = "framecheck beside a MODEL.JSON of 600 MB", .program = Program::framecheck,
        .files = {{MODEL, portal}, {COS_DAT, example("portal-frame", "COS.DAT")}, {"MODEL.JSON", ""}, {"out.txt", ""}},
        .typed = "", .status = 0, .err = NOTHING, .unchanged = {MODEL, COS_DAT},
-       .outputs = {{"out.txt", "Member loads: MODEL.JSON cannot be read (MODEL.JSON is 629145600 bytes, more than "
-                               "the 67108864 (64 MiB) a model of framemodel's has; it is not read)"}},
+       .outputs = {{"out.txt", "Member loads: MODEL.JSON cannot be read (larger than 64 MiB)"}},
        .setup = [] {
          if (::truncate("MODEL.JSON", 600LL << 20) != 0) _exit(126);
          const int fd = ::open("out.txt", O_WRONLY | O_CLOEXEC);
@@ -1082,6 +1184,7 @@ const char* program_file(Program p) {
     case Program::dircos: return DIRCOS_EXE;
     case Program::frameplot: return FRAMEPLOT_EXE;
     case Program::framecheck: return FRAMECHECK_EXE;
+    case Program::framereport: return FRAMEREPORT_EXE;
   }
   return "";
 }
@@ -1093,6 +1196,7 @@ std::set<std::string> own_files(Program p) {
     case Program::dircos: return {COS_DAT, COS_RES};
     case Program::frameplot: return {SIDE, "FRAME.SVG", "MOMENTS.SVG"};
     case Program::framecheck: return {};
+    case Program::framereport: return {"RESULTS.JSON", "REPORT.HTML"};
   }
   return {};
 }
@@ -1155,12 +1259,15 @@ TEST_P(Hostile, EndsAsStated) {
   fs::create_directory(dir);
   std::set<std::string> expected_names = own_files(row.program);
   for (const Entry& e : row.files) {
-    expected_names.insert(e.name);
+    if (!e.name.starts_with("../")) expected_names.insert(e.name);
     if (e.kind == Entry::directory) fs::create_directory(dir / e.name);
     else if (e.kind == Entry::link) fs::create_symlink(e.bytes, dir / e.name);
     else if (e.kind == Entry::hard_link) fs::create_hard_link(dir / e.bytes, dir / e.name);
     else if (e.kind == Entry::file) write_file(dir / e.name, e.bytes);
-    else ASSERT_EQ(0, ::mkfifo((dir / e.name).c_str(), 0644));
+    else if (e.kind == Entry::sparse) {
+      write_file(dir / e.name, "");
+      fs::resize_file(dir / e.name, e.size);
+    } else ASSERT_EQ(0, ::mkfifo((dir / e.name).c_str(), 0644));
     if (e.other_owner && ::geteuid() == 0) {
       ASSERT_EQ(0, ::chown((dir / e.name).c_str(), OTHER_OWNER, OTHER_OWNER));
     }
@@ -1243,6 +1350,7 @@ INSTANTIATE_TEST_SUITE_P(CutWrites, Hostile, testing::ValuesIn(cut_writes()), te
 INSTANTIATE_TEST_SUITE_P(FailedAnalyses, Hostile, testing::ValuesIn(failed_analyses()), test_name);
 INSTANTIATE_TEST_SUITE_P(Frameplot, Hostile, testing::ValuesIn(frameplot_files()), test_name);
 INSTANTIATE_TEST_SUITE_P(Framecheck, Hostile, testing::ValuesIn(framecheck_files()), test_name);
+INSTANTIATE_TEST_SUITE_P(SideFiles, Hostile, testing::ValuesIn(side_files_read_whole()), test_name);
 
 }  // namespace
 

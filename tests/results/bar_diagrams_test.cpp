@@ -161,6 +161,27 @@ TEST(BarDiagrams, PointForcesAndMomentsMakeTheDiagramsJump) {
   EXPECT_DOUBLE_EQ(stations[4].x, L / 2);
   EXPECT_DOUBLE_EQ(stations[5].x, L / 2);
   EXPECT_NEAR(stations[4].values[4] - stations[5].values[4], m, 1e-6);
+
+  // A force P down at an end of a cantilever (its clamp at the other end),
+  // as framemodel gives it: the bar's true end forces leave that end free.
+  // Just inside, the shear has taken P; at the end itself it is the end's
+  // own force, 0; and the stations and extremes show both.
+  const BarDiagrams at_end(beam({0, 0, P, 0, -P * L, 0, 0, 0, 0, 0, 0, 0}, {}, {point(2, L, -P)}));
+  expect_close(at_end.value(Quantity::Vz, L, results::Side::before), -P, P, "just before the end");
+  EXPECT_EQ(at_end.value(Quantity::Vz, L), 0.0) << "at end 2: its force";
+  expect_close(at_end.value(Quantity::My, L), 0.0, P * L, "no moment at the free end");
+  const results::Extreme shear = at_end.extreme(Quantity::Vz);
+  expect_close(shear.min, -P, P, "the shear inside");
+  EXPECT_EQ(shear.max, 0.0);
+  const auto last = at_end.stations(4);
+  ASSERT_EQ(last.size(), 6u);
+  EXPECT_DOUBLE_EQ(last[4].x, L);
+  EXPECT_EQ(last[5].x, L);
+  EXPECT_EQ(last[5].values[2], 0.0);
+  const BarDiagrams at_start(beam({0, 0, 0, 0, 0, 0, 0, 0, P, 0, P * L, 0}, {}, {point(2, 0.0, -P)}));
+  EXPECT_EQ(at_start.value(Quantity::Vz, 0.0, results::Side::before), 0.0) << "at end 1: minus its force";
+  expect_close(at_start.value(Quantity::Vz, 0.0), P, P, "just after the start");
+  expect_close(at_start.value(Quantity::Vz, L), P, P, "at end 2");
 }
 
 TEST(BarDiagrams, UnloadedBarIsStraightDiagramsAndTheEndCubic) {

@@ -1,10 +1,16 @@
 //===- model_json_test.cpp - MODEL.JSON written, read back and refused ---===//
 #include "model_json.hpp"
+#include "small_file.hpp"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <filesystem>
+#include <fstream>
 #include <string>
+
+#include <stdlib.h>
+#include <sys/stat.h>
 
 namespace {
 
@@ -115,6 +121,20 @@ TEST(ModelJson, RefusesABadDocumentWithTheKeyAndWhatWasFound) {
       {"/load_cases/0/answer/0", 0, "MODEL.JSON: load_cases[0].answer[0]: expected an unknown 1..6, found 0"},
       {"/combinations/0/factors/0/case", "wind", "MODEL.JSON: combinations[0].factors[0].case: expected the name of a load case, found \"wind\""},
       {"/plane", "xx", "MODEL.JSON: plane: expected null, \"xz\", \"xy\" or \"yz\", found \"xx\""},
+      // Numbers beyond any frame's, and loads outside their bar: the
+      // programs that draw and report them need not meet their overflow.
+      {"/load_cases/0/member_loads/2/0/w1", -1e307,
+       "MODEL.JSON: load_cases[0].member_loads[\"2\"][0].w1: expected a number of at most 1e30 in size, found -1e+307"},
+      {"/load_cases/0/fixed_end_forces/2/4", 1e31,
+       "MODEL.JSON: load_cases[0].fixed_end_forces[\"2\"][4]: expected a number of at most 1e30 in size, found 1e+31"},
+      {"/bars/1/EIy", 1e300, "MODEL.JSON: bars[1].EIy: expected a number of at most 1e30 in size, found 1e+300"},
+      {"/bars/1/length", 0, "MODEL.JSON: bars[1].length: expected a positive number, found 0"},
+      {"/load_cases/0/member_loads/2/0/x2", 601,
+       "MODEL.JSON: load_cases[0].member_loads[\"2\"][0]: expected 0 <= x1 < x2 <= 600, the bar's length, found x1 = 0, x2 = 601"},
+      {"/load_cases/0/member_loads/2/0/x1", 600,
+       "MODEL.JSON: load_cases[0].member_loads[\"2\"][0]: expected 0 <= x1 < x2 <= 600, the bar's length, found x1 = 600, x2 = 600"},
+      {"/load_cases/0/member_loads/2/1/x", -1,
+       "MODEL.JSON: load_cases[0].member_loads[\"2\"][1].x: expected 0 <= x <= 600, the bar's length, found -1"},
   };
   for (const auto& row : rows) {
     SCOPED_TRACE(row.pointer);
@@ -127,6 +147,10 @@ TEST(ModelJson, RefusesABadDocumentWithTheKeyAndWhatWasFound) {
       EXPECT_EQ(row.message, std::string(e.what()));
     }
   }
+  // A load at the very end of its bar is within it.
+  json at_end = good;
+  at_end[json::json_pointer("/load_cases/0/member_loads/2/1/x")] = 600;
+  EXPECT_EQ(600, results::parse_model_json(at_end.dump()).load_cases[0].member_loads.at(2)[1].x);
   // A key taken away, and text that is not JSON.
   json missing = good;
   missing["bars"][0].erase("section");
@@ -155,13 +179,47 @@ TEST(ModelJson, RefusesABadDocumentWithTheKeyAndWhatWasFound) {
   }
 }
 
-TEST(ModelJson, FileThatCannotBeReadIsRefused) {
-  try {
-    results::read_model_json("/nonexistent/MODEL.JSON");
-    ADD_FAILURE();
-  } catch (const results::ModelJsonError& e) {
-    EXPECT_STREQ("/nonexistent/MODEL.JSON: cannot be read", e.what());
+// Only a regular file of at most its bound is read, and whatever stands in
+// its place ends the read at once: a FIFO with no writer, a link to a
+// device that never ends, a file larger than any MODEL.JSON framemodel
+// writes (sparse: it takes no room).
+TEST(ModelJson, OnlyASmallRegularFileIsRead) {
+  namespace fs = std::filesystem;
+  char folder_name[] = "/tmp/frame-model-json-XXXXXX";
+  const fs::path folder = ::mkdtemp(folder_name);
+  ASSERT_EQ(0, ::mkfifo((folder / "fifo").c_str(), 0644));
+  fs::create_symlink("/dev/zero", folder / "zero");
+  fs::create_directory(folder / "directory");
+  std::ofstream(folder / "large").close();
+  fs::resize_file(folder / "large", results::LARGEST_MODEL_JSON + 1);
+  const struct {
+    const char* name;
+    const char* message;
+  } rows[] = {
+      {"missing", ": no such file"},
+      {"fifo", ": not a regular file"},
+      {"zero", ": not a regular file"},
+      {"directory", ": not a regular file"},
+      {"large", ": larger than 64 MiB"},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    const std::string path = (folder / row.name).string();
+    try {
+      results::read_model_json(path);
+      ADD_FAILURE() << "read without a refusal";
+    } catch (const results::ModelJsonError& e) {
+      EXPECT_EQ(path + row.message, e.what());
+    }
   }
+
+  // The bound itself is read; one byte more is not.
+  std::ofstream(folder / "small") << "0123456789";
+  std::string why;
+  EXPECT_EQ("0123456789", results::read_small_file(folder / "small", 10, why).value_or("none"));
+  EXPECT_FALSE(results::read_small_file(folder / "small", 9, why));
+  EXPECT_EQ("larger than 9 bytes", why);
+  fs::remove_all(folder);
 }
 
 }  // namespace
