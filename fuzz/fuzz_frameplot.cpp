@@ -44,18 +44,6 @@ std::size_t word(std::string_view input, std::size_t at) {
   return w;
 }
 
-// A file as a 24-bit little-endian size and its bytes (cut where the input ends).
-std::string_view take_file(std::string_view& rest) {
-  const std::size_t size = rest.size() < 3 ? 0
-                                           : static_cast<unsigned char>(rest[0]) |
-                                                 static_cast<std::size_t>(static_cast<unsigned char>(rest[1])) << 8 |
-                                                 static_cast<std::size_t>(static_cast<unsigned char>(rest[2])) << 16;
-  rest.remove_prefix(std::min<std::size_t>(rest.size(), 3));
-  const std::string_view file = rest.substr(0, std::min(size, rest.size()));
-  rest.remove_prefix(file.size());
-  return file;
-}
-
 // Whether `xml` is a well-formed XML document.
 bool well_formed(const std::string& xml) {
   XML_Parser parser = XML_ParserCreate(nullptr);
@@ -79,8 +67,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::string model_json;
   std::string_view model;
   if (has_model) {
-    model_json = take_file(rest);
-    model = take_file(rest);
+    model_json = fuzz::take_file(rest);
+    model = fuzz::take_file(rest);
     const std::string digest = results::model_digest(model);
     for (std::size_t at = model_json.find("@DIGEST@"); at != std::string::npos; at = model_json.find("@DIGEST@", at))
       model_json.replace(at, 8, digest);

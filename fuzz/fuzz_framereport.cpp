@@ -36,20 +36,6 @@ namespace {
 
 void framereport_run() { framereport::run_framereport(); }
 
-std::string_view take_file(std::string_view& rest) {
-  if (rest.size() < 3) {
-    rest = {};
-    return {};
-  }
-  const std::size_t size = static_cast<unsigned char>(rest[0]) |
-                           static_cast<std::size_t>(static_cast<unsigned char>(rest[1])) << 8 |
-                           static_cast<std::size_t>(static_cast<unsigned char>(rest[2])) << 16;
-  rest.remove_prefix(3);
-  const std::string_view file = rest.substr(0, std::min(size, rest.size()));
-  rest.remove_prefix(file.size());
-  return file;
-}
-
 // The text of the page's data, between its element's tags.
 std::string_view page_data(std::string_view page) {
   constexpr std::string_view OPEN = "<script type=\"application/json\" id=\"report-data\">";
@@ -106,7 +92,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   for (const char* name : second_case) fuzz::remove_file(name);
   if (second && ::mkdir("LC2", 0755) != 0 && errno != EEXIST) std::abort();
   for (const char* name : names) {
-    const std::string_view file = take_file(rest);
+    const std::string_view file = fuzz::take_file(rest);
     const std::string_view n(name);
     if ((flags & 2u) && (n.ends_with("COS.DAT") || n.ends_with("CONSOLE.TXT"))) continue;
     if ((flags & 4u) && n.ends_with("CHECK.JSON")) continue;

@@ -1,6 +1,7 @@
 //===- harness.cpp - One program run per fuzz input, in-process ----------===//
 #include "harness.hpp"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -235,6 +236,20 @@ bool check_output(const char* name, bool text, bool planted, const RunEnd& end) 
   if (!text && now.compare(0, 2, std::string_view("\x01\x00", 2)) != 0)
     finding("a binary output that does not start with its lead word", end);
   return true;
+}
+
+std::string_view take_file(std::string_view& rest) {
+  if (rest.size() < 3) {
+    rest = {};
+    return {};
+  }
+  const std::size_t size = static_cast<unsigned char>(rest[0]) |
+                           static_cast<std::size_t>(static_cast<unsigned char>(rest[1])) << 8 |
+                           static_cast<std::size_t>(static_cast<unsigned char>(rest[2])) << 16;
+  rest.remove_prefix(3);
+  const std::string_view file = rest.substr(0, std::min(size, rest.size()));
+  rest.remove_prefix(file.size());
+  return file;
 }
 
 }  // namespace fuzz

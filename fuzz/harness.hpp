@@ -36,6 +36,10 @@ std::string get_file(const char* name);
 bool file_exists(const char* name);
 void remove_file(const char* name);
 
+// The next file of an input that holds several, each as a 24-bit
+// little-endian size and its bytes (cut where the input ends).
+std::string_view take_file(std::string_view& rest);
+
 // Reports a finding with `what` on the real standard error and aborts.
 [[noreturn]] void finding(const char* what, const RunEnd& end);
 
