@@ -145,6 +145,15 @@ Built build(const Options& options) {
     out.folders.push_back(std::move(f));
   }
   out.model_json = results::model_json_text(describe_model(m, options.model, axes, records, numbering, cases, out.folders));
+  // What frameplot, framecheck and framereport will read back must pass their
+  // reader: a stiffness such as E Iy may pass single precision in its factors
+  // and still be beyond any frame's.
+  try {
+    results::parse_model_json(out.model_json);
+  } catch (const results::ModelJsonError& e) {
+    refuse(options.model + ": a value the model gives is beyond any frame's (" + std::string(e.what()) +
+           "); check its values and units");
+  }
 
   out.console.push_back(options.model + ": " + plural(static_cast<int>(m.nodes.size()), "node", "nodes") + ", " +
                         plural(static_cast<int>(m.bars.size()), "bar", "bars") + ", " +

@@ -107,7 +107,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const fuzz::RunEnd end = fuzz::run(run_pictures);
   fuzz::check_end(end, {"st_S.DAT", "KARK00.RES", "KARKp0.DAT", "MODEL.JSON", "FRAME.SVG", "MOMENTS.SVG"},
                   "frameplot: ");
-  if (end.err.find("run-time error M61") != std::string::npos)
+  // A quoted text of the input may hold those words; the message itself
+  // starts the output.
+  if (end.err.starts_with("\r\nrun-time error M61"))
     fuzz::finding("an arithmetic fault while drawing", end);
   const bool frame = fuzz::check_output("FRAME.SVG", true, planted, end);
   const bool moments = fuzz::check_output("MOMENTS.SVG", true, planted, end);

@@ -244,6 +244,10 @@ TEST(Refusals, ModelToml) {
       {"a value beyond single precision", "m.toml", with(FRAME, "E = 2.1e8", "E = 2.1e41"), {},
        "framemodel: m.toml:3:15: expected a value for E of material \"steel\" within single precision once in cm and "
        "kgf (up to 3.4e38), found 2.1e+41 (2.1414e+39 in cm and kgf)"},
+      {"a stiffness beyond any frame's, of values within single precision", "m.toml",
+       with(FRAME, "Iy = 2e-6", "Iy = 1e20"), {},
+       "framemodel: m.toml: a value the model gives is beyond any frame's (MODEL.JSON: bars[0].EIy: expected a number "
+       "of at most 1e30 in size, found 2.14140405e+34); check its values and units"},
       {"a number that is no number", "m.toml", with(FRAME, "E = 2.1e8", "E = nan"), {},
        "framemodel: m.toml:3:15: expected a finite number for E of material \"steel\", found the number nan"},
       {"more than 999 bars", "m.toml", line_of_bars(1000), {},
