@@ -12,6 +12,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <cfenv>
 #include <cmath>
 #include <cstdio>
 #include <map>
@@ -459,6 +460,13 @@ Printed print(const ordered_json& v, int depth) {
 }  // namespace
 
 ModelJson parse_model_json(std::string_view text, std::string_view name) {
+  // The parser's strtod meets a number beyond a double as an overflow; the
+  // programs that trap arithmetic faults must see it as a refused document.
+  struct HeldFaults {
+    std::fenv_t env;
+    HeldFaults() { std::feholdexcept(&env); }
+    ~HeldFaults() { std::fesetenv(&env); }
+  } held;
   const Reader reader(name);
   json doc;
   try {

@@ -1047,6 +1047,11 @@ std::vector<Row> side_files_read_whole() {
            sparse("MODEL.JSON", (std::uintmax_t{64} << 20) + 1), "frameplot: MODEL.JSON: larger than 64 MiB"),
       plot("frameplot MODEL.JSON above a link to /dev/zero", "", zero("../MODEL.JSON"),
            "frameplot: ../MODEL.JSON: not a regular file"),
+      // A number beyond a double overflows in the JSON parser's strtod: a
+      // refused document, not an arithmetic fault of frameplot's.
+      plot("frameplot MODEL.JSON with a number beyond a double", case_json,
+           Entry{"MODEL.JSON", std::regex_replace(model_json, std::regex("\"length\":250"), "\"length\":1e9999")},
+           "frameplot: MODEL.JSON: not JSON: number overflow parsing '1e9999'"),
       report("framereport CHECK.JSON through a FIFO", "portal-frame", "", fifo("CHECK.JSON"), 0, NOTHING,
              {{"REPORT.HTML", verdict + "not a regular file"}}),
       report("framereport CHECK.JSON a link to /dev/zero", "portal-frame", "", zero("CHECK.JSON"), 0, NOTHING,
