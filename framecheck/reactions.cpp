@@ -65,23 +65,33 @@ void add_constraint_forces(const ModelData& model, const Nodes& nodes, const Ana
   };
   const std::size_t neq = static_cast<std::size_t>(unknowns(model));
   std::vector<std::vector<Share>> shares(neq + 1);
-  std::vector<std::vector<End>> ends(neq + 1);
+  auto end_of = [&](int bar, int end) {
+    End e{{}, nodes.END_NODE[static_cast<std::size_t>(2 * (bar - 1) + end - 1)]};
+    for (int c = 1; c <= 6; ++c) e.numbers[static_cast<std::size_t>(c - 1)] = index_number(model, bar, 6 * (end - 1) + c);
+    return e;
+  };
   for (int bar = 1; bar <= bars(model); ++bar)
     for (int end = 1; end <= 2; ++end) {
-      const int node = nodes.END_NODE[static_cast<std::size_t>(2 * (bar - 1) + end - 1)];
-      End e{{}, node};
-      for (int c = 1; c <= 6; ++c) e.numbers[static_cast<std::size_t>(c - 1)] = index_number(model, bar, 6 * (end - 1) + c);
+      const End e = end_of(bar, end);
       for (int c = 1; c <= 6; ++c) {
         const int n = e.numbers[static_cast<std::size_t>(c - 1)];
         if (n == 0) continue;
         const double F = a.end_forces[static_cast<std::size_t>(bar - 1)][static_cast<std::size_t>(6 * (end - 1) + c - 1)];
         std::vector<Share>& here = shares[static_cast<std::size_t>(n)];
-        auto at = std::find_if(here.begin(), here.end(), [&](const Share& s) { return s.node == node && s.component == c; });
-        if (at == here.end()) here.push_back({node, c, F});
+        auto at = std::find_if(here.begin(), here.end(), [&](const Share& s) { return s.node == e.node && s.component == c; });
+        if (at == here.end()) here.push_back({e.node, c, F});
         else at->force += F;
-        ends[static_cast<std::size_t>(n)].push_back(e);
       }
     }
+  // The bar ends of the few unknowns shared by several points, and only theirs
+  // (every unknown's would cost a large frame hundreds of kilobytes).
+  std::vector<std::vector<End>> ends(neq + 1);
+  for (int bar = 1; bar <= bars(model); ++bar)
+    for (int end = 1; end <= 2; ++end)
+      for (int c = 1; c <= 6; ++c) {
+        const int n = index_number(model, bar, 6 * (end - 1) + c);
+        if (n != 0 && shares[static_cast<std::size_t>(n)].size() >= 2) ends[static_cast<std::size_t>(n)].push_back(end_of(bar, end));
+      }
   shared = 0;
   for (int n = 1; n <= unknowns(model); ++n) {
     const std::vector<Share>& here = shares[static_cast<std::size_t>(n)];
