@@ -9,6 +9,7 @@
 
 #include "textio.hpp"
 
+#include <algorithm>
 #include <bit>
 #include <cstdint>
 
@@ -63,7 +64,7 @@ void write_side_angles(const Model& model) {
 }
 
 void write_side_index(const Model& model) {
-  textio::write_layout(package::BAR_FILE.unit, SIDE_INDEX, elements(model.INDEX, 1, 12 * model.NBARS));
+  textio::write_layout(package::BAR_FILE.unit, SIDE_INDEX, elements(model.INDEX, 1, 12 * std::max(model.NBARS, 0)));
 }
 
 void write_node_translations(Model& model) {
