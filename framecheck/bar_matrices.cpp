@@ -94,12 +94,4 @@ Vector12 times(const Matrix12& a, const Vector12& x) {
   return y;
 }
 
-Vector12 to_local(const Rotation& l, const Vector12& global) {
-  Vector12 y;
-  for (int t = 0; t < 12; t += 3)
-    for (int r = 0; r < 3; ++r)
-      y[t + r] = l[3 * r] * global[t] + l[3 * r + 1] * global[t + 1] + l[3 * r + 2] * global[t + 2];
-  return y;
-}
-
 }  // namespace framecheck

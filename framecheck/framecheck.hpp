@@ -207,8 +207,6 @@ Matrix12 global_stiffness(const ModelData& model, int bar, const Rotation& lambd
 // The bar's end displacements in global axes, 0 where restrained.
 Vector12 bar_displacements(const ModelData& model, int bar, const std::vector<double>& u);
 Vector12 times(const Matrix12& a, const Vector12& x);
-// End values (displacements or forces) in global axes turned into local axes.
-Vector12 to_local(const Rotation& lambda, const Vector12& global);
 
 // --- the double-precision analysis (band_analysis.cpp) ----------------------
 

@@ -104,7 +104,7 @@ struct Freed {
 // How the bar deforms under end displacements `global` (global axes, model
 // units), in the ways that its constants of 0 do not resist.
 void add_freed(const ModelData& model, int bar, const Vector12& global, Freed& freed) {
-  const Vector12 d = to_local(bar_rotation(model, bar), global);
+  const Vector12 d = results::ends_to_local(bar_rotation(model, bar), global);
   const std::size_t b = static_cast<std::size_t>(bar - 1);
   const double L = model.BLEN[b];
   double size = 0;  // the bar's motion: rotations, and translations over its length

@@ -121,7 +121,7 @@ void compare_precision(const ModelData& model, const Analysis& a, const std::vec
     // framecalc's definition: the global end forces K u turned by lambda,
     // which is not k T u where the copied angles leave lambda not quite
     // orthogonal.
-    const Vector12 exact = to_local(bar_rotation(model, bar), a.end_forces[static_cast<std::size_t>(bar - 1)]);
+    const Vector12 exact = results::ends_to_local(bar_rotation(model, bar), a.end_forces[static_cast<std::size_t>(bar - 1)]);
     for (int k = 1; k <= 12; ++k)
       take(worst[(k - 1) % 6 < 3 ? 2 : 3], run.forces[static_cast<std::size_t>(bar - 1)][k - 1], exact[k - 1],
            bar, 0, k);
