@@ -137,7 +137,8 @@ void analyse(const ModelData& m, Analysis& a) {
   a.failed_pivot = info > 0 ? info : 0;
   const double eps = LAPACKE_dlamch('E');
   if (a.factored) a.rcond = reciprocal_condition(a.factor, norm);
-  a.singular = !a.factored || !(*a.rcond >= n * eps);
+  a.singular_below = n * eps;
+  a.singular = !a.factored || !(*a.rcond >= a.singular_below);
   if (a.singular) return;
 
   ZeroedDoubles x(static_cast<std::size_t>(n));

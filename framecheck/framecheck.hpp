@@ -268,6 +268,7 @@ struct Analysis {
   int failed_pivot = 0;        // where it failed
   std::optional<double> rcond;      // LAPACK's estimate for S K S, 1-norm (dlacn2)
   bool singular = false;       // not factored, or rcond below NEQ eps: a mechanism
+  double singular_below = 0;   // NEQ eps, the rcond a sound matrix reaches
   bool solved = false;
   std::vector<double> u;       // displacements, zero rows held at 0
   double error_bound = 0;      // eps / rcond: LAPACK's bound on the relative error of S^-1 u
@@ -289,7 +290,7 @@ struct Motion {
   std::vector<double> x;   // the pattern, largest entry 1 (scaled units)
 };
 inline constexpr int MAX_MOTIONS = 60;
-std::vector<Motion> find_motions(const Band& scaled, const std::vector<int>& zero_rows, bool& more);
+std::vector<Motion> find_motions(Band scaled, const std::vector<int>& zero_rows, bool& more);
 
 // --- framecalc's single-precision run (framecalc_steps.cpp) -----------------
 

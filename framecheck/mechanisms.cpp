@@ -32,11 +32,10 @@ constexpr double PIVOT_TOLERANCE = 1e-9;
 
 }  // namespace
 
-std::vector<Motion> find_motions(const Band& scaled, const std::vector<int>& zero_rows, bool& more) {
+std::vector<Motion> find_motions(Band work, const std::vector<int>& zero_rows, bool& more) {
   std::vector<Motion> motions;
   more = false;
-  const int n = scaled.n, kd = scaled.kd, ld = kd + 1;
-  Band work = scaled;
+  const int n = work.n, kd = work.kd, ld = kd + 1;
   for (int i = 1; i <= n; ++i)
     if (!std::binary_search(zero_rows.begin(), zero_rows.end(), i)) work.at(i, i) -= PIVOT_TOLERANCE;
 
@@ -235,7 +234,7 @@ void describe_mechanism(const ModelData& model, const Analysis& a, const std::ve
   if (a.factored)
     f.mechanism_summary = "the stiffness matrix is singular to double precision: LAPACK's reciprocal "
                           "condition estimate " + ratio_text(*a.rcond) + " is below NEQ·ε = " +
-                          ratio_text(unknowns(model) * 0x1p-53);
+                          ratio_text(a.singular_below);
   else
     f.mechanism_summary = "the stiffness matrix is not positive definite: its factorization fails at " +
                           unknown_words(a.failed_pivot, places[static_cast<std::size_t>(a.failed_pivot - 1)]);
