@@ -9,21 +9,15 @@
 //===----------------------------------------------------------------------===//
 #include "framerun.hpp"
 
+#include "cp866.hpp"
 #include "cp866_text.hpp"
 
 namespace framerun {
 namespace {
 
 bool valid_utf8(std::string_view s) {
-  for (std::size_t i = 0; i < s.size();) {
-    const unsigned char b = static_cast<unsigned char>(s[i]);
-    const std::size_t extra = b < 0x80 ? 0 : (b >> 5) == 0x6 ? 1 : (b >> 4) == 0xE ? 2 : (b >> 3) == 0x1E ? 3 : 9;
-    if (extra == 9 || i + extra >= s.size()) return false;
-    for (std::size_t k = 1; k <= extra; ++k) {
-      if ((static_cast<unsigned char>(s[i + k]) & 0xC0) != 0x80) return false;
-    }
-    i += extra + 1;
-  }
+  for (int size = 0; !s.empty(); s.remove_prefix(static_cast<std::size_t>(size)))
+    if ((size = textio::utf8_char(s).size) <= 0) return false;
   return true;
 }
 
