@@ -55,8 +55,6 @@ bool reached(const Numbering& n, int node) {
   return true;
 }
 
-std::string plane_name(Plane p) { return p == Plane::xz ? "xz" : p == Plane::xy ? "xy" : "yz"; }
-
 struct Checks {
   const Model& m;
   const std::vector<BarAxes>& axes;
@@ -92,7 +90,7 @@ struct Checks {
         const int node = b.nodes[e];
         if (!own && r.supported[node][k]) continue;
         if (rounding(shares[6 * e + k], k < 3 ? forces + moments / L : moments + forces * L)) continue;
-        refuse_at(m.file, at, "a load in the frame's plane " + plane_name(m.plane),
+        refuse_at(m.file, at, std::string("a load in the frame's plane ") + plane_name(m.plane),
                   std::string(COMPONENTS[k]) +
                       (own ? " at end " + std::to_string(e + 1) + " of " + of_bar + ", which is released there"
                            : " at node " + in_quotes(m.nodes[node].name) + " from the load on " + of_bar +
@@ -122,7 +120,7 @@ CaseLoads case_loads(const Model& m, const LoadCase& c, const std::vector<BarAxe
         out.held[load.node].nodal[k] += v;
       } else if (u == 0) {
         if (!rounding(v, size_of(k < 3 ? load.force.data() : load.moment.data())))
-          refuse_at(m.file, load.at, "a load in the frame's plane " + plane_name(m.plane),
+          refuse_at(m.file, load.at, std::string("a load in the frame's plane ") + plane_name(m.plane),
                     std::string(COMPONENTS[k]) + " at node " + in_quotes(m.nodes[load.node].name) +
                         ", which no support holds");
       } else {

@@ -125,6 +125,8 @@ struct Combination {
 
 // Plane frames: the global axis square to the plane (0 X, 1 Y, 2 Z).
 enum class Plane { none, xz, xy, yz };
+// A plane frame's plane as MODEL.TOML names it.
+inline const char* plane_name(Plane p) { return p == Plane::xz ? "xz" : p == Plane::xy ? "xy" : "yz"; }
 
 struct Model {
   std::string file;  // as named on the command line

@@ -14,7 +14,7 @@ results::ModelJson describe_model(const Model& m, const std::string& file, const
   j.units.force = m.units.force;
   j.scale.length = m.units.length_cm;
   j.scale.force = m.units.force_kgf;
-  if (m.plane != Plane::none) j.plane = m.plane == Plane::xz ? "xz" : m.plane == Plane::xy ? "xy" : "yz";
+  if (m.plane != Plane::none) j.plane = plane_name(m.plane);
   for (const Node& node : m.nodes) j.nodes.push_back({node.name, node.xyz_model});
   for (std::size_t i = 0; i < m.bars.size(); ++i) {
     const Bar& b = m.bars[i];
