@@ -16,7 +16,6 @@
 #include <cerrno>
 #include <string>
 #include <string_view>
-#include <unistd.h>
 
 namespace {
 
@@ -24,24 +23,12 @@ namespace {
 // document. framecheck's traps are off outside framecalc's steps, which have
 // a handler of their own, so this never runs inside a signal handler.
 void failure_as_json(std::string_view message) {
-  const std::string doc = framecheck::json_error(message);
-  for (std::size_t at = 0; at < doc.size();) {
-    const ssize_t n = ::write(1, doc.data() + at, doc.size() - at);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return;  // nothing more can be said
-    at += static_cast<std::size_t>(n);
-  }
+  (void)textio::write_fd(1, framecheck::json_error(message));  // if it fails, nothing more can be said
 }
 
 // All of `text` to standard output, or the run ends with the write's failure.
 void write_report(const std::string& text) {
-  for (std::size_t at = 0; at < text.size();) {
-    const ssize_t n = ::write(1, text.data() + at, text.size() - at);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) textio::fail_write("CON", errno);
-    if (n == 0) textio::fail_write("CON", 0);
-    at += static_cast<std::size_t>(n);
-  }
+  if (!textio::write_fd(1, text)) textio::fail_write("CON", errno);
 }
 
 }  // namespace

@@ -85,6 +85,10 @@ void set_console_code(ConsoleCode code);
 // by opening it), with `detail`, if any, as one more line after the cause.
 [[noreturn]] void fail_file(Failure failure, const char* name, const char* detail);
 
+// All of `text` written to descriptor `fd`, again after an interrupted
+// write; false, errno telling why, when a write fails.
+bool write_fd(int fd, std::string_view text);
+
 // The run-time error message of a write to `name`, a stream bound to no unit
 // (framecheck's report on standard output, "CON"), that failed with errno
 // `error`; exit status 1.

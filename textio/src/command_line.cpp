@@ -8,6 +8,7 @@
 #include "command_line.hpp"
 
 #include "line_text.hpp"
+#include "textio.hpp"
 #include "units.hpp"
 
 #include <climits>
@@ -30,7 +31,7 @@ namespace {
 // Whether everything put on standard output got there.
 bool all_put = true;
 
-void put(int fd, std::string_view text) { all_put &= detail::write_fd(fd, text); }
+void put(int fd, std::string_view text) { all_put &= write_fd(fd, text); }
 
 // The installed copy of the file formats: PREFIX/share/doc/frame/model-file.md
 // for a program in PREFIX/bin; empty when there is none.

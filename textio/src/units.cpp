@@ -334,8 +334,6 @@ TemporaryNames& temporary_names() { return table.names; }
 
 bool write_stderr(const char* text, std::size_t size) { return write_console(2, text, size); }
 
-bool write_fd(int fd, std::string_view text) { return write_all(fd, text.data(), text.size()); }
-
 bool write_all(int fd, const char* data, std::size_t size) {
   while (size > 0) {
     const ssize_t n = ::write(fd, data, size);
@@ -350,4 +348,7 @@ bool write_all(int fd, const char* data, std::size_t size) {
 }
 
 }  // namespace detail
+
+bool write_fd(int fd, std::string_view text) { return detail::write_all(fd, text.data(), text.size()); }
+
 }  // namespace textio

@@ -51,10 +51,6 @@ TemporaryNames& temporary_names();
 // write fails (async-signal-safe).
 bool write_stderr(const char* text, std::size_t size);
 
-// Writes all of `text` to descriptor `fd` directly, as far as it goes;
-// false when a write fails.
-bool write_fd(int fd, std::string_view text);
-
 // write(2) of all of `data`, again after an interruption; false, with
 // errno, when a write fails (async-signal-safe).
 bool write_all(int fd, const char* data, std::size_t size);
