@@ -60,6 +60,10 @@ struct Model {
   ReadLines LINES;
 };
 
+// The bars the bar groups and the index records hold: NBARS as read, or 0
+// for a count of 0 or less (one far below zero must not overflow 12 NBARS).
+inline int bars_held(const Model& model) { return model.NBARS > 0 ? model.NBARS : 0; }
+
 static_assert(std::is_trivially_copyable_v<Model>);
 
 // Back to the state at the start of a run (all 0 and 0.0), for a harness

@@ -10,7 +10,6 @@
 #include "rounded_math.hpp"
 #include "textio.hpp"
 
-#include <algorithm>
 #include <cmath>
 
 namespace framecalc {
@@ -27,7 +26,7 @@ using namespace layouts;
 template <class M>
 auto group_values(M& model, BarGroup group) {
   auto& bars = model.BARS;
-  const int n = std::max(model.NBARS, 0);  // a count of -400000062 must not overflow 9 n
+  const int n = bars_held(model);
   switch (group) {
     case BarGroup::EMOD: return elements(bars.EMOD(), 1, n);
     case BarGroup::AREA: return elements(bars.AREA(), 1, n);

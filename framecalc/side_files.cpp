@@ -9,7 +9,6 @@
 
 #include "textio.hpp"
 
-#include <algorithm>
 #include <bit>
 #include <cstdint>
 
@@ -64,7 +63,7 @@ void write_side_angles(const Model& model) {
 }
 
 void write_side_index(const Model& model) {
-  textio::write_layout(package::BAR_FILE.unit, SIDE_INDEX, elements(model.INDEX, 1, 12 * std::max(model.NBARS, 0)));
+  textio::write_layout(package::BAR_FILE.unit, SIDE_INDEX, elements(model.INDEX, 1, 12 * bars_held(model)));
 }
 
 void write_node_translations(Model& model) {

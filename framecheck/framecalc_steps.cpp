@@ -71,7 +71,7 @@ class Copier final : public framecalc::RunWatch {
 
   void read(const framecalc::Model& fc, framecalc::ReadStep step) override {
     using framecalc::ReadStep;
-    const int n = std::max(fc.NBARS, 0);
+    const int n = framecalc::bars_held(fc);
     switch (step.kind) {
       case ReadStep::title: break;
       case ReadStep::counts:
